@@ -1,0 +1,133 @@
+#include "platform/datetext.h"
+
+#include <QTest>
+
+using namespace DateText;
+
+class TestDateText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parseForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime noon(QDate(2026, 3, 7), QTime(14, 5, 9));
+        QTest::newRow("stored form") << "2026/3/7 14:05:09" << noon;
+        QTest::newRow("stored form, one-digit hour") << "2026/3/7 4:05:09" << QDateTime(QDate(2026, 3, 7), QTime(4, 5, 9));
+        QTest::newRow("without seconds") << "2026/3/7 14:05" << QDateTime(QDate(2026, 3, 7), QTime(14, 5));
+        QTest::newRow("date alone") << "2026/3/7" << QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+        QTest::newRow("iso date") << "2026-03-07" << QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+        QTest::newRow("iso date-time") << "2026-03-07T14:05:09" << noon;
+        QTest::newRow("blanks around") << "  2026/3/7 14:05:09 " << noon;
+    }
+    void parseForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto t = ParseDateTime(text);
+        QVERIFY(t.has_value());
+        QCOMPARE(*t, expected);
+    }
+
+    void parseRejects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("words") << "yesterday";
+        QTest::newRow("month 13") << "2026/13/1";
+        QTest::newRow("31 February") << "2026/2/31";
+        QTest::newRow("hour 25") << "2026/2/1 25:00:00";
+        QTest::newRow("trailing text") << "2026/2/1 x";
+    }
+    void parseRejects()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!ParseDateTime(text).has_value());
+    }
+
+    void roundTrip()
+    {
+        const QDateTime t(QDate(2026, 12, 31), QTime(23, 59, 58));
+        QCOMPARE(DateTimeText(t), QStringLiteral("2026/12/31 23:59:58"));
+        QCOMPARE(*ParseDateTime(DateTimeText(t)), t);
+        const QDateTime early(QDate(2027, 1, 2), QTime(3, 4, 5));
+        QCOMPARE(DateTimeText(early), QStringLiteral("2027/1/2 3:04:05"));
+        QCOMPARE(*ParseDateTime(DateTimeText(early)), early);
+    }
+
+    void countsBoundaries()
+    {
+        const QDateTime late(QDate(2026, 5, 1), QTime(23, 59, 0));
+        const QDateTime early(QDate(2026, 5, 2), QTime(0, 1, 0));
+        QCOMPARE(DaysBetween(late, early), qint64(1));
+        QCOMPARE(DaysBetween(early, late), qint64(-1));
+        QCOMPARE(DaysBetween(early, early.addSecs(3600)), qint64(0));
+        QCOMPARE(SecondsBetween(late, early), qint64(120));
+        QCOMPARE(SecondsBetween(early, late), qint64(-120));
+        // Part seconds do not count: only boundaries passed.
+        const QDateTime a(QDate(2026, 5, 1), QTime(10, 0, 0, 900));
+        const QDateTime b(QDate(2026, 5, 1), QTime(10, 0, 1, 100));
+        QCOMPARE(SecondsBetween(a, b), qint64(1));
+    }
+
+    void formats()
+    {
+        QCOMPARE(FormatHms(300), QStringLiteral("00:05:00"));
+        QCOMPARE(FormatHms(-1), QStringLiteral("00:00:01"));
+        QCOMPARE(FormatHms(32766), QStringLiteral("09:06:06"));
+        const QDateTime t(QDate(2026, 1, 1), QTime(7, 3, 0));
+        QCOMPARE(FormatHm(t), QStringLiteral("07:03"));
+        QCOMPARE(FormatHmBlank(t), QStringLiteral("07 03"));
+        QCOMPARE(FormatOneDecimal(21.428571), QStringLiteral("21.4"));
+        QCOMPARE(FormatOneDecimal(7.46), QStringLiteral("7.5"));
+        QCOMPARE(FormatOneDecimal(42), QStringLiteral("42.0"));
+        QCOMPARE(FormatOneDecimal(0.25), QStringLiteral("0.3"));
+        QCOMPARE(FormatOneDecimal(99.96), QStringLiteral("100.0"));
+        QCOMPARE(FormatOneDecimal(0), QStringLiteral("0.0"));
+        QCOMPARE(DoubleText(900.0 / 4200.0 * 100.0), QStringLiteral("21.4285714285714"));
+        QCOMPARE(DoubleText(42), QStringLiteral("42"));
+        QCOMPARE(*ToDouble(DoubleText(1.0 / 3.0)), 0.333333333333333);
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asInt");   // INT_MIN: fails
+        QTest::addColumn<int>("asBool");  // -1 fails, 0 false, 1 true
+        QTest::newRow("True") << "True" << INT_MIN << 1;
+        QTest::newRow("true") << "true" << INT_MIN << 1;
+        QTest::newRow("FALSE") << "FALSE" << INT_MIN << 0;
+        QTest::newRow("-1") << "-1" << -1 << 1;
+        QTest::newRow("1") << "1" << 1 << 1;
+        QTest::newRow("0") << "0" << 0 << 0;
+        QTest::newRow("blanks") << " 15 " << 15 << 1;
+        QTest::newRow("half to even down") << "2.5" << 2 << 1;
+        QTest::newRow("half to even up") << "3.5" << 4 << 1;
+        QTest::newRow("empty") << "" << INT_MIN << -1;
+        QTest::newRow("word") << "five" << INT_MIN << -1;
+        QTest::newRow("too large") << "2147483648" << INT_MIN << 1;
+        QTest::newRow("smallest") << "-2147483648" << INT_MIN + 0 << 1;
+    }
+    void conversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, asInt);
+        QFETCH(int, asBool);
+        const auto i = ToInt32(text);
+        if (asInt == INT_MIN && text != QLatin1String("-2147483648"))
+            QVERIFY(!i.has_value());
+        else
+            QCOMPARE(*i, asInt);
+        const auto b = ToBool(text);
+        if (asBool < 0)
+            QVERIFY(!b.has_value());
+        else
+            QCOMPARE(*b, asBool == 1);
+        QCOMPARE(BoolText(true), QStringLiteral("True"));
+        QCOMPARE(BoolText(false), QStringLiteral("False"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDateText)
+#include "test_datetext.moc"
