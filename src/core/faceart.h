@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The window faces, drawn at run time, and the pieces of artwork that the
+// data-set generator shares with them, so the shipped pictures and the
+// windows look like one program.
+
+// Colours shared by the faces and the shipped pictures.
+namespace FaceColors {
+constexpr QRgb Leaf = 0xff2f8f3a;      // the chart's green; logo and headings
+constexpr QRgb LeafDark = 0xff1f5f28;  // footer strip, dark accents
+constexpr QRgb LeafLight = 0xffe6f2e1; // soft panel fills
+constexpr QRgb Paper = 0xfff6faf4;     // light background of faces
+constexpr QRgb Ink = 0xff404040;       // body text on light ground
+constexpr QRgb InkSoft = 0xff7a7a7a;   // secondary text
+constexpr QRgb LedGround = 0xff0d1f12; // background of the LED digits and their panel
+constexpr QRgb LedLit = 0xff49f26a;    // a lit LED segment, and the per-cent sign
+constexpr QRgb LedUnlit = 0xff1d3a24;  // an unlit segment, faintly visible
+constexpr QRgb TipGround = 0xfffff8e1; // the settings dialog's tip strip behind the hint icon
+} // namespace FaceColors
+
+// The main window's 670 x 450 face: logo, usage-counter caption with the LED
+// panel and its per-cent sign, the landscape band under the command buttons,
+// the two framed feed panels with their heading tabs, and the footer strip
+// that carries the welcome line and the web site's address.
+QImage DrawMainFace(const QString &webHost);
+
+// The about box's 434 x 281 face.
+QImage DrawAboutFace(const QString &webHost);
+
+// The settings dialog's 667 x 448 face.
+QImage DrawConfigFace();
+
+// The program icon, size x size with a transparent ground: a green
+// concentric-rectangles chart in a rounded square.
+QImage DrawProgramIcon(int size);
+
+// The settings dialog's 16 x 16 hint icon, on the tip strip's colour.
+QImage DrawHintIcon();
+
+// A 24 x 35 seven-segment LED digit; digit -1 gives all segments unlit
+// (what the main window shows where no tens digit is lit).
+QImage DrawLedDigit(int digit);
+// The 9 x 38 decimal point, its dot level with the digits' bottom segment.
+QImage DrawLedPoint();
+
+// A soft green landscape (sky, sun, hills, meadow, trees) filling r.
+// variant gives a few different scenes.
+void PaintLandscape(QPainter &p, const QRectF &r, int variant = 0);
+
+// The product logo: the icon and "Quellmor" beside it, the icon iconSize
+// high with its top-left corner at topLeft. Returns the logo's bounds.
+QRectF PaintLogo(QPainter &p, QPointF topLeft, int iconSize, QColor textColor);
+
+// The face font: a CJK sans serif, sized in pixels.
+QFont FaceFont(int pixelSize, bool bold = false);
