@@ -1,0 +1,61 @@
+#include "chartimage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList &ChartKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("400.240"),   QStringLiteral("640.480"),   QStringLiteral("800.480"),
+        QStringLiteral("800.600"),   QStringLiteral("1024.600"),  QStringLiteral("1024.768"),
+        QStringLiteral("1152.864"),  QStringLiteral("1280.720"),  QStringLiteral("1280.768"),
+        QStringLiteral("1280.800"),  QStringLiteral("1280.960"),  QStringLiteral("1280.1024"),
+        QStringLiteral("1366.768"),  QStringLiteral("1400.1050"), QStringLiteral("1440.900"),
+        QStringLiteral("1600.900"),  QStringLiteral("1600.1200"), QStringLiteral("1680.1050"),
+        QStringLiteral("1920.1080"), QStringLiteral("1920.1200"), QStringLiteral("2048.1536"),
+        QStringLiteral("2560.1440"), QStringLiteral("2560.1600"),
+    };
+    return keys;
+}
+
+QString PickChartImage(const QString &resolution)
+{
+    return ChartKeys().contains(resolution, Qt::CaseSensitive) ? resolution
+                                                               : QString::fromLatin1(DefaultChartKey);
+}
+
+QString ResolutionKey(QSize size)
+{
+    return QString::number(size.width()) + QLatin1Char('.') + QString::number(size.height());
+}
+
+QString ChartPicturePath(const QString &programFolder, QSize screen)
+{
+    return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen))
+           + QStringLiteral(".gif");
+}
+
+QSize ScreenPixels(QSize logical, qreal devicePixelRatio)
+{
+    if (logical.isEmpty())
+        return {};
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    auto side = [ratio](int v) {
+        // Computed in double: a huge logical size times the ratio must not
+        // wrap before it is clamped.
+        const double px = std::round(double(v) * ratio);
+        return int(std::clamp(px, 1.0, 32767.0));
+    };
+    return {side(logical.width()), side(logical.height())};
+}
+
+QSize GetScreenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return ScreenPixels(screen->geometry().size(), screen->devicePixelRatio());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Which chart picture fits the screen. The pictures are "img/qlm/" + key +
+// ".gif" in the program folder, one per resolution key "<width>.<height>".
+
+// The 23 resolution keys the program carries a picture for, smallest first.
+const QStringList &ChartKeys();
+// The largest picture; every size without a picture of its own takes it.
+inline constexpr char DefaultChartKey[] = "2560.1600";
+
+// The key itself when it is one of ChartKeys() (compared exactly, with no
+// trimming or nearest match), otherwise DefaultChartKey.
+QString PickChartImage(const QString &resolution);
+
+// "<width>.<height>" in plain decimal.
+QString ResolutionKey(QSize size);
+
+// Path of the chart picture for a screen of this size.
+QString ChartPicturePath(const QString &programFolder, QSize screen);
+
+// A screen's size in device pixels from its logical size and pixel ratio.
+// Each side is clamped to 1..32767, so the size fits the 16-bit range the
+// chart window's layout works in, however large the display.
+QSize ScreenPixels(QSize logical, qreal devicePixelRatio);
+
+// The primary screen's size in device pixels (clamped as above); an empty
+// size when the application has no screen.
+QSize GetScreenSize();

@@ -1,0 +1,28 @@
+#include "leaveasker.h"
+
+#include <QMessageBox>
+
+QString LeaveQuestionText()
+{
+    return QStringLiteral("确实要退出全屏吗？一定要坚持下去哦！");
+}
+
+QString LeaveQuestionTitle()
+{
+    return QStringLiteral("退出全屏确认");
+}
+
+bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, LeaveQuestionTitle(), LeaveQuestionText(),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("leaveQuestion"));
+    // Cancel is the safe answer: Enter and Escape both keep the run going.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    // Before the flag below: a message box's modality setter resets its flags.
+    box.setWindowModality(Qt::ApplicationModal);
+    // The chart window stays on top; the question must stay above it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box.exec() == QMessageBox::Ok;
+}

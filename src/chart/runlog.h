@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Clock;
+class Rwini;
+
+// The usage statistic in section runtime of config.ini: seconds on the chart
+// (usetime) and seconds the program ran (alltime) in the current counting
+// period, and the first as a percentage of the second (baifenbi). A period
+// starts anew at the first program start of a new day, or when the
+// percentage reaches 100.
+//
+// Stored values are read back leniently, so a hand-edited or damaged file
+// never stops the program: a number that is empty or does not convert counts
+// as 0, a date-time that does not convert as now, a negative elapsed time
+// (the clock was set back) as 0, and a run time of 0 seconds gives 0 %.
+class RunLog
+{
+public:
+    // The moments the statistic is updated at.
+    enum Kind : qint32 {
+        ProgramStart = 0,
+        ChartOpened = 1,
+        ChartClosed = 2,
+        MainWindowShown = 3,
+        ProgramEnd = 4,
+    };
+
+    RunLog(Rwini &ini, const Clock &clock);
+
+    // Updates the statistic for the given moment (any other kind changes
+    // nothing) and returns the stored percentage formatted "0.0", for the
+    // LED digits.
+    QString UpdateRunLog(qint32 kind);
+
+private:
+    double readNumber(const QString &key);
+    QDateTime readDateTime(const QString &key, const QDateTime &fallback);
+    qint64 secondsSince(const QString &key, const QDateTime &now);
+    void writeNumber(const QString &key, double value);
+    void reset();
+
+    Rwini &m_ini;
+    const Clock &m_clock;
+};
