@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+
+// Placement and countdown of the reminder pop-up, ticked every 100 ms. It
+// sits in the bottom-right corner of the whole primary screen (not the work
+// area): 15 pixels above the bottom edge when it opens, 36 from the second
+// tick on, always 5 from the right edge. With AutoHidePopup on it counts
+// 180 seconds down and then closes.
+class PopupClock
+{
+public:
+    static constexpr QSize WindowSize{257, 196};
+    static constexpr int StartTicks = 1800;
+
+    struct Step
+    {
+        QPoint position;
+        std::optional<QString> caption; // new text of the seconds label
+        bool close = false;
+    };
+
+    // state: AutoHidePopup is read at load and on every tick.
+    explicit PopupClock(const AppState &state);
+
+    // The load: starts the countdown, decides once whether the countdown
+    // labels show, and returns the first position.
+    QPoint load(const QRect &screen);
+    Step tick(const QRect &screen);
+
+    bool labelsVisible() const { return m_labelsVisible; }
+    int ticksLeft() const { return m_ticksLeft; }
+    QPoint position() const { return m_position; }
+
+private:
+    const AppState &m_state;
+    int m_ticksLeft = StartTicks;
+    bool m_labelsVisible = true;
+    QPoint m_position;
+};

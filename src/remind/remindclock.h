@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+class Clock;
+
+// What the reminder clock acts on; the main window implements it.
+class ReminderTarget
+{
+public:
+    virtual ~ReminderTarget() = default;
+    // The main window is on screen, minimized included. A window that was
+    // hidden while minimized is not on screen.
+    virtual bool mainWindowShown() = 0;
+    // Restore and activate the main window, focus comStart, put the program
+    // back on the taskbar.
+    virtual void bringMainWindowForward() = 0;
+    // Create the pop-up if there is none (its placement and countdown start
+    // then), otherwise keep the one there with its countdown running on; show
+    // and activate it, focus ComCancel, take the program off the taskbar.
+    virtual void showReminderPopup() = 0;
+    virtual void setTrayTip(const QString &text) = 0;
+    // Load the feed from the local files and show it on the panel.
+    virtual void reloadLocalFeed() = 0;
+};
+
+// The text for the tray tooltip naming the next reminder's time
+// ("Quellmor电脑版 - 下次提醒：14:05"); the bare product name when the stored
+// time does not read back.
+QString RemindTipText(const QString &nextRemindTime);
+
+// The interval in seconds. Hand-edited settings may hold 0 or less; those
+// count as one hour, so a reminder never falls due on every tick.
+qint64 RemindIntervalSeconds(qint32 remindHours);
+
+// Start-up values of the reminder count and the next reminder's time. A start
+// with the system brings the first reminder one hour after the launch,
+// whatever the interval.
+void ArmReminderAtStart(AppState &state, const Clock &clock, bool startedBySystem);
+
+// The main window's one-second reminder clock. Each tick counts a second,
+// refreshes the tray tip and, once the count has passed the interval and the
+// settings dialog is closed, draws the user's attention and starts over.
+class RemindClock
+{
+public:
+    RemindClock(AppState &state, const Clock &clock, ReminderTarget &target);
+
+    void tick();
+
+private:
+    AppState &m_state;
+    const Clock &m_clock;
+    ReminderTarget &m_target;
+};
