@@ -1,0 +1,134 @@
+#include "feeddocument.h"
+
+#include "platform/datetext.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+constexpr int NewsPictureRow = 13;
+constexpr int AdvertPictureRow = 14;
+
+// The encoding named by the XML declaration, if any.
+QString DeclaredEncoding(const QByteArray &bytes)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
+    const auto m = re.match(QString::fromLatin1(bytes.left(256)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool IsChineseEncoding(const QString &name)
+{
+    return name.compare(QLatin1String("gb2312"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("gbk"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("gb18030"), Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<QXmlStreamReader> MakeReader(const QByteArray &bytes)
+{
+    // The reader's own decoder fails on a file labelled gb2312 that holds
+    // characters only GBK has, which real feeds do; GB18030 reads all of them.
+    if (IsChineseEncoding(DeclaredEncoding(bytes))) {
+        QStringDecoder decoder("GB18030");
+        if (decoder.isValid()) {
+            const QString text = decoder.decode(bytes);
+            return std::make_unique<QXmlStreamReader>(text);
+        }
+    }
+    return std::make_unique<QXmlStreamReader>(bytes);
+}
+
+struct NewsItem
+{
+    std::optional<QString> title;
+    std::optional<QString> color;
+    std::optional<QString> bold;
+    std::optional<QString> url;
+    std::optional<QString> imgurl;
+};
+
+// Reads one news element; the reader stands on its start tag. Only the first
+// title, url and imgurl child count, as in the file's original reader.
+NewsItem ReadNewsItem(QXmlStreamReader &xml)
+{
+    NewsItem item;
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        if (name == QLatin1String("title") && !item.title) {
+            const auto attributes = xml.attributes();
+            if (attributes.hasAttribute(QLatin1String("color")))
+                item.color = attributes.value(QLatin1String("color")).toString();
+            if (attributes.hasAttribute(QLatin1String("bold")))
+                item.bold = attributes.value(QLatin1String("bold")).toString();
+            item.title = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == QLatin1String("url") && !item.url) {
+            item.url = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == QLatin1String("imgurl") && !item.imgurl) {
+            item.imgurl = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return item;
+}
+
+} // namespace
+
+std::optional<FeedDocument> ParseFeed(const QByteArray &bytes)
+{
+    const auto reader = MakeReader(bytes);
+    QXmlStreamReader &xml = *reader;
+    if (!xml.readNextStartElement())
+        return std::nullopt;
+
+    FeedDocument doc;
+    const auto rootAttributes = xml.attributes();
+    if (!rootAttributes.hasAttribute(QLatin1String("newdata")))
+        return std::nullopt;
+    doc.newdata = rootAttributes.value(QLatin1String("newdata")).toString();
+    const auto date = DateText::ParseDateTime(doc.newdata);
+    if (!date)
+        return std::nullopt;
+    doc.date = *date;
+
+    int count = 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("news")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const NewsItem item = ReadNewsItem(xml);
+        if (count >= FeedRows)
+            return std::nullopt;
+        if (!item.title || !item.url || !item.color || !item.bold)
+            return std::nullopt;
+        doc.items[count] = {*item.title, *item.url, *item.color, *item.bold};
+        if (count == NewsPictureRow || count == AdvertPictureRow) {
+            if (!item.imgurl)
+                return std::nullopt;
+            (count == NewsPictureRow ? doc.newsImageUrl : doc.adImageUrl) = *item.imgurl;
+        }
+        ++count;
+    }
+    // Read to the end so that anything not well-formed after the root's
+    // children is still caught.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError() || count != FeedRows)
+        return std::nullopt;
+    return doc;
+}
+
+QString ImageExtension(const QString &address)
+{
+    if (address.contains(QLatin1String(".jpg")))
+        return QStringLiteral(".jpg");
+    if (address.contains(QLatin1String(".gif")))
+        return QStringLiteral(".gif");
+    return {};
+}

@@ -1,0 +1,77 @@
+#include "feeddownload.h"
+
+#include "core/rwini.h"
+#include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/datetext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_fetch(context.net, this)
+{
+}
+
+QUrl FeedDownloader::feedAddress() const
+{
+    return QUrl(QStringLiteral("http://") + m_context.dataHost + QStringLiteral("/db_qlm/xmldata/news.xml"));
+}
+
+void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
+{
+    if (!m_context.connectivity.isOnline()) {
+        done(DefaultFeedFile);
+        return;
+    }
+    const QString downdata = m_context.ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString());
+    // A settings file that never saw a download (or holds no date) is as good
+    // as one that saw it long ago.
+    const auto last = DateText::ParseDateTime(downdata);
+    const bool due = !last || DateText::DaysBetween(*last, m_context.clock.now()) > 0;
+    if (due && !localOnly)
+        DownloadFeed(std::move(done));
+    else
+        done(ChooseFeedFile());
+}
+
+void FeedDownloader::DownloadFeed(Done done)
+{
+    m_fetch.start(feedAddress(), m_context.feedLimits,
+                  [this, done = std::move(done)](const FetchResult &result) { onFetched(result, done); });
+}
+
+void FeedDownloader::onFetched(const FetchResult &result, const Done &done)
+{
+    if (result.outcome == FetchResult::TimedOut || result.status != 200) {
+        done(ChooseFeedFile());
+        return;
+    }
+    const bool saved = result.ok() && (!m_check || m_check(result.body)) && saveFeed(result.body);
+    if (!saved) {
+        done(DefaultFeedFile);
+        return;
+    }
+    m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"),
+                           DateText::DateTimeText(m_context.clock.now()));
+    done(DownloadedFeedFile);
+}
+
+bool FeedDownloader::saveFeed(const QByteArray &body) const
+{
+    const QString path = m_context.programFolder + DownloadedFeedFile;
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(body);
+    return out.commit();
+}
+
+QString FeedDownloader::ChooseFeedFile() const
+{
+    return QFileInfo(m_context.programFolder + DownloadedFeedFile).isFile() ? DownloadedFeedFile : DefaultFeedFile;
+}

@@ -1,0 +1,282 @@
+#include "core/rwini.h"
+#include "feed/feedloader.h"
+#include "feedtestsupport.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "testhttpserver.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString FeedPath = QStringLiteral("/db_qlm/xmldata/news.xml");
+const QDateTime Now(QDate(2026, 12, 13), QTime(9, 0, 0));
+
+enum class Server { Feed200, Feed404, Silent, Trickle, TooBigDeclared, TooBigStreamed, Cut, NotAFeed,
+                    RedirectSameScheme, RedirectToFile, Down };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Server)
+
+// The feed download's outcome table, run against a real HTTP server on this
+// machine, with connectivity and time in the test's hands.
+class TestFeedDownload : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void outcome_data();
+    void outcome();
+    void feedAddress();
+    void twoLoadsOnADay_data();
+    void twoLoadsOnADay();
+    void clockSetBackWaitsForStoredDay();
+    void secondNetworkLoadIsRefused();
+    void tableStaysWholeWhileLoading();
+
+private:
+    FeedContext context();
+    QString refresh(FeedDownloader &downloader, bool localOnly);
+    QString downdata() { return m_ini->ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<Rwini> m_ini;
+    std::unique_ptr<TestHttpServer> m_server;
+    std::unique_ptr<QNetworkAccessManager> m_net;
+    AppState m_state;
+    FixedConnectivity m_connectivity;
+    ManualClock m_clock;
+    const QByteArray m_goodFeed = ReadFixture(QStringLiteral("feed-utf8.xml"));
+    const QByteArray m_oldFeed = ReadFixture(QStringLiteral("feed-gbk.xml"));
+};
+
+void TestFeedDownload::init()
+{
+    QVERIFY(!m_goodFeed.isEmpty() && !m_oldFeed.isEmpty());
+    m_folder = std::make_unique<TestFolder>();
+    m_folder->write(QStringLiteral("web/xml/defaultNews.xml"), ReadFixture(QStringLiteral("feed-default-shape.xml")));
+    m_ini = std::make_unique<Rwini>(m_folder->path());
+    m_server = std::make_unique<TestHttpServer>();
+    QVERIFY(m_server->listen());
+    m_net = std::make_unique<QNetworkAccessManager>();
+    m_state = AppState{};
+    m_connectivity.setOnline(true);
+    m_clock.setNow(Now);
+}
+
+void TestFeedDownload::cleanup()
+{
+    m_net.reset();
+    m_server.reset();
+    m_ini.reset();
+    m_folder.reset();
+}
+
+FeedContext TestFeedDownload::context()
+{
+    FeedContext c{*m_net, m_connectivity, m_clock, *m_ini, m_folder->path(), m_server->host()};
+    // Short limits, so the slow servers end the test within a second.
+    c.feedLimits = FetchLimits{300, 800, 64 * 1024};
+    c.pictureLimits = FetchLimits{300, 800, 64 * 1024};
+    return c;
+}
+
+QString TestFeedDownload::refresh(FeedDownloader &downloader, bool localOnly)
+{
+    std::optional<QString> chosen;
+    downloader.RefreshFeedIfDue(localOnly, [&chosen](const QString &file) { chosen = file; });
+    if (!QTest::qWaitFor([&chosen] { return chosen.has_value(); }, 5000))
+        return QStringLiteral("(no answer)");
+    return *chosen;
+}
+
+void TestFeedDownload::outcome_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("localOnly");
+    QTest::addColumn<QString>("lastDownload");
+    QTest::addColumn<bool>("haveDownloaded"); // news.xml from an earlier day is on disk
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QString>("feedFile");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("saved"); // news.xml now holds the served feed, downdata = now
+
+    const QString yesterday = QStringLiteral("2026/12/12 23:59:59");
+    const QString news = DownloadedFeedFile;
+    const QString dflt = DefaultFeedFile;
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+
+    row("offline, downloaded feed on disk") << false << false << yesterday << true << Server::Feed200 << dflt << 0 << false;
+    row("local only") << true << true << yesterday << true << Server::Feed200 << news << 0 << false;
+    row("local only, nothing downloaded") << true << true << yesterday << false << Server::Feed200 << dflt << 0 << false;
+    row("downloaded earlier today") << true << false << "2026/12/13 8:00:00" << true << Server::Feed200 << news << 0 << false;
+    row("stored time later today") << true << false << "2026/12/13 23:00:00" << true << Server::Feed200 << news << 0 << false;
+    row("clock set back before stored day") << true << false << "2026/12/14 7:00:00" << true << Server::Feed200 << news << 0 << false;
+    row("due, 200") << true << false << yesterday << true << Server::Feed200 << news << 1 << true;
+    row("never downloaded, 200") << true << false << "" << false << Server::Feed200 << news << 1 << true;
+    row("stored value not a date, 200") << true << false << "someday" << false << Server::Feed200 << news << 1 << true;
+    row("redirect, same scheme") << true << false << yesterday << false << Server::RedirectSameScheme << news << 2 << true;
+    row("404, downloaded feed kept") << true << false << yesterday << true << Server::Feed404 << news << 1 << false;
+    row("404, nothing downloaded") << true << false << yesterday << false << Server::Feed404 << dflt << 1 << false;
+    row("server down") << true << false << yesterday << true << Server::Down << news << 0 << false;
+    row("never answers") << true << false << yesterday << true << Server::Silent << news << 1 << false;
+    row("answers a byte at a time") << true << false << yesterday << true << Server::Trickle << news << 1 << false;
+    row("redirect to a file") << true << false << yesterday << true << Server::RedirectToFile << news << 1 << false;
+    row("200, declared too big") << true << false << yesterday << true << Server::TooBigDeclared << dflt << 1 << false;
+    row("200, grows too big") << true << false << yesterday << true << Server::TooBigStreamed << dflt << 1 << false;
+    row("200, cut in the middle") << true << false << yesterday << true << Server::Cut << dflt << 1 << false;
+    row("200, not a feed") << true << false << yesterday << true << Server::NotAFeed << dflt << 1 << false;
+}
+
+void TestFeedDownload::outcome()
+{
+    QFETCH(bool, online);
+    QFETCH(bool, localOnly);
+    QFETCH(QString, lastDownload);
+    QFETCH(bool, haveDownloaded);
+    QFETCH(Server, server);
+    QFETCH(QString, feedFile);
+    QFETCH(int, requests);
+    QFETCH(bool, saved);
+
+    m_connectivity.setOnline(online);
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), lastDownload);
+    if (haveDownloaded)
+        m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    const QByteArray defaultFeed = m_folder->read(QStringLiteral("web/xml/defaultNews.xml"));
+
+    QByteArray big(100 * 1024, 'x');
+    switch (server) {
+    case Server::Feed200: m_server->setRoute(FeedPath, {200, m_goodFeed}); break;
+    case Server::Feed404: m_server->setRoute(FeedPath, {404, m_goodFeed}); break;
+    case Server::Silent: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent}); break;
+    case Server::Trickle: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle}); break;
+    case Server::TooBigDeclared: m_server->setRoute(FeedPath, {200, big}); break;
+    case Server::TooBigStreamed: m_server->setRoute(FeedPath, {200, big, TestHttpServer::Mode::AnswerNoLength}); break;
+    case Server::Cut: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Cut}); break;
+    case Server::NotAFeed: m_server->setRoute(FeedPath, {200, ReadFixture(QStringLiteral("not-xml.html"))}); break;
+    case Server::RedirectSameScheme:
+        m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, m_server->url("/moved.xml").toLatin1()});
+        m_server->setRoute(QStringLiteral("/moved.xml"), {200, m_goodFeed});
+        break;
+    case Server::RedirectToFile:
+        m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, "file:///etc/passwd"});
+        break;
+    case Server::Down: m_server->close(); break;
+    }
+
+    FeedLoader loader(m_state, context());
+    QCOMPARE(refresh(loader.downloader(), localOnly), feedFile);
+    QCOMPARE(m_server->requests().size(), requests);
+
+    const QByteArray onDisk = m_folder->read(QStringLiteral("web/xml/news.xml"));
+    if (saved) {
+        QCOMPARE(onDisk, m_goodFeed);
+        QCOMPARE(downdata(), DateText::DateTimeText(Now));
+    } else {
+        // A failed or skipped download leaves the file as it was, never half.
+        QCOMPARE(onDisk, haveDownloaded ? m_oldFeed : QByteArray());
+        QCOMPARE(downdata(), lastDownload);
+    }
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/defaultNews.xml")), defaultFeed);
+}
+
+void TestFeedDownload::feedAddress()
+{
+    FeedLoader loader(m_state, context());
+    QCOMPARE(loader.downloader().feedAddress(), QUrl(m_server->url(FeedPath)));
+}
+
+void TestFeedDownload::twoLoadsOnADay_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("first succeeds, second stays local") << 200 << 1;
+    QTest::newRow("first fails, second tries again") << 404 << 2;
+}
+
+void TestFeedDownload::twoLoadsOnADay()
+{
+    QFETCH(int, status);
+    QFETCH(int, requests);
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/12 9:00:00"));
+    m_server->setRoute(FeedPath, {status, m_goodFeed});
+
+    FeedLoader loader(m_state, context());
+    refresh(loader.downloader(), false);
+    m_clock.advance(3 * 3600);
+    const QString second = refresh(loader.downloader(), false);
+    QCOMPARE(m_server->requests().size(), requests);
+    QCOMPARE(second, status == 200 ? DownloadedFeedFile : DefaultFeedFile);
+}
+
+void TestFeedDownload::clockSetBackWaitsForStoredDay()
+{
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/15 10:00:00"));
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    FeedLoader loader(m_state, context());
+
+    for (const QDateTime &t : {Now, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))}) {
+        m_clock.setNow(t);
+        refresh(loader.downloader(), false);
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+    m_clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1)));
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(downdata(), QStringLiteral("2026/12/16 0:00:01"));
+}
+
+void TestFeedDownload::secondNetworkLoadIsRefused()
+{
+    m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent});
+    FeedLoader loader(m_state, context());
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+
+    QVERIFY(loader.LoadFeed(false));
+    QVERIFY(loader.busy());
+    QVERIFY(!loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QVERIFY(!loader.busy());
+    QCOMPARE(m_server->requests().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 1);
+    // Once it has finished, the next one is let through.
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+    QCOMPARE(m_server->requests().size(), 2);
+}
+
+void TestFeedDownload::tableStaysWholeWhileLoading()
+{
+    // A slow server keeps the load open; readers meanwhile see the previous
+    // table, and a local-only load in between runs whole.
+    m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle});
+    FeedLoader loader(m_state, context());
+    QVERIFY(loader.LoadFeed(true));
+    QCOMPARE(m_state.FeedFile, DefaultFeedFile);
+    QCOMPARE(m_state.FeedItems[14][0], QStringLiteral("defaultxml"));
+    const FeedTable before = m_state.FeedItems;
+
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 5000);
+    QCOMPARE(m_state.FeedItems, before);
+
+    m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    QVERIFY(loader.LoadFeed(true));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems[0][0], QStringLiteral("眼睛保健要点"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile); // timed out: the file on disk is chosen
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_oldFeed);
+}
+
+QTEST_GUILESS_MAIN(TestFeedDownload)
+#include "tst_feeddownload.moc"
