@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Starting the program with the user's session. The entry starts the program
+// with the argument "sys", by which the main window knows to start hidden in
+// the tray. Only the settings dialog uses it: to show the current choice and
+// to apply the user's new one. Failures are not reported: the next
+// AutostartRegistered() simply tells the truth.
+class Autostart
+{
+public:
+    virtual ~Autostart() = default;
+    // Whether the entry exists (on Linux: and is not hidden).
+    virtual bool AutostartRegistered() = 0;
+    // Writes the entry when there is none; an existing entry, even one that
+    // names another folder, is left as it is.
+    virtual void RegisterAutostart() = 0;
+    // Removes the entry; removing a missing entry does nothing.
+    virtual void UnregisterAutostart() = 0;
+};
+
+// The entry of this system (the registry Run value on Windows, an XDG
+// autostart entry elsewhere) for the given executable.
+std::unique_ptr<Autostart> MakeSystemAutostart(const QString &executablePath);
