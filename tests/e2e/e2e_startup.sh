@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program under a private X server: the main window appears with its
+# title, a second start hands over and ends, "sys" starts hidden.
+source "$(dirname "$0")/xsession.sh"
+
+make_program_copy
+start_x 1280x1024
+start_wm
+
+start_program
+win=$(wait_window "Quellmor电脑版") || fail "main window did not appear"
+echo "main window $win"
+read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')
+[[ "$w" == 667 && "$h" == 451 ]] || fail "main window is ${w}x${h}, not 667x451"
+# Centred on the 1280 x 1024 screen (the frame may shift it by a few pixels).
+(( x > 290 && x < 320 && y > 270 && y < 300 )) || fail "main window at $x,$y is not centred"
+
+# The close box with minop True keeps the program running; with no tray here
+# it waits minimized instead of hidden.
+close_window "$win"
+wait_until window_gone "$win" || { close_window "$win"; wait_until window_gone "$win"; } \
+  || fail "close box did not put the window away"
+kill -0 "$PROGRAM_PID" || fail "close box ended the program although minop is True"
+
+# A second start: the running instance comes forward and the new process
+# ends at once with status 0.
+(cd "$WORK/app" && ./quellmor) || fail "second start ended with status $?"
+wait_until window_shown "$win" || fail "running instance did not come forward"
+[[ $(count_programs) == 1 ]] || fail "expected one running program, found $(count_programs)"
+grep -q "^starttime=2" "$WORK/app/config.ini" || fail "run log not written at start"
+
+# With minop False the close box ends the program, and the run log is closed.
+kill "$PROGRAM_PID"; wait "$PROGRAM_PID" 2>/dev/null || true
+sed -i 's/^minop=.*/minop=False/' "$WORK/app/config.ini"
+sed -i 's/^alltime=.*/alltime=0/' "$WORK/app/config.ini"
+start_program
+win=$(wait_window "Quellmor电脑版") || fail "main window did not appear the second time"
+sleep 1.2
+close_window "$win"
+wait_until process_ended "$PROGRAM_PID" || fail "close box with minop False did not end the program"
+grep -q "^alltime=[1-9]" "$WORK/app/config.ini" || fail "program end did not add its run time: $(grep alltime "$WORK/app/config.ini")"
+
+# Started with "sys": no window on screen (there is no tray here, so it waits
+# minimized instead of hidden).
+start_program sys
+sleep 2
+kill -0 "$PROGRAM_PID" || fail "program started with sys has ended"
+for id in $(xdotool search --name "^Quellmor电脑版\$" 2>/dev/null); do
+  ! window_shown "$id" || fail "started with sys, the window is shown: $(xprop -id "$id" WM_STATE _NET_WM_STATE | tr "\n" " ") $(cat "$WORK/program.log")"
+done
+echo "1 passed, 0 failed"

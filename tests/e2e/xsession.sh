@@ -1,0 +1,115 @@
+# Shared helpers for the end-to-end tests: a private X server (and, when
+# asked, a window manager and a notification area) on a free display, and a
+# private copy of the program folder. Everything started here is stopped by
+# its own pid when the test ends.
+
+set -euo pipefail
+
+APP_SOURCE=${1:?program folder}
+WORK=$(mktemp -d)
+PIDS=()
+
+cleanup() {
+  local pid
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A copy of the program folder, with a home and temp folder of its own so the
+# test shares no settings, autostart entry or instance socket with anyone.
+make_program_copy() {
+  mkdir -p "$WORK/app" "$WORK/home" "$WORK/tmp"
+  chmod 700 "$WORK/tmp"
+  cp -a "$APP_SOURCE/." "$WORK/app/"
+  rm -f "$WORK/app/config.ini"
+  cp "$APP_SOURCE/config.ini" "$WORK/app/config.ini"
+  export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config"
+  export XDG_RUNTIME_DIR="$WORK/tmp"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+start_x() {
+  local size=${1:-1280x1024}
+  exec 5> "$WORK/displayfd"
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  exec 5>&-
+  local n=0
+  until [[ -s "$WORK/displayfd" ]]; do
+    sleep 0.1; n=$((n + 1)); ((n < 100)) || fail "Xvfb did not start"
+  done
+  export DISPLAY=":$(head -n1 "$WORK/displayfd")"
+}
+
+start_wm() {
+  openbox >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  sleep 0.5
+}
+
+start_tray_host() {
+  trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
+    --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &
+  PIDS+=($!)
+  sleep 0.5
+}
+
+# Starts the program copy with the given arguments; sets PROGRAM_PID.
+start_program() {
+  (cd "$WORK/app" && exec ./quellmor "$@") >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
+}
+
+# Waits until a window with exactly this title is mapped; prints its id.
+wait_window() {
+  local title=$1 n=0 id
+  while :; do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.2; n=$((n + 1))
+    ((n < 100)) || return 1
+  done
+}
+
+# Counts running copies of this test's program.
+count_programs() {
+  pgrep -f "^\./quellmor" -u "$(id -u)" | while read -r p; do
+    [[ "$(readlink "/proc/$p/cwd")" == "$WORK/app" ]] && echo "$p"
+  done | wc -l
+}
+
+# Asks the window manager to close a window, as the title bar's close box does.
+close_window() {
+  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
+}
+
+# Whether a window is mapped and not minimized.
+window_shown() {
+  local state
+  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 1
+  state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null || true)
+  [[ "$state" != *_NET_WM_STATE_HIDDEN* ]]
+}
+
+window_gone() { ! window_shown "$1"; }
+
+# Whether a process has ended (a child that ended stays as a zombie until
+# waited for).
+process_ended() {
+  [[ ! -e /proc/$1 ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]
+}
+
+wait_until() {
+  local n=0
+  until "$@"; do
+    sleep 0.2; n=$((n + 1)); ((n < 50)) || return 1
+  done
+}
