@@ -67,9 +67,6 @@ int main(int argc, char *argv[])
     // Ending with the session still closes the run log.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &mainform::Exit);
 
-    // The argument text after the program's name, exactly "sys": started
-    // with the user's session.
-    const bool startedBySystem = QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')) == QLatin1String("sys");
-    window.load(startedBySystem);
+    window.load(mainform::StartedBySystem(QCoreApplication::arguments()));
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "leaveasker.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 QString LeaveQuestionText()
 {
@@ -17,6 +18,9 @@ bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
     QMessageBox box(QMessageBox::Question, LeaveQuestionTitle(), LeaveQuestionText(),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("leaveQuestion"));
+    // The buttons speak the program's language whatever translations are installed.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     // Cancel is the safe answer: Enter and Escape both keep the run going.
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

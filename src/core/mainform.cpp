@@ -73,6 +73,11 @@ mainform::mainform(const MainDeps &deps, QWidget *parent)
 
 mainform::~mainform() = default;
 
+bool mainform::StartedBySystem(const QStringList &arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' ')) == QLatin1String("sys");
+}
+
 void mainform::buildControls()
 {
     auto button = [this](const char *name, const QString &text, int x) {
@@ -81,6 +86,7 @@ void mainform::buildControls()
         b->setGeometry(x, 144, 109, 35);
         b->setFont(SongFont(10.5, true));
         b->setMouseTracking(true);
+        b->setAttribute(Qt::WA_NoMousePropagation); // a move over a control is not one over the bare window
         b->installEventFilter(this);
         return b;
     };
@@ -97,6 +103,7 @@ void mainform::buildControls()
         l->setFont(SongFont(9));
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setMouseTracking(true);
+        l->setAttribute(Qt::WA_NoMousePropagation);
         l->installEventFilter(this);
         return l;
     };

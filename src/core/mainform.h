@@ -54,6 +54,10 @@ public:
     static const QString Title;
 
     explicit mainform(const MainDeps &deps, QWidget *parent = nullptr);
+
+    // Whether the command line (after the program's name) is exactly "sys":
+    // the session's autostart entry started the program.
+    static bool StartedBySystem(const QStringList &arguments);
     ~mainform() override;
 
     // The start-up. startedBySystem: the argument was "sys"; the window then
