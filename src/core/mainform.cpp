@@ -195,7 +195,6 @@ void mainform::load(bool startedBySystem)
     m_state.ConfigOpen = false;
     ArmReminderAtStart(m_state, m_deps.clock, false);
 
-    QGuiApplication::setApplicationDisplayName(Title);
     setWindowTitle(Title);
 
     m_tray->AddTrayIcon(this, mnuTray);
