@@ -114,7 +114,9 @@ bool XdgAutostart::AutostartRegistered()
 
 void XdgAutostart::RegisterAutostart()
 {
-    if (m_folder.isEmpty() || QFileInfo::exists(entryPath()))
+    // An entry that is there is left as it is; one the desktop has switched
+    // off (Hidden=true) counts as absent, so the user's new choice takes effect.
+    if (m_folder.isEmpty() || AutostartRegistered())
         return;
     if (!QDir().mkpath(m_folder))
         return;

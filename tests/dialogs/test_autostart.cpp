@@ -158,10 +158,14 @@ void TestAutostart::hiddenEntry()
 
     XdgAutostart autostart(QStringLiteral("/opt/quellmor/quellmor"), dir.path());
     QCOMPARE(autostart.AutostartRegistered(), registered);
-    // Registering never replaces the file, hidden or not.
+    // Registering leaves an entry in force as it is, and replaces one the
+    // desktop has switched off.
     autostart.RegisterAutostart();
-    QCOMPARE(ReadFile(entry), content);
-    QCOMPARE(autostart.AutostartRegistered(), registered);
+    QVERIFY(autostart.AutostartRegistered());
+    if (registered)
+        QCOMPARE(ReadFile(entry), content);
+    else
+        QVERIFY(ReadFile(entry).contains("Exec=/opt/quellmor/quellmor sys\n"));
 }
 
 void TestAutostart::unregisterTwice()
