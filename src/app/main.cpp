@@ -9,6 +9,7 @@
 #include "platform/connectivity.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QFont>
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &mainform::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ending with the session still closes the run log.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &mainform::Exit);
+    QuitOnTerminationSignals(app);
 
     window.load(mainform::StartedBySystem(QCoreApplication::arguments()));
     return app.exec();

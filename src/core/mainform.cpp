@@ -211,7 +211,25 @@ void mainform::load(bool startedBySystem)
     if (!startedBySystem)
         show();
     else if (!m_tray->available())
-        showMinimized(); // without a tray the window must stay reachable
+        waitForTray();
+}
+
+void mainform::waitForTray()
+{
+    // At log-in the panel that holds the tray often starts after the
+    // program: wait for it hidden. Without one in the end, the window must
+    // still be reachable, so it waits minimized on the taskbar instead.
+    auto *poll = new QTimer(this);
+    const int tries = std::max(1, m_deps.trayWaitMs / 250);
+    connect(poll, &QTimer::timeout, this, [this, poll, left = tries]() mutable {
+        if (m_tray->available() || isVisible() || m_ending) {
+            poll->deleteLater();
+        } else if (--left <= 0) {
+            poll->deleteLater();
+            showMinimized();
+        }
+    });
+    poll->start(std::min(250, m_deps.trayWaitMs));
 }
 
 void mainform::centreOnScreen()
@@ -260,6 +278,9 @@ void mainform::ShowFeed()
 
 void mainform::StartChart(bool countdown)
 {
+    // A run already on screen keeps its start and its seconds.
+    if (m_state.ChartShowing)
+        return;
     m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
     Timc->stop();
     if (!m_chart) {

@@ -43,6 +43,9 @@ struct MainDeps
     Autostart &autostart;
     QNetworkAccessManager &network;
     Connectivity &connectivity;
+    // How long a start by the session waits for a notification area before
+    // it shows the window minimized instead.
+    int trayWaitMs = 30000;
 };
 
 // The program's main window and hub: its start-up, close and commands, the
@@ -131,6 +134,7 @@ private:
     void buildControls();
     void buildTrayMenu();
     void centreOnScreen();
+    void waitForTray();
     void unload();
     void closeReminderPopup();
     void onChartUnloaded();

@@ -113,6 +113,14 @@ void HttpFetch::onRedirected(const QUrl &url)
 
 void HttpFetch::onFinished()
 {
+    // Whatever arrived after the last readyRead still counts, and is limited.
+    const QByteArray rest = m_reply->readAll();
+    m_received += rest.size();
+    if (m_received > m_limits.maxBytes) {
+        stop(FetchResult::TooLarge); // may delete this object: nothing may follow
+        return;
+    }
+    m_body.append(rest);
     FetchResult result;
     result.status = status();
     const auto error = m_reply->error();

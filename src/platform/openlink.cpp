@@ -49,10 +49,18 @@ std::optional<QUrl> WebAddress(const QString &target)
 
 // The file or folder a relative link names, when it lies inside the program
 // folder once every symbolic link is resolved. The text itself must already
-// be plainly relative: a drive letter, a scheme, a backslash, a parent step
-// or an escape is refused before the file system is asked anything.
-std::optional<QString> PathInsideFolder(const QString &target, const QString &programFolder)
+// be plainly relative: a drive letter, a scheme, a parent step or an escape
+// is refused before the file system is asked anything.
+std::optional<QString> PathInsideFolder(const QString &link, const QString &programFolder)
 {
+    QString target = link;
+    // The program's own paths are written with backslashes and a leading
+    // one ("\web\help.html"), relative to the program folder.
+    if (target.contains(QLatin1Char('\\'))) {
+        target.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (target.startsWith(QLatin1Char('/')))
+            target.remove(0, 1);
+    }
     if (target.startsWith(QLatin1Char('/')) || target.startsWith(QLatin1Char('~')))
         return std::nullopt;
     for (const QChar c : target) {

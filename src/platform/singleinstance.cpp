@@ -30,17 +30,31 @@ bool SingleInstance::claim()
 {
     // Ask first: listening with restricted access would silently replace the
     // socket of an instance that is running.
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (socket.waitForConnected(ConnectTimeoutMs)) {
-        socket.write(Request);
-        socket.waitForBytesWritten(ConnectTimeoutMs);
-        socket.disconnectFromServer();
+    if (askRunningInstance())
         return false;
-    }
     // Nobody answers: at most a socket left behind by an instance that crashed.
     QLocalServer::removeServer(m_key);
-    return listen();
+    if (listen())
+        return true;
+    // Another start may have taken the name in between.
+    if (askRunningInstance())
+        return false;
+    // No instance socket can be had here (an unwritable temporary folder):
+    // running unguarded beats not starting at all.
+    qWarning("quellmor: cannot listen for other starts (%s)", qPrintable(m_server->errorString()));
+    return true;
+}
+
+bool SingleInstance::askRunningInstance()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_key);
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return false;
+    socket.write(Request);
+    socket.waitForBytesWritten(ConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
 }
 
 bool SingleInstance::listen()

@@ -18,8 +18,9 @@ public:
 
     static QString DefaultKey();
 
-    // True when this process is now the running instance. False when another
-    // instance answered, which has then been asked to come forward.
+    // False when another instance answered, which has then been asked to
+    // come forward: this start is to end. True otherwise: this process is the
+    // running instance (or, where no socket can be had, runs unguarded).
     bool claim();
 
 Q_SIGNALS:
@@ -28,6 +29,7 @@ Q_SIGNALS:
 
 private:
     bool listen();
+    bool askRunningInstance();
     void onNewConnection();
 
     QString m_key;

@@ -155,10 +155,6 @@ bool startboxform::eventFilter(QObject *watched, QEvent *event)
             setCloseMarkLit(true);
             // Kept from the window below, whose moves clear the mark.
             return true;
-        case QEvent::Leave:
-            // Also when the pointer leaves the pop-up straight from the mark.
-            setCloseMarkLit(false);
-            break;
         case QEvent::MouseButtonPress:
             // Taken here so the release comes back to the mark.
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)

@@ -43,7 +43,8 @@ void TrayModule::RemoveTrayIcon()
     if (!m_icon)
         return;
     m_icon->hide();
-    delete m_icon;
+    // Exit can be chosen from the icon's own menu: delete it once that is done.
+    m_icon->deleteLater();
     m_icon = nullptr;
 }
 

@@ -55,7 +55,7 @@ struct Program
         ini = std::make_unique<Rwini>(folder.path());
         window = std::make_unique<mainform>(MainDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
                                                      QStringLiteral("127.0.0.1:9"), opener, autostart, network,
-                                                     connectivity});
+                                                     connectivity, 300});
     }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
 
@@ -146,8 +146,10 @@ private Q_SLOTS:
         Program p;
         mainform &w = *p.window;
         w.load(true);
-        // No tray on the test platform: the window waits minimized, not shown.
-        QVERIFY(!w.isVisible() || w.isMinimized());
+        // No tray on the test platform: the window waits hidden for one to
+        // appear, then minimized, and is never shown.
+        QVERIFY(!w.isVisible());
+        QTRY_VERIFY(w.isVisible() && w.isMinimized());
         QCOMPARE(p.state.RemindElapsed, 3 * 3600 - 3600);
         QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3600)));
         // The first reminder comes 3601 ticks after the start.
@@ -155,7 +157,9 @@ private Q_SLOTS:
             w.remindClock().tick();
         QVERIFY(!w.reminderPopup());
         w.remindClock().tick();
-        QVERIFY(w.isVisible() && !w.isMinimized() || w.reminderPopup());
+        // A minimized window is restored rather than a pop-up opened.
+        QVERIFY(w.isVisible() && !w.isMinimized());
+        QVERIFY(!w.reminderPopup());
     }
 
     void badSettingsStillStart()

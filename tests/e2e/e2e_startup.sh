@@ -40,12 +40,18 @@ close_window "$win"
 wait_until process_ended "$PROGRAM_PID" || fail "close box with minop False did not end the program"
 grep -q "^alltime=[1-9]" "$WORK/app/config.ini" || fail "program end did not add its run time: $(grep alltime "$WORK/app/config.ini")"
 
-# Started with "sys": no window on screen (there is no tray here, so it waits
-# minimized instead of hidden).
+# Started with "sys": no window on screen (there is no tray here; it waits
+# hidden for one before it would show itself minimized).
+sed -i 's/^alltime=.*/alltime=0/' "$WORK/app/config.ini"
 start_program sys
 sleep 2
 kill -0 "$PROGRAM_PID" || fail "program started with sys has ended"
 for id in $(xdotool search --name "^Quellmor电脑版\$" 2>/dev/null); do
   ! window_shown "$id" || fail "started with sys, the window is shown: $(xprop -id "$id" WM_STATE _NET_WM_STATE | tr "\n" " ") $(cat "$WORK/program.log")"
 done
+
+# Ended by the system (logout, shutdown): the run time still reaches the log.
+kill -TERM "$PROGRAM_PID"
+wait_until process_ended "$PROGRAM_PID" || fail "SIGTERM did not end the program"
+grep -q "^alltime=[1-9]" "$WORK/app/config.ini" || fail "an end by SIGTERM lost the run time"
 echo "1 passed, 0 failed"

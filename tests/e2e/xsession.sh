@@ -113,3 +113,81 @@ wait_until() {
     sleep 0.2; n=$((n + 1)); ((n < 50)) || return 1
   done
 }
+
+# --- The notification area (trayer started by start_tray_host) -------------
+
+# The icon windows trayer's panel holds (XEmbed clients), looked up by their
+# place in the panel's subtree since their name is just the program's title.
+# Prints one id a line, nothing when the panel is empty.
+tray_icons() {
+  local tree
+  tree=$(xwininfo -root -tree 2>/dev/null) || return 0
+  awk '
+    /"panel": \("panel" "trayer"\)/ { match($0, /^ */); depth = RLENGTH; inside = 1; next }
+    inside { match($0, /^ */); if (RLENGTH <= depth && $0 ~ /0x/) exit }
+    inside && /\("[^"]*" "[^"]*"\) +[0-9]+x[0-9]+\+0\+0/ { print $1 }
+  ' <<<"$tree"
+}
+
+find_tray_icon() {
+  local ids
+  ids=$(tray_icons)
+  echo "${ids%%$'\n'*}"
+}
+
+# Waits (up to 20 s) until the panel holds an icon; prints its id.
+wait_tray_icon() {
+  local n=0 id
+  while :; do
+    id=$(find_tray_icon)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.2; n=$((n + 1))
+    ((n < 100)) || return 1
+  done
+}
+
+# Clicks the middle of a tray icon with a mouse button (1 left, 3 right).
+# Clicks closer together than the double-click time would be taken as one
+# double click, so each click waits that long after the one before.
+click_tray_icon() {
+  local icon=$1 button=${2:-1} w h
+  read -r w h < <(xwininfo -id "$icon" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+  sleep 0.6
+  xdotool mousemove --window "$icon" $((w / 2)) $((h / 2)) click "$button"
+}
+
+# The main window with this title: a normal (not override-redirect) window,
+# mapped or not, other than the 1x1 group leader Qt names after the program.
+# Prints nothing while it does not exist.
+find_main_window() {
+  local title=$1 id info
+  for id in $(xdotool search --name "^${title}\$" 2>/dev/null || true); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q "Override Redirect State: no" <<<"$info" || continue
+    grep -q "Width: 1$" <<<"$info" && continue
+    echo "$id"; return 0
+  done
+}
+
+# Pop-up menus of the program on screen: mapped override-redirect windows at
+# the top of the tree with the program's class, other than tooltips. Prints
+# their ids.
+find_popup_menus() {
+  local class=$1 id info
+  for id in $(xwininfo -root -children 2>/dev/null | awk -v c="(\"$class\" \"$class\")" 'index($0, c) {print $1}'); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q "IsViewable" <<<"$info" || continue
+    grep -q "Override Redirect State: yes" <<<"$info" || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && continue
+    echo "$id"
+  done
+}
+
+# Like wait_until, for at most the given number of seconds.
+wait_seconds() {
+  local limit=$(($1 * 5)) n=0
+  shift
+  until "$@"; do
+    sleep 0.2; n=$((n + 1)); ((n < limit)) || return 1
+  done
+}

@@ -67,6 +67,8 @@ void TestOpenLink::opens_data()
     QTest::newRow("text, roundabout path") << "./web//doc.txt" << QUrl::fromLocalFile(canonical("web/doc.txt"));
     QTest::newRow("picture") << "web/img/Newsimg.gif" << QUrl::fromLocalFile(canonical("web/img/Newsimg.gif"));
     QTest::newRow("folder") << "web/html" << QUrl::fromLocalFile(canonical("web/html"));
+    QTest::newRow("backslashes") << "web\\html\\help.html" << QUrl::fromLocalFile(canonical("web/html/help.html"));
+    QTest::newRow("leading backslash") << "\\web\\doc.txt" << QUrl::fromLocalFile(canonical("web/doc.txt"));
     QTest::newRow("link that stays inside") << "web/in.html" << QUrl::fromLocalFile(canonical("web/html/help.html"));
 }
 

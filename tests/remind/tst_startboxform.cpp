@@ -227,9 +227,12 @@ void TestStartBoxForm::closeMarkHover()
 
     moveOver(mark, QPoint(5, 5));
     QVERIFY(mark->autoFillBackground());
-    // Leaving across the edge straight from the mark clears it too.
+    // Leaving across the edge straight from the mark keeps it lit until the
+    // pointer next moves over the bare window.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(mark, &leave);
+    QVERIFY(mark->autoFillBackground());
+    moveOver(&form, QPoint(100, 40));
     QVERIFY(!mark->autoFillBackground());
 }
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -144,8 +145,11 @@ void TestTrayModule::removeTakesTheIconAway()
     QMenu menu;
     TrayModule tray(state);
     tray.AddTrayIcon(&owner, &menu);
-    QVERIFY(IconOf(tray));
+    QPointer<QSystemTrayIcon> icon = IconOf(tray);
+    QVERIFY(icon);
     tray.RemoveTrayIcon();
+    QVERIFY(!icon->isVisible());
+    QTRY_VERIFY(!icon); // deleted once control is back in the event loop
     QVERIFY(!IconOf(tray));
     tray.RemoveTrayIcon(); // twice is harmless
     tray.SetTrayTip(QStringLiteral("after the end"));
