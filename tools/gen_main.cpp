@@ -29,8 +29,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 // is for every user of the machine.
 void OpenFolders(const QString &root, const QString &relativeFile)
 {
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
-                      | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser |
+                      QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     for (QString dir = QFileInfo(relativeFile).path(); !dir.isEmpty() && dir != QLatin1String(".");
          dir = QFileInfo(dir).path())
         QFile::setPermissions(root + QLatin1Char('/') + dir, open);

@@ -83,8 +83,8 @@ QList<QRgb> ChoosePalette(std::vector<Bin> &bins, int colours)
     boxes[0].end = bins.size();
     Measure(bins, boxes[0]);
     while (int(boxes.size()) < colours) {
-        auto worst = std::max_element(boxes.begin(), boxes.end(),
-                                      [](const Box &a, const Box &b) { return a.error < b.error; });
+        auto worst =
+            std::max_element(boxes.begin(), boxes.end(), [](const Box &a, const Box &b) { return a.error < b.error; });
         if (worst->error <= 0)
             break;
         Box box = *worst;
@@ -333,8 +333,8 @@ bool WriteGif(const QImage &image, const QString &path, QString *error)
         return false;
     }
     // The data set is installed for every user of the machine.
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                           | QFile::ReadGroup | QFile::ReadOther);
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                           QFile::ReadGroup | QFile::ReadOther);
 }
 
 } // namespace GifWriter

@@ -52,16 +52,9 @@ int main(int argc, char *argv[])
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
 
-    MainDeps deps{state,
-                  clock,
-                  ini,
-                  folder,
-                  QStringLiteral(QUELLMOR_WEB_HOST),
-                  QStringLiteral(QUELLMOR_DATA_HOST),
-                  opener,
-                  *autostart,
-                  network,
-                  connectivity};
+    MainDeps deps{
+        state,  clock,      ini,     folder,      QStringLiteral(QUELLMOR_WEB_HOST), QStringLiteral(QUELLMOR_DATA_HOST),
+        opener, *autostart, network, connectivity};
     mainform window(deps);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &mainform::ActivateFromOtherStart);
     QObject::connect(&window, &mainform::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -23,8 +23,7 @@ const QStringList &ChartKeys()
 
 QString PickChartImage(const QString &resolution)
 {
-    return ChartKeys().contains(resolution, Qt::CaseSensitive) ? resolution
-                                                               : QString::fromLatin1(DefaultChartKey);
+    return ChartKeys().contains(resolution, Qt::CaseSensitive) ? resolution : QString::fromLatin1(DefaultChartKey);
 }
 
 QString ResolutionKey(QSize size)
@@ -34,8 +33,7 @@ QString ResolutionKey(QSize size)
 
 QString ChartPicturePath(const QString &programFolder, QSize screen)
 {
-    return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen))
-           + QStringLiteral(".gif");
+    return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen)) + QStringLiteral(".gif");
 }
 
 QSize ScreenPixels(QSize logical, qreal devicePixelRatio)

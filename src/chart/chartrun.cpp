@@ -24,8 +24,7 @@ QString TipPicturePath(const QString &programFolder, int tip)
 
 ChartRun::ChartRun(AppState &state)
     : m_state(state)
-{
-}
+{}
 
 ChartTick ChartRun::tick(const QDateTime &now)
 {

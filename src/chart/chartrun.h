@@ -20,13 +20,13 @@ struct ChartTick
 {
     static constexpr int NoTipChange = -1;
 
-    QString runTime;         // run time, "hh:mm:ss"
-    QString clock;           // wall clock, "hh:mm", or "hh mm" when the colon blinks off
-    int tip = NoTipChange;   // tip picture 0..2 that this second asks for
-    bool barVisible = true;  // the top bar is shown
+    QString runTime;        // run time, "hh:mm:ss"
+    QString clock;          // wall clock, "hh:mm", or "hh mm" when the colon blinks off
+    int tip = NoTipChange;  // tip picture 0..2 that this second asks for
+    bool barVisible = true; // the top bar is shown
     bool hidePointer = false;
     bool refreshFeed = false;
-    bool end = false;        // the run is over; the window closes without a question
+    bool end = false; // the run is over; the window closes without a question
 };
 
 // The clock of one chart run, apart from any window, so its timeline can be

@@ -19,8 +19,7 @@ void ShowDigit(QLabel *label, QChar digit, const QString &programFolder)
 
 } // namespace
 
-void ShowLedNumber(const QString &value, const std::array<QLabel *, 4> &imgLED,
-                   const QString &programFolder)
+void ShowLedNumber(const QString &value, const std::array<QLabel *, 4> &imgLED, const QString &programFolder)
 {
     const LedDigits d = LedDigitsFor(value);
     ShowDigit(imgLED[0], d.tens, programFolder);

@@ -10,5 +10,4 @@ class QLabel;
 // digits: imgLED[0] tens (empty below 10), imgLED[1] units, imgLED[3] tenths,
 // each loaded from img/led/<digit>.gif. imgLED[2], the decimal point, is left
 // as it is. A null entry is skipped.
-void ShowLedNumber(const QString &value, const std::array<QLabel *, 4> &imgLED,
-                   const QString &programFolder);
+void ShowLedNumber(const QString &value, const std::array<QLabel *, 4> &imgLED, const QString &programFolder);

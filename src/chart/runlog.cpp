@@ -31,8 +31,7 @@ double Percentage(double part, double whole)
 RunLog::RunLog(Rwini &ini, const Clock &clock)
     : m_ini(ini)
     , m_clock(clock)
-{
-}
+{}
 
 QString RunLog::UpdateRunLog(qint32 kind)
 {

@@ -67,21 +67,17 @@ QLabel *MakeBarLabel(QWidget *parent, const char *name)
 } // namespace
 
 showform::showform(AppState &state, const Clock &clock, QString programFolder, QWidget *parent)
-    : showform(state, clock, std::move(programFolder), std::make_unique<MessageBoxLeaveAsker>(), nullptr,
-               parent)
-{
-}
+    : showform(state, clock, std::move(programFolder), std::make_unique<MessageBoxLeaveAsker>(), nullptr, parent)
+{}
 
-showform::showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker,
-                   QWidget *parent)
+showform::showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker, QWidget *parent)
     : showform(state, clock, std::move(programFolder), nullptr, &asker, parent)
-{
-}
+{}
 
 showform::~showform() = default;
 
-showform::showform(AppState &state, const Clock &clock, QString programFolder,
-                   std::unique_ptr<LeaveAsker> ownAsker, LeaveAsker *asker, QWidget *parent)
+showform::showform(AppState &state, const Clock &clock, QString programFolder, std::unique_ptr<LeaveAsker> ownAsker,
+                   LeaveAsker *asker, QWidget *parent)
     // A window of its own even when the main window is its parent.
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_state(state)
@@ -286,8 +282,7 @@ void showform::unload()
     m_state.ChartShowing = false;
     m_state.RemindElapsed = 0;
     emit runLogRequested(RunLog::ChartClosed);
-    m_state.NextRemindTime =
-        DateText::DateTimeText(m_clock.now().addSecs(qint64(m_state.RemindHours) * 3600));
+    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(qint64(m_state.RemindHours) * 3600));
     // The stretched chart is large; it is made again at the next run.
     m_chart = QPixmap();
     unsetCursor();
@@ -341,8 +336,8 @@ bool showform::eventFilter(QObject *watched, QEvent *event)
         m_lastPointer = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         return false;
     }
-    if (event->type() == QEvent::MouseButtonRelease
-        && (watched == labTim || watched == labtimnow || watched == labTip)) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == labTim || watched == labtimnow || watched == labTip)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *label = static_cast<QWidget *>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {

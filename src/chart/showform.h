@@ -33,8 +33,7 @@ public:
     // Asks the leave question with a message box.
     showform(AppState &state, const Clock &clock, QString programFolder, QWidget *parent = nullptr);
     // Asks the leave question through the given asker, which must outlive the window.
-    showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker,
-             QWidget *parent = nullptr);
+    showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker, QWidget *parent = nullptr);
     ~showform() override;
 
     // The window's load: marks the chart as showing, starts the one-second
@@ -75,8 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    showform(AppState &state, const Clock &clock, QString programFolder,
-             std::unique_ptr<LeaveAsker> ownAsker, LeaveAsker *asker, QWidget *parent);
+    showform(AppState &state, const Clock &clock, QString programFolder, std::unique_ptr<LeaveAsker> ownAsker,
+             LeaveAsker *asker, QWidget *parent);
     // The five parts of the top bar, which show and hide together.
     std::array<QWidget *, 5> bar() const;
     void layoutBar(int width);
@@ -100,8 +99,8 @@ private:
     QLabel *ImgTip;
     QPushButton *Comclose;
 
-    QSize m_screen;     // device pixels
-    QPixmap m_chart;    // the chart stretched to the screen, for painting
+    QSize m_screen;  // device pixels
+    QPixmap m_chart; // the chart stretched to the screen, for painting
     int m_shownTip = ChartTick::NoTipChange;
     QPoint m_lastPointer;
     bool m_open = false;

@@ -28,7 +28,8 @@ QPainterPath HillPath(double w, double h, double base, double amplitude, double 
     for (int i = 0; i <= steps; ++i) {
         const double x = w * i / steps;
         const double t = x / w * 2 * std::numbers::pi * waves + phase;
-        const double y = base - amplitude * (0.6 * std::sin(t) + 0.3 * std::sin(2.3 * t + 1.1) + 0.1 * std::sin(5.1 * t + 0.4));
+        const double y =
+            base - amplitude * (0.6 * std::sin(t) + 0.3 * std::sin(2.3 * t + 1.1) + 0.1 * std::sin(5.1 * t + 0.4));
         path.lineTo(x, y);
     }
     path.lineTo(w, h);
@@ -84,12 +85,9 @@ QPolygonF Segment(QPointF from, QPointF to)
 // lower left, upper left, middle.
 std::array<QPolygonF, 7> Segments()
 {
-    return {Segment({LedLeft, LedTop}, {LedRight, LedTop}),
-            Segment({LedRight, LedTop}, {LedRight, LedMid}),
-            Segment({LedRight, LedMid}, {LedRight, LedBottom}),
-            Segment({LedLeft, LedBottom}, {LedRight, LedBottom}),
-            Segment({LedLeft, LedMid}, {LedLeft, LedBottom}),
-            Segment({LedLeft, LedTop}, {LedLeft, LedMid}),
+    return {Segment({LedLeft, LedTop}, {LedRight, LedTop}),     Segment({LedRight, LedTop}, {LedRight, LedMid}),
+            Segment({LedRight, LedMid}, {LedRight, LedBottom}), Segment({LedLeft, LedBottom}, {LedRight, LedBottom}),
+            Segment({LedLeft, LedMid}, {LedLeft, LedBottom}),   Segment({LedLeft, LedTop}, {LedLeft, LedMid}),
             Segment({LedLeft, LedMid}, {LedRight, LedMid})};
 }
 
@@ -155,8 +153,8 @@ void PaintPanel(QPainter &p, const QRectF &r)
 QFont FaceFont(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Microsoft YaHei"),
-                   QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei"),
+                   QStringLiteral("Noto Sans CJK SC")});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -395,8 +393,7 @@ QImage DrawMainFace(const QString &webHost)
     p.fillRect(QRectF(0, 427, 670, 23), foot);
     p.setFont(FaceFont(12));
     p.setPen(QColor(0xdc, 0xf0, 0xd6));
-    p.drawText(QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("官方网站：") + webHost);
+    p.drawText(QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("官方网站：") + webHost);
     return img;
 }
 
@@ -466,6 +463,7 @@ QImage DrawConfigFace()
     const QRectF logo = PaintLogo(p, {16, 414}, 20, Rgb(FaceColors::Leaf));
     p.setFont(FaceFont(12));
     p.setPen(Rgb(FaceColors::InkSoft));
-    p.drawText(QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("电脑版 · 设置"));
+    p.drawText(QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("电脑版 · 设置"));
     return img;
 }

@@ -48,13 +48,13 @@ mainform::mainform(const MainDeps &deps, QWidget *parent)
     , m_deps(deps)
     , m_runLog(std::make_unique<RunLog>(deps.ini, deps.clock))
     , m_remind(std::make_unique<RemindClock>(deps.state, deps.clock, static_cast<ReminderTarget &>(*this)))
-    , m_feed(std::make_unique<FeedLoader>(
-          deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini, deps.programFolder, deps.dataHost}))
+    , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
+                                                                  deps.programFolder, deps.dataHost}))
 {
     setObjectName(QStringLiteral("mainform"));
     // A fixed single border with a minimize box and no maximize box.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(667, 451);
     setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
     setMouseTracking(true);
@@ -134,9 +134,8 @@ void mainform::buildControls()
         headline->setObjectName(QStringLiteral("Lablinebold%1").arg(i));
         headline->setFont(SongFont(i == 0 ? 12 : 9));
         headline->setCursor(Qt::PointingHandCursor);
-        connect(headline, &ClickLabel::clicked, this, [this, i] {
-            OpenLink(m_state.FeedItems[i][1], m_deps.programFolder, m_deps.opener);
-        });
+        connect(headline, &ClickLabel::clicked, this,
+                [this, i] { OpenLink(m_state.FeedItems[i][1], m_deps.programFolder, m_deps.opener); });
         Lablinebold[i] = headline;
     }
 

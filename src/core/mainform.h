@@ -72,11 +72,11 @@ public:
     void UpdateRunLog(int kind);
     void HideToTray();
     void ShowFromTray();
-    void ToggleShow(); // mnuShow
+    void ToggleShow();                    // mnuShow
     void OpenSettings(bool fromTrayMenu); // LabConfig, mnuConfig
-    void OpenAbout(); // mnuAbout
-    void OpenWebSite(); // mnuWeb
-    void Exit(); // mnuExit
+    void OpenAbout();                     // mnuAbout
+    void OpenWebSite();                   // mnuWeb
+    void Exit();                          // mnuExit
     // Another start of the program asked this one to come forward.
     void ActivateFromOtherStart();
     void ShowFeed();

@@ -40,8 +40,7 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
     setFixedSize(434, 281);
     m_face = DrawAboutFace(webHost);
 
-    m_label2 = AddTextLabel(this, "Label2", QStringLiteral("更多信息访问官方网站：") + webHost,
-                            {88, 136, 293, 17});
+    m_label2 = AddTextLabel(this, "Label2", QStringLiteral("更多信息访问官方网站：") + webHost, {88, 136, 293, 17});
     // The hand is declared once on the label rather than set on every move.
     m_label2->setCursor(Qt::PointingHandCursor);
     m_label2->installEventFilter(this);
@@ -66,8 +65,8 @@ bool aboutus::eventFilter(QObject *watched, QEvent *event)
             m_label2Pressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool click = m_label2Pressed && mouse->button() == Qt::LeftButton
-                && m_label2->rect().contains(mouse->position().toPoint());
+            const bool click = m_label2Pressed && mouse->button() == Qt::LeftButton &&
+                               m_label2->rect().contains(mouse->position().toPoint());
             m_label2Pressed = false;
             if (click)
                 openWebSite();

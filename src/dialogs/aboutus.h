@@ -16,8 +16,7 @@ class aboutus final : public QWidget
     Q_OBJECT
 
 public:
-    aboutus(const QString &webHost, const QString &programFolder, LinkOpener &opener,
-            QWidget *parent = nullptr);
+    aboutus(const QString &webHost, const QString &programFolder, LinkOpener &opener, QWidget *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

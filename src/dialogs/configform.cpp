@@ -76,8 +76,8 @@ QImage PictureOr(const QString &path, QImage fallback)
 
 configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
                        const QString &programFolder, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_ini(ini)
     , m_clock(clock)
@@ -112,8 +112,7 @@ configform::~configform()
 void configform::buildControls(const QString &programFolder)
 {
     auto *image1 = AddLabel(this, "Image1", {}, {12, 21, 16, 16});
-    image1->setPixmap(
-        QPixmap::fromImage(PictureOr(programFolder + QStringLiteral("/img/hint.gif"), DrawHintIcon())));
+    image1->setPixmap(QPixmap::fromImage(PictureOr(programFolder + QStringLiteral("/img/hint.gif"), DrawHintIcon())));
     image1->setScaledContents(true);
     AddLabel(this, "Label6",
              QStringLiteral("温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。"),
@@ -130,8 +129,8 @@ void configform::buildControls(const QString &programFolder)
 
     auto *frame4 = AddFrame(this, "Frame4", QStringLiteral("提醒窗口是否自行关闭"), {256, 112, 377, 56});
     m_autohide[0] = AddOption(frame4, "autohideButtom", 0, QStringLiteral("不关闭"), {52, 28, 69, 17});
-    m_autohide[1] = AddOption(frame4, "autohideButtom", 1, QStringLiteral("提醒窗口3分钟后自行关闭"),
-                              {160, 28, 165, 17});
+    m_autohide[1] =
+        AddOption(frame4, "autohideButtom", 1, QStringLiteral("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
 
     auto *frame1 = AddFrame(this, "Frame1", QStringLiteral("Quellmor持续时间"), {256, 176, 377, 56});
     AddLabel(frame1, "Label4", QStringLiteral("持续"), {56, 28, 33, 21});

@@ -20,8 +20,8 @@ class configform final : public QWidget
     Q_OBJECT
 
 public:
-    configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
-               const QString &programFolder, QWidget *parent = nullptr);
+    configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart, const QString &programFolder,
+               QWidget *parent = nullptr);
     ~configform() override;
 
     // Writes the dialog's choices to the state, the settings file and the

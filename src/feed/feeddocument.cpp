@@ -16,17 +16,16 @@ constexpr int AdvertPictureRow = 14;
 // The encoding named by the XML declaration, if any.
 QString DeclaredEncoding(const QByteArray &bytes)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
     const auto m = re.match(QString::fromLatin1(bytes.left(256)));
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool IsChineseEncoding(const QString &name)
 {
-    return name.compare(QLatin1String("gb2312"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("gbk"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("gb18030"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("gb2312"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("gbk"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("gb18030"), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<QXmlStreamReader> MakeReader(const QByteArray &bytes)

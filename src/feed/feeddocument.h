@@ -13,8 +13,8 @@
 // advert pictures.
 struct FeedDocument
 {
-    QString newdata;  // the root's newdata attribute, as written in the file
-    QDateTime date;   // the same, parsed
+    QString newdata; // the root's newdata attribute, as written in the file
+    QDateTime date;  // the same, parsed
     FeedTable items{};
     QString newsImageUrl; // imgurl of item 13
     QString adImageUrl;   // imgurl of item 14

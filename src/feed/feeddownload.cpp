@@ -13,8 +13,7 @@ FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_fetch(context.net, this)
-{
-}
+{}
 
 QUrl FeedDownloader::feedAddress() const
 {

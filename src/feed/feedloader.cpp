@@ -22,9 +22,8 @@ FeedLoader::FeedLoader(AppState &state, const FeedContext &context, QObject *par
 bool FeedLoader::LoadFeed(bool localOnly)
 {
     if (localOnly) {
-        m_downloader.RefreshFeedIfDue(true, [this](const QString &feedFile) {
-            publish(readChosenFeed(true, feedFile));
-        });
+        m_downloader.RefreshFeedIfDue(true,
+                                      [this](const QString &feedFile) { publish(readChosenFeed(true, feedFile)); });
         emit loadFinished();
         return true;
     }

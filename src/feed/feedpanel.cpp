@@ -106,8 +106,7 @@ FeedPanel CreateFeedPanel(QWidget *parent)
     return panel;
 }
 
-void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost,
-              FeedPanel &panel)
+void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost, FeedPanel &panel)
 {
     FeedTable &items = state.FeedItems;
     for (int n = 0; n < FeedHeadlines; ++n) {

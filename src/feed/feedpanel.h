@@ -32,5 +32,4 @@ FeedPanel CreateFeedPanel(QWidget *parent);
 // picture that does not load is replaced by the shipped one and its link by
 // a page of the product web site (written into the table); while the
 // default feed is shown, the default feed's own pictures are used.
-void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost,
-              FeedPanel &panel);
+void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost, FeedPanel &panel);

@@ -33,8 +33,8 @@ HttpFetch::~HttpFetch()
 bool HttpFetch::IsWebScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 void HttpFetch::start(const QUrl &url, const FetchLimits &limits, Done done)

@@ -24,14 +24,14 @@ struct FetchLimits
 struct FetchResult
 {
     enum Outcome {
-        Finished,  // the server answered in full (any status)
-        Failed,    // refused address, redirect to another scheme, or transport error
-        TimedOut,  // no answer or too slow
-        TooLarge,  // the body passed the limit
+        Finished, // the server answered in full (any status)
+        Failed,   // refused address, redirect to another scheme, or transport error
+        TimedOut, // no answer or too slow
+        TooLarge, // the body passed the limit
     };
     Outcome outcome = Failed;
-    int status = 0;       // HTTP status, 0 when none arrived
-    QByteArray body;      // kept only for a complete answer with status 200
+    int status = 0;  // HTTP status, 0 when none arrived
+    QByteArray body; // kept only for a complete answer with status 200
     bool ok() const { return outcome == Finished && status == 200; }
 };
 

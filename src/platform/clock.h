@@ -23,8 +23,7 @@ class ManualClock final : public Clock
 public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0)))
         : m_now(std::move(start))
-    {
-    }
+    {}
     QDateTime now() const override { return m_now; }
     void setNow(const QDateTime &t) { m_now = t; }
     void advance(qint64 seconds) { m_now = m_now.addSecs(seconds); }

@@ -26,8 +26,7 @@ std::optional<QDateTime> ParseDateTime(const QString &text)
         return std::nullopt;
     QTime time(0, 0, 0);
     if (m.hasCaptured(4)) {
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-                     m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
         if (!time.isValid())
             return std::nullopt;
     }

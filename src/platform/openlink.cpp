@@ -20,9 +20,9 @@ constexpr Qt::CaseSensitivity PathCase = Qt::CaseSensitive;
 bool IsDocumentSuffix(const QString &suffix)
 {
     static const QStringList documents = {
-        QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("txt"), QStringLiteral("pdf"),
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("png"),
-        QStringLiteral("bmp"),
+        QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("txt"),
+        QStringLiteral("pdf"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("gif"),  QStringLiteral("png"), QStringLiteral("bmp"),
     };
     return documents.contains(suffix, Qt::CaseInsensitive);
 }
@@ -38,8 +38,8 @@ bool HasControlCharacter(const QString &text)
 
 std::optional<QUrl> WebAddress(const QString &target)
 {
-    if (!target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    if (!target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return std::nullopt;
     const QUrl url(target, QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty())

@@ -5,7 +5,6 @@
 namespace ProfileFile {
 namespace {
 
-
 // Section name of a header line, or a null text when the line is none.
 QString SectionOf(const QString &line)
 {
@@ -84,8 +83,8 @@ QString ReadValue(const QByteArray &content, const QString &section, const QStri
             continue;
         QString k, v;
         if (SplitPair(line, &k, &v) && SameName(k, key)) {
-            if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                                  || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+            if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
+                                  (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
                 v = v.mid(1, v.size() - 2);
             return CutToBytes(v);
         }
@@ -93,8 +92,7 @@ QString ReadValue(const QByteArray &content, const QString &section, const QStri
     return {};
 }
 
-QByteArray WriteValue(const QByteArray &content, const QString &section, const QString &key,
-                      const QString &value)
+QByteArray WriteValue(const QByteArray &content, const QString &section, const QString &key, const QString &value)
 {
     QString eol;
     QStringList lines = SplitLines(content, &eol);

@@ -19,7 +19,6 @@ QString ReadValue(const QByteArray &content, const QString &section, const QStri
 
 // The file's new content with key in section set to value; the section and
 // key are appended when missing.
-QByteArray WriteValue(const QByteArray &content, const QString &section, const QString &key,
-                      const QString &value);
+QByteArray WriteValue(const QByteArray &content, const QString &section, const QString &key, const QString &value);
 
 } // namespace ProfileFile

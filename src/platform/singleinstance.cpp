@@ -13,8 +13,7 @@ const QByteArray Request = "activate\n";
 SingleInstance::SingleInstance(QString key, QObject *parent)
     : QObject(parent)
     , m_key(std::move(key))
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -22,8 +21,8 @@ QString SingleInstance::DefaultKey()
 {
     // Per user: the home folder tells users apart on every platform.
     const QByteArray home = QDir::homePath().toUtf8();
-    return QStringLiteral("quellmor-")
-        + QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12));
+    return QStringLiteral("quellmor-") +
+           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 bool SingleInstance::claim()

@@ -43,8 +43,6 @@ void QuitOnTerminationSignals(QCoreApplication &app)
 
 #else
 
-void QuitOnTerminationSignals(QCoreApplication &)
-{
-}
+void QuitOnTerminationSignals(QCoreApplication &) {}
 
 #endif

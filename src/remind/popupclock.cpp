@@ -28,8 +28,7 @@ int FloorDiv10(int v)
 
 PopupClock::PopupClock(const AppState &state)
     : m_state(state)
-{
-}
+{}
 
 QPoint PopupClock::load(const QRect &screen)
 {

@@ -44,8 +44,7 @@ RemindClock::RemindClock(AppState &state, const Clock &clock, ReminderTarget &ta
     : m_state(state)
     , m_clock(clock)
     , m_target(target)
-{
-}
+{}
 
 void RemindClock::tick()
 {

@@ -161,8 +161,8 @@ bool startboxform::eventFilter(QObject *watched, QEvent *event)
                 return true;
             break;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-                && Label2->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                Label2->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 close();
                 return true;
             }

@@ -8,8 +8,7 @@
 TrayModule::TrayModule(const AppState &state, QObject *parent)
     : QObject(parent)
     , m_state(state)
-{
-}
+{}
 
 TrayModule::~TrayModule()
 {

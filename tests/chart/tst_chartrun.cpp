@@ -183,7 +183,7 @@ void TestChartRun::clockColonBlinks()
     state.ChartSeconds = 300; // leaves 299: colon shown
     QCOMPARE(run.tick(t).clock, QStringLiteral("14:07"));
     QCOMPARE(run.tick(t).clock, QStringLiteral("14 07")); // 298
-    state.ChartSeconds = -1; // leaves -2: even, also when negative
+    state.ChartSeconds = -1;                              // leaves -2: even, also when negative
     QCOMPARE(run.tick(t).clock, QStringLiteral("14 07"));
     QCOMPARE(run.tick(t).clock, QStringLiteral("14:07")); // -3
 }

@@ -128,8 +128,8 @@ void TestRunLog::chartOpenedWritesOnlyStartShow()
 
     RunLog(ini, clock).UpdateRunLog(RunLog::ChartOpened);
 
-    const QByteArray expected = ProfileFile::WriteValue(before, QStringLiteral("runtime"),
-                                                        QStringLiteral("startshow"), Stamp(Now));
+    const QByteArray expected =
+        ProfileFile::WriteValue(before, QStringLiteral("runtime"), QStringLiteral("startshow"), Stamp(Now));
     QCOMPARE(folder.read(QStringLiteral("config.ini")), expected);
 }
 
@@ -188,10 +188,14 @@ void TestRunLog::otherKindOnlyShows_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<LedDigits>("digits");
 
-    QTest::newRow("7.46") << "7.46" << "7.5" << LedDigits{QChar(), '7', '5'};
-    QTest::newRow("42") << "42" << "42.0" << LedDigits{'4', '2', '0'};
-    QTest::newRow("99.94") << "99.94" << "99.9" << LedDigits{'9', '9', '9'};
-    QTest::newRow("negative, hand-edited") << "-5" << "0.0" << LedDigits{QChar(), '0', '0'};
+    QTest::newRow("7.46") << "7.46"
+                          << "7.5" << LedDigits{QChar(), '7', '5'};
+    QTest::newRow("42") << "42"
+                        << "42.0" << LedDigits{'4', '2', '0'};
+    QTest::newRow("99.94") << "99.94"
+                           << "99.9" << LedDigits{'9', '9', '9'};
+    QTest::newRow("negative, hand-edited") << "-5"
+                                           << "0.0" << LedDigits{QChar(), '0', '0'};
 }
 
 void TestRunLog::otherKindOnlyShows()
@@ -222,7 +226,8 @@ void TestRunLog::fullPercentResets()
     };
     const Case cases[] = {
         // Chart time above run time: a run that ended without being counted.
-        {"chart closed at 5050 %", RunLog::ChartClosed,
+        {"chart closed at 5050 %",
+         RunLog::ChartClosed,
          {Stamp(Now.addSecs(-100)), Stamp(Now.addSecs(-50)), "5000", "0", "0"}},
         {"exactly 100", 7, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "100"}},
         {"99.95 shows as 100.0", 7, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "99.95"}},

@@ -72,8 +72,7 @@ struct Fixture
             runLog.UpdateRunLog(kind);
         });
         QObject::connect(&w, &showform::unloaded, &w, [this] { events << QStringLiteral("unloaded"); });
-        QObject::connect(&w, &showform::feedRefreshRequested, &w,
-                         [this] { events << QStringLiteral("feed"); });
+        QObject::connect(&w, &showform::feedRefreshRequested, &w, [this] { events << QStringLiteral("feed"); });
         runLog.UpdateRunLog(RunLog::ProgramStart);
         // The program has run an hour before the chart is opened, so a short
         // run stays well below 100 % (which would start a new period).
@@ -97,8 +96,7 @@ struct Fixture
         }
     }
 
-    template<typename T = QLabel>
-    T *child(const char *name) const
+    template <typename T = QLabel> T *child(const char *name) const
     {
         return w.findChild<T *>(QString::fromLatin1(name));
     }
@@ -406,8 +404,8 @@ void TestShowForm::mouseMovementShowsBarAndPointer()
 
     // The toolkit reports a move at the unchanged place when the cursor
     // changes or the bar hides; that is not the user's movement.
-    QMouseEvent still(QEvent::MouseMove, QPointF(300, 300), f.w.mapToGlobal(QPointF(300, 300)),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent still(QEvent::MouseMove, QPointF(300, 300), f.w.mapToGlobal(QPointF(300, 300)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&f.w, &still);
     QVERIFY(!f.barShown());
     QVERIFY(f.pointerHidden());

@@ -212,8 +212,8 @@ private Q_SLOTS:
         QVERIFY(feedFile.open(QIODevice::ReadOnly));
         QVERIFY(iniFile.open(QIODevice::ReadOnly));
         const auto feedDate = DateText::ParseDateTime(ReadFeed(feedFile.readAll()).newdata);
-        const auto seenDate =
-            DateText::ParseDateTime(ProfileFile::ReadValue(iniFile.readAll(), QStringLiteral("runlog"), QStringLiteral("newdata")));
+        const auto seenDate = DateText::ParseDateTime(
+            ProfileFile::ReadValue(iniFile.readAll(), QStringLiteral("runlog"), QStringLiteral("newdata")));
         QVERIFY(feedDate && seenDate);
         QVERIFY(DateText::DaysBetween(*seenDate, *feedDate) <= 0);
     }
@@ -226,20 +226,48 @@ private Q_SLOTS:
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
         // Ranges are those the settings dialog offers.
-        QTest::newRow("delay") << "basec" << "delay" << "int" << 3 << 15;
-        QTest::newRow("nexts") << "basec" << "nexts" << "int" << 1 << 5;
-        QTest::newRow("wstart") << "basec" << "wstart" << "bool" << 0 << 0;
-        QTest::newRow("minop") << "basec" << "minop" << "bool" << 0 << 0;
-        QTest::newRow("autohide") << "basec" << "autohide" << "bool" << 0 << 0;
-        QTest::newRow("starttime") << "runtime" << "starttime" << "date" << 0 << 0;
-        QTest::newRow("startshow") << "runtime" << "startshow" << "date" << 0 << 0;
-        QTest::newRow("usetime") << "runtime" << "usetime" << "number" << 0 << 0;
-        QTest::newRow("alltime") << "runtime" << "alltime" << "number" << 0 << 0;
-        QTest::newRow("baifenbi") << "runtime" << "baifenbi" << "number" << 0 << 0;
-        QTest::newRow("downdata") << "runlog" << "downdata" << "date" << 0 << 0;
-        QTest::newRow("newdata") << "runlog" << "newdata" << "date" << 0 << 0;
-        QTest::newRow("newsimgtype") << "runlog" << "newsimgtype" << "present" << 0 << 0;
-        QTest::newRow("adimgtype") << "runlog" << "adimgtype" << "present" << 0 << 0;
+        QTest::newRow("delay") << "basec"
+                               << "delay"
+                               << "int" << 3 << 15;
+        QTest::newRow("nexts") << "basec"
+                               << "nexts"
+                               << "int" << 1 << 5;
+        QTest::newRow("wstart") << "basec"
+                                << "wstart"
+                                << "bool" << 0 << 0;
+        QTest::newRow("minop") << "basec"
+                               << "minop"
+                               << "bool" << 0 << 0;
+        QTest::newRow("autohide") << "basec"
+                                  << "autohide"
+                                  << "bool" << 0 << 0;
+        QTest::newRow("starttime") << "runtime"
+                                   << "starttime"
+                                   << "date" << 0 << 0;
+        QTest::newRow("startshow") << "runtime"
+                                   << "startshow"
+                                   << "date" << 0 << 0;
+        QTest::newRow("usetime") << "runtime"
+                                 << "usetime"
+                                 << "number" << 0 << 0;
+        QTest::newRow("alltime") << "runtime"
+                                 << "alltime"
+                                 << "number" << 0 << 0;
+        QTest::newRow("baifenbi") << "runtime"
+                                  << "baifenbi"
+                                  << "number" << 0 << 0;
+        QTest::newRow("downdata") << "runlog"
+                                  << "downdata"
+                                  << "date" << 0 << 0;
+        QTest::newRow("newdata") << "runlog"
+                                 << "newdata"
+                                 << "date" << 0 << 0;
+        QTest::newRow("newsimgtype") << "runlog"
+                                     << "newsimgtype"
+                                     << "present" << 0 << 0;
+        QTest::newRow("adimgtype") << "runlog"
+                                   << "adimgtype"
+                                   << "present" << 0 << 0;
     }
 
     // The installed settings hold every key, each with a value that converts
@@ -258,8 +286,7 @@ private Q_SLOTS:
 
         if (kind == QLatin1String("present")) {
             // The key line itself must be there, empty or not.
-            const QRegularExpression line(QStringLiteral("^\\s*%1\\s*=").arg(key),
-                                          QRegularExpression::MultilineOption);
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\s*=").arg(key), QRegularExpression::MultilineOption);
             QVERIFY(line.match(QString::fromUtf8(content)).hasMatch());
             QVERIFY(value.isEmpty() || value == QLatin1String(".gif") || value == QLatin1String(".jpg"));
         } else if (kind == QLatin1String("int")) {

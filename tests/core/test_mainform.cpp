@@ -53,9 +53,9 @@ struct Program
     {
         folder.write("config.ini", "[basec]\r\n" + basec);
         ini = std::make_unique<Rwini>(folder.path());
-        window = std::make_unique<mainform>(MainDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
-                                                     QStringLiteral("127.0.0.1:9"), opener, autostart, network,
-                                                     connectivity, 300});
+        window = std::make_unique<mainform>(MainDeps{state, clock, *ini, folder.path(),
+                                                     QStringLiteral("www.example.test"), QStringLiteral("127.0.0.1:9"),
+                                                     opener, autostart, network, connectivity, 300});
     }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
 
@@ -72,8 +72,8 @@ struct Program
 
 void MoveOver(QWidget *target)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
 }
 
@@ -288,11 +288,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("LabConfig") << "LabConfig" << "软件系统设置，建议把Quellmor软件设置为开机启动。";
-        QTest::newRow("Comhand") << "Comhand" << "持续时间不限，手动退出全屏。";
-        QTest::newRow("comStart") << "comStart" << "倒计时模式，到时自动退出全屏，持续时间在软件设置里改。";
-        QTest::newRow("ComHide") << "ComHide" << "关闭窗口，程序将在系统后台微资源待命。";
-        QTest::newRow("bare window") << "" << "下次提醒：12:30";
+        QTest::newRow("LabConfig") << "LabConfig"
+                                   << "软件系统设置，建议把Quellmor软件设置为开机启动。";
+        QTest::newRow("Comhand") << "Comhand"
+                                 << "持续时间不限，手动退出全屏。";
+        QTest::newRow("comStart") << "comStart"
+                                  << "倒计时模式，到时自动退出全屏，持续时间在软件设置里改。";
+        QTest::newRow("ComHide") << "ComHide"
+                                 << "关闭窗口，程序将在系统后台微资源待命。";
+        QTest::newRow("bare window") << ""
+                                     << "下次提醒：12:30";
     }
     void hints()
     {
@@ -359,8 +364,7 @@ private Q_SLOTS:
         p.state.FeedItems[4][1] = QStringLiteral("http://www.example.test/four");
         QTest::mouseClick(w.Lablinebold[4], Qt::LeftButton);
         w.mnuWeb->trigger();
-        QCOMPARE(p.opener.opened,
-                 (QList<QUrl>{QUrl("http://www.example.test/four"), QUrl("http://www.example.test")}));
+        QCOMPARE(p.opener.opened, (QList<QUrl>{QUrl("http://www.example.test/four"), QUrl("http://www.example.test")}));
     }
 
     void closeByTheProgramEnds()

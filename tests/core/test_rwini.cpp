@@ -63,19 +63,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("minop");
         QTest::addColumn<bool>("autohide");
         QTest::addColumn<QStringList>("fellBack");
-        QTest::newRow("valid") << QByteArray("delay=10\nnexts=3\nwstart=True\nminop=false\nautohide=0\n")
-                               << 10 << 3 << true << false << false << QStringList();
-        QTest::newRow("numbers as flags") << QByteArray("delay=3\nnexts=5\nwstart=-1\nminop=1\nautohide=0\n")
-                                          << 3 << 5 << true << true << false << QStringList();
-        QTest::newRow("all empty") << QByteArray("delay=\nnexts=\nwstart=\nminop=\nautohide=\n")
-                                   << 5 << 1 << false << true << true
-                                   << QStringList{"delay", "nexts", "wstart", "minop", "autohide"};
-        QTest::newRow("garbage") << QByteArray("delay=abc\nnexts=1x\nwstart=yes\nminop=True\nautohide=True\n")
-                                 << 5 << 1 << false << true << true << QStringList{"delay", "nexts", "wstart"};
+        QTest::newRow("valid") << QByteArray("delay=10\nnexts=3\nwstart=True\nminop=false\nautohide=0\n") << 10 << 3
+                               << true << false << false << QStringList();
+        QTest::newRow("numbers as flags") << QByteArray("delay=3\nnexts=5\nwstart=-1\nminop=1\nautohide=0\n") << 3 << 5
+                                          << true << true << false << QStringList();
+        QTest::newRow("all empty") << QByteArray("delay=\nnexts=\nwstart=\nminop=\nautohide=\n") << 5 << 1 << false
+                                   << true << true << QStringList{"delay", "nexts", "wstart", "minop", "autohide"};
+        QTest::newRow("garbage") << QByteArray("delay=abc\nnexts=1x\nwstart=yes\nminop=True\nautohide=True\n") << 5 << 1
+                                 << false << true << true << QStringList{"delay", "nexts", "wstart"};
         QTest::newRow("out of range") << QByteArray("delay=600\nnexts=0\nwstart=False\nminop=True\nautohide=True\n")
                                       << 546 << 1 << false << true << true << QStringList();
-        QTest::newRow("negative and huge") << QByteArray("delay=-5\nnexts=2000000\nwstart=False\nminop=True\nautohide=True\n")
-                                           << 1 << 596523 << false << true << true << QStringList();
+        QTest::newRow("negative and huge")
+            << QByteArray("delay=-5\nnexts=2000000\nwstart=False\nminop=True\nautohide=True\n") << 1 << 596523 << false
+            << true << true << QStringList();
     }
     void userSettingsFallBack()
     {

@@ -74,8 +74,10 @@ void TestAboutus::webSiteLabel_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("address");
-    QTest::newRow("host") << "www.example.test" << "http://www.example.test/";
-    QTest::newRow("host and port") << "127.0.0.1:8080" << "http://127.0.0.1:8080/";
+    QTest::newRow("host") << "www.example.test"
+                          << "http://www.example.test/";
+    QTest::newRow("host and port") << "127.0.0.1:8080"
+                                   << "http://127.0.0.1:8080/";
 }
 
 void TestAboutus::webSiteLabel()

@@ -62,8 +62,7 @@ struct Fixture
     QString stored(const char *key) { return ini.ReadIni(QStringLiteral("basec"), QLatin1String(key), {}); }
 };
 
-template<typename T>
-T *Child(QWidget *form, const char *name)
+template <typename T> T *Child(QWidget *form, const char *name)
 {
     T *child = form->findChild<T *>(QLatin1String(name));
     if (!child)
@@ -142,15 +141,22 @@ void TestConfigform::loadSelects_data()
     QTest::addColumn<int>("minopIndex");
     QTest::addColumn<int>("autohideIndex");
 
-    QTest::newRow("all on") << 5 << 1 << true << true << true << true << "5" << "1" << 0 << 0 << 1;
-    QTest::newRow("all off") << 15 << 5 << false << false << false << false << "15" << "5" << 1 << 1 << 0;
+    QTest::newRow("all on") << 5 << 1 << true << true << true << true << "5"
+                            << "1" << 0 << 0 << 1;
+    QTest::newRow("all off") << 15 << 5 << false << false << false << false << "15"
+                             << "5" << 1 << 1 << 0;
     // Start with the system shows as on only when both say so.
-    QTest::newRow("file on, no entry") << 3 << 2 << true << false << true << true << "3" << "2" << 1 << 0 << 1;
-    QTest::newRow("entry, file off") << 3 << 2 << false << true << true << true << "3" << "2" << 1 << 0 << 1;
+    QTest::newRow("file on, no entry") << 3 << 2 << true << false << true << true << "3"
+                                       << "2" << 1 << 0 << 1;
+    QTest::newRow("entry, file off") << 3 << 2 << false << true << true << true << "3"
+                                     << "2" << 1 << 0 << 1;
     // Out of range: the nearest entry.
-    QTest::newRow("delay 600, nexts 0") << 600 << 0 << false << false << true << true << "15" << "1" << 1 << 0 << 1;
-    QTest::newRow("delay 2, nexts 9") << 2 << 9 << false << false << true << true << "3" << "5" << 1 << 0 << 1;
-    QTest::newRow("negative") << -7 << -1 << false << false << true << true << "3" << "1" << 1 << 0 << 1;
+    QTest::newRow("delay 600, nexts 0") << 600 << 0 << false << false << true << true << "15"
+                                        << "1" << 1 << 0 << 1;
+    QTest::newRow("delay 2, nexts 9") << 2 << 9 << false << false << true << true << "3"
+                                      << "5" << 1 << 0 << 1;
+    QTest::newRow("negative") << -7 << -1 << false << false << true << true << "3"
+                              << "1" << 1 << 0 << 1;
 }
 
 void TestConfigform::loadSelects()
@@ -225,19 +231,24 @@ void TestConfigform::saveWrites_data()
     QTest::addColumn<QString>("minop");
     QTest::addColumn<QString>("autohide");
 
-    QTest::newRow("start with system") << false << false << 0 << 0 << 1 << "12"
-                          << true << 1 << 0 << "True" << "True" << "True";
-    QTest::newRow("start by hand") << true << true << 1 << 0 << 1 << "3"
-                          << false << 0 << 1 << "False" << "True" << "True";
+    QTest::newRow("start with system") << false << false << 0 << 0 << 1 << "12" << true << 1 << 0 << "True"
+                                       << "True"
+                                       << "True";
+    QTest::newRow("start by hand") << true << true << 1 << 0 << 1 << "3" << false << 0 << 1 << "False"
+                                   << "True"
+                                   << "True";
     // The file says on but there is no entry: the dialog shows off, and OK
     // writes off.
-    QTest::newRow("file on, no entry, OK") << false << true << -1 << -1 << -1 << "5"
-                          << false << 0 << 1 << "False" << "True" << "False";
+    QTest::newRow("file on, no entry, OK") << false << true << -1 << -1 << -1 << "5" << false << 0 << 1 << "False"
+                                           << "True"
+                                           << "False";
     // Index 1 of autohideButtom is the "closes itself" choice.
-    QTest::newRow("pop-up stays") << false << false << 1 << 1 << 0 << "15"
-                          << false << 0 << 1 << "False" << "False" << "False";
-    QTest::newRow("pop-up closes itself") << false << false << 1 << 1 << 1 << "4"
-                          << false << 0 << 1 << "False" << "False" << "True";
+    QTest::newRow("pop-up stays") << false << false << 1 << 1 << 0 << "15" << false << 0 << 1 << "False"
+                                  << "False"
+                                  << "False";
+    QTest::newRow("pop-up closes itself") << false << false << 1 << 1 << 1 << "4" << false << 0 << 1 << "False"
+                                          << "False"
+                                          << "True";
 }
 
 void TestConfigform::saveWrites()

@@ -9,7 +9,9 @@
 class FixedConnectivity final : public Connectivity
 {
 public:
-    explicit FixedConnectivity(bool online = true) : m_online(online) {}
+    explicit FixedConnectivity(bool online = true)
+        : m_online(online)
+    {}
     bool isOnline() const override { return m_online; }
     void setOnline(bool online) { m_online = online; }
 

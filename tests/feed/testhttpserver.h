@@ -15,18 +15,20 @@ class TestHttpServer final : public QObject
     Q_OBJECT
 public:
     enum class Mode {
-        Answer,          // status, headers and the whole body
-        Silent,          // reads the request, never answers
-        Trickle,         // announces the body, then sends a byte every 50 ms
-        Cut,             // announces the body, sends half of it and hangs up
-        AnswerNoLength,  // the whole body, its end marked only by closing
+        Answer,         // status, headers and the whole body
+        Silent,         // reads the request, never answers
+        Trickle,        // announces the body, then sends a byte every 50 ms
+        Cut,            // announces the body, sends half of it and hangs up
+        AnswerNoLength, // the whole body, its end marked only by closing
     };
     struct Route
     {
         Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Answer, QByteArray location = {})
-            : status(status), body(std::move(body)), mode(mode), location(std::move(location))
-        {
-        }
+            : status(status)
+            , body(std::move(body))
+            , mode(mode)
+            , location(std::move(location))
+        {}
         int status;
         QByteArray body;
         Mode mode;

@@ -6,16 +6,16 @@
 namespace {
 
 const QStringList Titles = {
-    QStringLiteral("眼睛保健要点"), QStringLiteral("远眺图使用说明"), QStringLiteral("护眼小知识"),
-    QStringLiteral("每天远眺五分钟"), QStringLiteral("屏幕亮度怎么调"), QStringLiteral("办公室护眼操"),
-    QStringLiteral("儿童视力保护"), QStringLiteral("夜间用眼提醒"), QStringLiteral("绿色植物与视力"),
-    QStringLiteral("二十分钟休息法"), QStringLiteral("眼药水的误区"), QStringLiteral("正确的坐姿"),
+    QStringLiteral("眼睛保健要点"),     QStringLiteral("远眺图使用说明"), QStringLiteral("护眼小知识"),
+    QStringLiteral("每天远眺五分钟"),   QStringLiteral("屏幕亮度怎么调"), QStringLiteral("办公室护眼操"),
+    QStringLiteral("儿童视力保护"),     QStringLiteral("夜间用眼提醒"),   QStringLiteral("绿色植物与视力"),
+    QStringLiteral("二十分钟休息法"),   QStringLiteral("眼药水的误区"),   QStringLiteral("正确的坐姿"),
     QStringLiteral("电脑距离多远合适"), QStringLiteral("本周壁纸：远山"), QStringLiteral("Quellmor 官方网站"),
 };
-const QStringList Colors = {"red", "blue", "green", "gray", "Red", "", "purple", "blue",
-                            "green", "gray", "red", "blue", "green", "gray", "red"};
-const QStringList Bolds = {"True", "false", "1", "0", "TRUE", "", "yes", "-1",
-                           "False", "true", "0", "1", "false", "False", "True"};
+const QStringList Colors = {"red",   "blue", "green", "gray", "Red",   "",     "purple", "blue",
+                            "green", "gray", "red",   "blue", "green", "gray", "red"};
+const QStringList Bolds = {"True",  "false", "1", "0", "TRUE",  "",      "yes", "-1",
+                           "False", "true",  "0", "1", "false", "False", "True"};
 
 // The table the fixture feeds were written from.
 FeedTable WrittenTable()
@@ -98,11 +98,10 @@ void TestFeedDocument::readsDefaultFeedShape()
 void TestFeedDocument::refusesBrokenFeeds_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *name : {"broken-14-items.xml", "broken-16-items.xml", "broken-no-title.xml",
-                             "broken-no-url.xml", "broken-no-color.xml", "broken-no-bold.xml",
-                             "broken-no-imgurl-13.xml", "broken-no-imgurl-14.xml",
-                             "broken-newdata-not-date.xml", "broken-no-newdata.xml", "broken-cut.xml",
-                             "broken-two-roots.xml", "not-xml.html", "empty.xml"})
+    for (const char *name : {"broken-14-items.xml", "broken-16-items.xml", "broken-no-title.xml", "broken-no-url.xml",
+                             "broken-no-color.xml", "broken-no-bold.xml", "broken-no-imgurl-13.xml",
+                             "broken-no-imgurl-14.xml", "broken-newdata-not-date.xml", "broken-no-newdata.xml",
+                             "broken-cut.xml", "broken-two-roots.xml", "not-xml.html", "empty.xml"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -118,14 +117,22 @@ void TestFeedDocument::imageExtension_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("jpg") << "http://a/img/x.jpg" << ".jpg";
-    QTest::newRow("gif") << "http://a/img/x.gif" << ".gif";
-    QTest::newRow("both, jpg wins") << "http://a/x.gif?from=y.jpg" << ".jpg";
-    QTest::newRow("in the middle") << "http://a/x.gif.php?id=3" << ".gif";
-    QTest::newRow("upper-case JPG") << "http://a/x.JPG" << "";
-    QTest::newRow("jpeg") << "http://a/x.jpeg" << "";
-    QTest::newRow("png") << "http://a/x.png" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("jpg") << "http://a/img/x.jpg"
+                         << ".jpg";
+    QTest::newRow("gif") << "http://a/img/x.gif"
+                         << ".gif";
+    QTest::newRow("both, jpg wins") << "http://a/x.gif?from=y.jpg"
+                                    << ".jpg";
+    QTest::newRow("in the middle") << "http://a/x.gif.php?id=3"
+                                   << ".gif";
+    QTest::newRow("upper-case JPG") << "http://a/x.JPG"
+                                    << "";
+    QTest::newRow("jpeg") << "http://a/x.jpeg"
+                          << "";
+    QTest::newRow("png") << "http://a/x.png"
+                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestFeedDocument::imageExtension()

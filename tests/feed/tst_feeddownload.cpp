@@ -14,8 +14,19 @@ namespace {
 const QString FeedPath = QStringLiteral("/db_qlm/xmldata/news.xml");
 const QDateTime Now(QDate(2026, 12, 13), QTime(9, 0, 0));
 
-enum class Server { Feed200, Feed404, Silent, Trickle, TooBigDeclared, TooBigStreamed, Cut, NotAFeed,
-                    RedirectSameScheme, RedirectToFile, Down };
+enum class Server {
+    Feed200,
+    Feed404,
+    Silent,
+    Trickle,
+    TooBigDeclared,
+    TooBigStreamed,
+    Cut,
+    NotAFeed,
+    RedirectSameScheme,
+    RedirectToFile,
+    Down
+};
 
 } // namespace
 
@@ -110,16 +121,22 @@ void TestFeedDownload::outcome_data()
     const QString dflt = DefaultFeedFile;
     auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
 
-    row("offline, downloaded feed on disk") << false << false << yesterday << true << Server::Feed200 << dflt << 0 << false;
+    row("offline, downloaded feed on disk")
+        << false << false << yesterday << true << Server::Feed200 << dflt << 0 << false;
     row("local only") << true << true << yesterday << true << Server::Feed200 << news << 0 << false;
-    row("local only, nothing downloaded") << true << true << yesterday << false << Server::Feed200 << dflt << 0 << false;
-    row("downloaded earlier today") << true << false << "2026/12/13 8:00:00" << true << Server::Feed200 << news << 0 << false;
-    row("stored time later today") << true << false << "2026/12/13 23:00:00" << true << Server::Feed200 << news << 0 << false;
-    row("clock set back before stored day") << true << false << "2026/12/14 7:00:00" << true << Server::Feed200 << news << 0 << false;
+    row("local only, nothing downloaded")
+        << true << true << yesterday << false << Server::Feed200 << dflt << 0 << false;
+    row("downloaded earlier today") << true << false << "2026/12/13 8:00:00" << true << Server::Feed200 << news << 0
+                                    << false;
+    row("stored time later today") << true << false << "2026/12/13 23:00:00" << true << Server::Feed200 << news << 0
+                                   << false;
+    row("clock set back before stored day")
+        << true << false << "2026/12/14 7:00:00" << true << Server::Feed200 << news << 0 << false;
     row("due, 200") << true << false << yesterday << true << Server::Feed200 << news << 1 << true;
     row("never downloaded, 200") << true << false << "" << false << Server::Feed200 << news << 1 << true;
     row("stored value not a date, 200") << true << false << "someday" << false << Server::Feed200 << news << 1 << true;
-    row("redirect, same scheme") << true << false << yesterday << false << Server::RedirectSameScheme << news << 2 << true;
+    row("redirect, same scheme") << true << false << yesterday << false << Server::RedirectSameScheme << news << 2
+                                 << true;
     row("404, downloaded feed kept") << true << false << yesterday << true << Server::Feed404 << news << 1 << false;
     row("404, nothing downloaded") << true << false << yesterday << false << Server::Feed404 << dflt << 1 << false;
     row("server down") << true << false << yesterday << true << Server::Down << news << 0 << false;
@@ -151,14 +168,30 @@ void TestFeedDownload::outcome()
 
     QByteArray big(100 * 1024, 'x');
     switch (server) {
-    case Server::Feed200: m_server->setRoute(FeedPath, {200, m_goodFeed}); break;
-    case Server::Feed404: m_server->setRoute(FeedPath, {404, m_goodFeed}); break;
-    case Server::Silent: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent}); break;
-    case Server::Trickle: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle}); break;
-    case Server::TooBigDeclared: m_server->setRoute(FeedPath, {200, big}); break;
-    case Server::TooBigStreamed: m_server->setRoute(FeedPath, {200, big, TestHttpServer::Mode::AnswerNoLength}); break;
-    case Server::Cut: m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Cut}); break;
-    case Server::NotAFeed: m_server->setRoute(FeedPath, {200, ReadFixture(QStringLiteral("not-xml.html"))}); break;
+    case Server::Feed200:
+        m_server->setRoute(FeedPath, {200, m_goodFeed});
+        break;
+    case Server::Feed404:
+        m_server->setRoute(FeedPath, {404, m_goodFeed});
+        break;
+    case Server::Silent:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent});
+        break;
+    case Server::Trickle:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle});
+        break;
+    case Server::TooBigDeclared:
+        m_server->setRoute(FeedPath, {200, big});
+        break;
+    case Server::TooBigStreamed:
+        m_server->setRoute(FeedPath, {200, big, TestHttpServer::Mode::AnswerNoLength});
+        break;
+    case Server::Cut:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Cut});
+        break;
+    case Server::NotAFeed:
+        m_server->setRoute(FeedPath, {200, ReadFixture(QStringLiteral("not-xml.html"))});
+        break;
     case Server::RedirectSameScheme:
         m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, m_server->url("/moved.xml").toLatin1()});
         m_server->setRoute(QStringLiteral("/moved.xml"), {200, m_goodFeed});
@@ -166,7 +199,9 @@ void TestFeedDownload::outcome()
     case Server::RedirectToFile:
         m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, "file:///etc/passwd"});
         break;
-    case Server::Down: m_server->close(); break;
+    case Server::Down:
+        m_server->close();
+        break;
     }
 
     FeedLoader loader(m_state, context());

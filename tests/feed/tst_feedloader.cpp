@@ -27,7 +27,10 @@ private slots:
 
 private:
     FeedContext context();
-    QString runlog(const char *key) { return m_ini->ReadIni(QStringLiteral("runlog"), QString::fromLatin1(key), QString()); }
+    QString runlog(const char *key)
+    {
+        return m_ini->ReadIni(QStringLiteral("runlog"), QString::fromLatin1(key), QString());
+    }
     // The served feed's picture addresses point at the test server.
     QByteArray servedFeed() const
     {
@@ -122,7 +125,8 @@ void TestFeedLoader::bothUnreadableLeavesTableEmpty()
     m_folder->write(QStringLiteral("web/xml/news.xml"), ReadFixture(QStringLiteral("not-xml.html")));
     m_folder->write(QStringLiteral("web/xml/defaultNews.xml"), ReadFixture(QStringLiteral("broken-no-url.xml")));
     m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("newdata"), QStringLiteral("2020/1/1"));
-    m_state.FeedItems[0] = {QStringLiteral("old"), QStringLiteral("http://old/"), QStringLiteral("red"), QStringLiteral("True")};
+    m_state.FeedItems[0] = {QStringLiteral("old"), QStringLiteral("http://old/"), QStringLiteral("red"),
+                            QStringLiteral("True")};
     m_state.FeedIsNew = true;
 
     FeedLoader loader(m_state, context());

@@ -108,9 +108,8 @@ void TestFeedPanel::headlines()
         label->move(0, 0);
     show();
 
-    const QList<QPoint> places = {{452, 227}, {452, 256}, {452, 279}, {452, 302}, {452, 337},
-                                  {452, 359}, {452, 381}, {452, 403}, {16, 229},  {16, 251},
-                                  {16, 273},  {16, 295},  {16, 317}};
+    const QList<QPoint> places = {{452, 227}, {452, 256}, {452, 279}, {452, 302}, {452, 337}, {452, 359}, {452, 381},
+                                  {452, 403}, {16, 229},  {16, 251},  {16, 273},  {16, 295},  {16, 317}};
     // The fixture's colour names and bold flags, row by row.
     const QColor red(199, 84, 140), blue(11, 134, 181), green(113, 170, 59), gray(106, 102, 109), plain(128, 128, 128);
     const QList<QColor> colors = {red, blue, green, gray, plain, plain, plain, blue, green, gray, red, blue, green};
@@ -159,19 +158,30 @@ void TestFeedPanel::pictures_data()
     QTest::addColumn<bool>("newsLinkKept");
     QTest::addColumn<bool>("adLinkKept");
 
-    const QColor downloadedNews(Qt::magenta), downloadedAd(Qt::green), fallbackNews(Qt::red),
-        fallbackAd(Qt::blue), defaultNews(Qt::yellow), defaultAd(Qt::cyan), none;
+    const QColor downloadedNews(Qt::magenta), downloadedAd(Qt::green), fallbackNews(Qt::red), fallbackAd(Qt::blue),
+        defaultNews(Qt::yellow), defaultAd(Qt::cyan), none;
     const QString jpg = QStringLiteral("pic-magenta.jpg");
     const QString gif = QStringLiteral("pic-lime.gif");
-    QTest::newRow("downloaded") << ".jpg" << jpg << gif << true << false << downloadedNews << downloadedAd << true << true;
-    QTest::newRow("downloaded missing") << ".jpg" << "" << "" << true << false << fallbackNews << fallbackAd << false << false;
-    QTest::newRow("downloaded news damaged") << ".jpg" << "damaged" << gif << true << false << fallbackNews << downloadedAd << false << true;
-    QTest::newRow("no extension stored") << "" << jpg << gif << true << false << downloadedNews << downloadedAd << true << true;
-    QTest::newRow("stored extension leads outside") << "/../../../../etc/hostname" << jpg << gif << true << false
-                                                    << fallbackNews << downloadedAd << false << true;
+    QTest::newRow("downloaded") << ".jpg" << jpg << gif << true << false << downloadedNews << downloadedAd << true
+                                << true;
+    QTest::newRow("downloaded missing") << ".jpg"
+                                        << ""
+                                        << "" << true << false << fallbackNews << fallbackAd << false << false;
+    QTest::newRow("downloaded news damaged")
+        << ".jpg"
+        << "damaged" << gif << true << false << fallbackNews << downloadedAd << false << true;
+    QTest::newRow("no extension stored") << "" << jpg << gif << true << false << downloadedNews << downloadedAd << true
+                                         << true;
+    QTest::newRow("stored extension leads outside")
+        << "/../../../../etc/hostname" << jpg << gif << true << false << fallbackNews << downloadedAd << false << true;
     QTest::newRow("default feed") << ".jpg" << jpg << gif << true << true << defaultNews << defaultAd << true << true;
-    QTest::newRow("default feed, downloaded missing") << ".jpg" << "" << "" << true << true << defaultNews << defaultAd << false << false;
-    QTest::newRow("shipped pictures missing") << ".jpg" << "" << "" << false << false << none << none << false << false;
+    QTest::newRow("default feed, downloaded missing")
+        << ".jpg"
+        << ""
+        << "" << true << true << defaultNews << defaultAd << false << false;
+    QTest::newRow("shipped pictures missing") << ".jpg"
+                                              << ""
+                                              << "" << false << false << none << none << false << false;
 }
 
 void TestFeedPanel::pictures()
@@ -190,9 +200,11 @@ void TestFeedPanel::pictures()
     m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QStringLiteral(".gif"));
     auto place = [this](const QString &relative, const QString &fixture) {
         if (!fixture.isEmpty())
-            m_folder->write(relative, fixture == QLatin1String("damaged") ? QByteArray("not a picture") : ReadFixture(fixture));
+            m_folder->write(relative,
+                            fixture == QLatin1String("damaged") ? QByteArray("not a picture") : ReadFixture(fixture));
     };
-    place(QStringLiteral("web/img/ImgNews") + (newsType.startsWith(QLatin1Char('/')) ? QString() : newsType), newsPicture);
+    place(QStringLiteral("web/img/ImgNews") + (newsType.startsWith(QLatin1Char('/')) ? QString() : newsType),
+          newsPicture);
     place(QStringLiteral("web/img/mainAD.gif"), adPicture);
     if (shipped) {
         place(QStringLiteral("web/img/ImgNewsdefault.gif"), QStringLiteral("pic-red.gif"));
@@ -221,12 +233,18 @@ void TestFeedPanel::pictureLoads_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("storedAs");
     QTest::addColumn<bool>("loads");
-    QTest::newRow("gif") << "pic-red.gif" << "a.gif" << true;
-    QTest::newRow("jpeg") << "pic-magenta.jpg" << "a.jpg" << true;
-    QTest::newRow("gif stored as jpg") << "pic-red.gif" << "a.jpg" << true;
-    QTest::newRow("text stored as gif") << "not-xml.html" << "a.gif" << false;
-    QTest::newRow("empty file") << "empty.xml" << "a.gif" << false;
-    QTest::newRow("missing") << "" << "a.gif" << false;
+    QTest::newRow("gif") << "pic-red.gif"
+                         << "a.gif" << true;
+    QTest::newRow("jpeg") << "pic-magenta.jpg"
+                          << "a.jpg" << true;
+    QTest::newRow("gif stored as jpg") << "pic-red.gif"
+                                       << "a.jpg" << true;
+    QTest::newRow("text stored as gif") << "not-xml.html"
+                                        << "a.gif" << false;
+    QTest::newRow("empty file") << "empty.xml"
+                                << "a.gif" << false;
+    QTest::newRow("missing") << ""
+                             << "a.gif" << false;
 }
 
 void TestFeedPanel::pictureLoads()

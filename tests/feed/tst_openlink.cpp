@@ -29,10 +29,7 @@ private slots:
     void refuses();
 
 private:
-    QString canonical(const QString &relative) const
-    {
-        return QFileInfo(m_folder.file(relative)).canonicalFilePath();
-    }
+    QString canonical(const QString &relative) const { return QFileInfo(m_folder.file(relative)).canonicalFilePath(); }
     TestFolder m_folder;
 };
 
@@ -50,7 +47,8 @@ void TestOpenLink::initTestCase()
     m_folder.write(QStringLiteral("notes"), "no extension");
     QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), m_folder.file(QStringLiteral("web/out.txt"))));
     QVERIFY(QFile::link(QStringLiteral("/"), m_folder.file(QStringLiteral("root"))));
-    QVERIFY(QFile::link(m_folder.file(QStringLiteral("web/html/help.html")), m_folder.file(QStringLiteral("web/in.html"))));
+    QVERIFY(
+        QFile::link(m_folder.file(QStringLiteral("web/html/help.html")), m_folder.file(QStringLiteral("web/in.html"))));
     QVERIFY(QFile::link(m_folder.file(QStringLiteral("web/run.sh")), m_folder.file(QStringLiteral("web/script.html"))));
 }
 
@@ -84,16 +82,41 @@ void TestOpenLink::opens()
 void TestOpenLink::refuses_data()
 {
     QTest::addColumn<QString>("target");
-    for (const char *attack : {
-             "file:///etc/passwd", "FILE:///etc/passwd", "../../etc/passwd", "web/../../etc/passwd",
-             "web/html/../doc.txt", // a parent step is refused even when it comes back inside
-             "/bin/sh", "/etc/passwd", "C:\\Windows\\system32\\cmd.exe", "C:/Windows/notepad.exe",
-             "web\\..\\..\\etc\\passwd", "\\\\server\\share\\x.html", "javascript:alert(1)",
-             "mailto:a@example.com", "x http://a", " http://a", "see http://www.quellmor.example/",
-             "ftp://a/b.txt", "http:/a", "http://", "https://:80/", "%2e%2e/%2e%2e/etc/passwd",
-             "web/html/help.html?x=1", "~/.bashrc", "web/doc.txt\n", "http://a/\r\nb",
-             "missing.html", "web/run.sh", "web/page.html", "setup.exe", "start.desktop", "notes",
-             "web/out.txt", "root/etc/hostname", "root", "web/script.html"})
+    for (const char *attack : {"file:///etc/passwd",
+                               "FILE:///etc/passwd",
+                               "../../etc/passwd",
+                               "web/../../etc/passwd",
+                               "web/html/../doc.txt", // a parent step is refused even when it comes back inside
+                               "/bin/sh",
+                               "/etc/passwd",
+                               "C:\\Windows\\system32\\cmd.exe",
+                               "C:/Windows/notepad.exe",
+                               "web\\..\\..\\etc\\passwd",
+                               "\\\\server\\share\\x.html",
+                               "javascript:alert(1)",
+                               "mailto:a@example.com",
+                               "x http://a",
+                               " http://a",
+                               "see http://www.quellmor.example/",
+                               "ftp://a/b.txt",
+                               "http:/a",
+                               "http://",
+                               "https://:80/",
+                               "%2e%2e/%2e%2e/etc/passwd",
+                               "web/html/help.html?x=1",
+                               "~/.bashrc",
+                               "web/doc.txt\n",
+                               "http://a/\r\nb",
+                               "missing.html",
+                               "web/run.sh",
+                               "web/page.html",
+                               "setup.exe",
+                               "start.desktop",
+                               "notes",
+                               "web/out.txt",
+                               "root/etc/hostname",
+                               "root",
+                               "web/script.html"})
         QTest::newRow(attack) << QString::fromLatin1(attack);
 }
 

@@ -14,7 +14,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expected");
         const QDateTime noon(QDate(2026, 3, 7), QTime(14, 5, 9));
         QTest::newRow("stored form") << "2026/3/7 14:05:09" << noon;
-        QTest::newRow("stored form, one-digit hour") << "2026/3/7 4:05:09" << QDateTime(QDate(2026, 3, 7), QTime(4, 5, 9));
+        QTest::newRow("stored form, one-digit hour")
+            << "2026/3/7 4:05:09" << QDateTime(QDate(2026, 3, 7), QTime(4, 5, 9));
         QTest::newRow("without seconds") << "2026/3/7 14:05" << QDateTime(QDate(2026, 3, 7), QTime(14, 5));
         QTest::newRow("date alone") << "2026/3/7" << QDateTime(QDate(2026, 3, 7), QTime(0, 0));
         QTest::newRow("iso date") << "2026-03-07" << QDateTime(QDate(2026, 3, 7), QTime(0, 0));
@@ -93,8 +94,8 @@ private Q_SLOTS:
     void conversions_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("asInt");   // INT_MIN: fails
-        QTest::addColumn<int>("asBool");  // -1 fails, 0 false, 1 true
+        QTest::addColumn<int>("asInt");  // INT_MIN: fails
+        QTest::addColumn<int>("asBool"); // -1 fails, 0 false, 1 true
         QTest::newRow("True") << "True" << INT_MIN << 1;
         QTest::newRow("true") << "true" << INT_MIN << 1;
         QTest::newRow("FALSE") << "FALSE" << INT_MIN << 0;

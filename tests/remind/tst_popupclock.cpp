@@ -30,8 +30,7 @@ void TestPopupClock::placement_data()
     // 5 pixels from the right edge; 15 above the bottom edge at load, 36 later.
     QTest::newRow("1920x1080") << FullHd << QPoint(1658, 869) << QPoint(1658, 848);
     QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QPoint(762, 557) << QPoint(762, 536);
-    QTest::newRow("primary not at the origin") << QRect(1280, 200, 1600, 900) << QPoint(2618, 889)
-                                               << QPoint(2618, 868);
+    QTest::newRow("primary not at the origin") << QRect(1280, 200, 1600, 900) << QPoint(2618, 889) << QPoint(2618, 868);
 }
 
 void TestPopupClock::placement()

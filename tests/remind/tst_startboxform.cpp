@@ -43,8 +43,7 @@ public:
     PopupTarget(const AppState &state, QString folder)
         : m_state(state)
         , m_folder(std::move(folder))
-    {
-    }
+    {}
     ~PopupTarget() override { delete popup; }
 
     QPointer<startboxform> popup;
@@ -97,7 +96,12 @@ void TestStartBoxForm::design()
     QVERIFY(form.testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(form.pos(), LoadPlace());
 
-    struct Expected { const char *name; QString text; QRect place; };
+    struct Expected
+    {
+        const char *name;
+        QString text;
+        QRect place;
+    };
     const Expected controls[] = {
         {"Lab", QStringLiteral("180"), QRect(92, 112, 17, 13)},
         {"Label1", QStringLiteral("秒后关闭"), QRect(116, 112, 53, 13)},
@@ -214,8 +218,7 @@ void TestStartBoxForm::closeMarkHover()
     form.showReminder();
     auto *mark = form.findChild<QLabel *>(QStringLiteral("Label2"));
     auto moveOver = [](QWidget *w, QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     };
 

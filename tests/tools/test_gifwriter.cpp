@@ -43,8 +43,8 @@ QImage RichPicture()
     img.fill(UpperGround);
     for (int y = GradientTop; y < img.height(); ++y)
         for (int x = 0; x < 240; ++x)
-            img.setPixel(x, y, y < GradientBottom ? qRgb(60 + x * 190 / 240, 120 + (y - GradientTop), 255 - x)
-                                                  : LowerGround);
+            img.setPixel(x, y,
+                         y < GradientBottom ? qRgb(60 + x * 190 / 240, 120 + (y - GradientTop), 255 - x) : LowerGround);
     return img;
 }
 
@@ -95,7 +95,8 @@ private Q_SLOTS:
         for (int y = 0; y < source.height(); ++y) {
             for (int x = 0; x < source.width(); ++x) {
                 const QRgb a = source.pixel(x, y), b = decoded.pixel(x, y);
-                const int d = qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+                const int d =
+                    qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
                 total += d;
                 worst = qMax(worst, d);
                 if (y < GradientTop || y >= GradientBottom)

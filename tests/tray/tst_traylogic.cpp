@@ -65,7 +65,7 @@ void TestTrayLogic::cutTrayTip_data()
     QTest::newRow("pair after the limit") << a63 + smile << a63;
     QTest::newRow("pair across the limit") << a62 + smile + QLatin1Char('x') << a62;
     QTest::newRow("pair just inside") << QString(61, QLatin1Char('a')) + smile + QLatin1String("xy")
-                                       << QString(61, QLatin1Char('a')) + smile;
+                                      << QString(61, QLatin1Char('a')) + smile;
 
     // 'e' + combining acute on code units 62 and 63: the accent is not torn
     // from its letter.

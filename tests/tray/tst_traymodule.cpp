@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPixmap>
-#include <QSignalSpy>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
