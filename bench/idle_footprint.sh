@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# What the program costs while it waits hidden in the notification area, next
+# to a bare Qt tray program (bench_bare_tray: one tray icon, one hidden
+# window). Each runs alone, one after the other, under a private X server with
+# openbox and trayer; the program from a copy of its folder, started with
+# "sys" as the session autostart does.
+#
+#   idle_footprint.sh [program folder] [bench_bare_tray]
+#
+# Defaults: build/app and build/bench/bench_bare_tray. For each program it
+# prints the resident memory (VmRSS) 10 s after the start and again at the end,
+# and the CPU time (user + system, and the scheduler's finer count) and the
+# context switches over the following 60 s of idling. IDLE_SETTLE and
+# IDLE_SECONDS change the two periods.
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+app=$(cd "${1:-$root/build/app}" && pwd) || { echo "no program folder ${1:-$root/build/app}" >&2; exit 1; }
+bare=${2:-$(dirname "$app")/bench/bench_bare_tray}
+settle=${IDLE_SETTLE:-10}
+idle=${IDLE_SECONDS:-60}
+[[ -x "$app/quellmor" ]] || { echo "no $app/quellmor; build the program first" >&2; exit 1; }
+[[ -x "$bare" ]] || { echo "no $bare; build the target bench_bare_tray first" >&2; exit 1; }
+for tool in Xvfb openbox trayer xwininfo; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
+done
+
+set -- "$app"
+source "$root/tests/e2e/xsession.sh"
+
+ticks_per_second=$(getconf CLK_TCK)
+
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# utime + stime, fields 14 and 15 of /proc/PID/stat (counted after the
+# command name, which may hold blanks, in its brackets).
+cpu_ms() { sed 's/^.*) //' "/proc/$1/stat" | awk -v hz="$ticks_per_second" '{print int(($12 + $13) * 1000 / hz)}'; }
+# Time on a CPU to the nanosecond, summed over the threads alive now.
+sched_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.1f", n / 1e6}'; }
+switches() { awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}' "/proc/$1/status"; }
+
+# Measures one started program (pid $1, name $2, output in file $3); appends
+# a row to ROWS.
+ROWS=()
+measure() {
+  local pid=$1 name=$2 log=$3 rss0 rss1 cpu0 cpu1 sch0 sch1 sw0 sw1
+  wait_tray_icon >/dev/null || fail "$name: no tray icon appeared: $(cat "$log")"
+  sleep "$settle"
+  running "$pid" || fail "$name ended before it was measured ($(end_status "$pid")): $(cat "$log")"
+  rss0=$(rss_kb "$pid")
+  cpu0=$(cpu_ms "$pid")
+  sch0=$(sched_ms "$pid")
+  sw0=$(switches "$pid")
+  echo "$name: idling for ${idle} s ..."
+  sleep "$idle"
+  running "$pid" || fail "$name ended while idling ($(end_status "$pid")): $(cat "$log")"
+  rss1=$(rss_kb "$pid")
+  cpu1=$(cpu_ms "$pid")
+  sch1=$(sched_ms "$pid")
+  sw1=$(switches "$pid")
+  ROWS+=("$name $rss0 $rss1 $((cpu1 - cpu0)) $(awk -v a="$sch0" -v b="$sch1" 'BEGIN {printf "%.1f", b - a}') $((sw1 - sw0))")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  wait_seconds 10 no_icon || fail "$name: tray icon still there after it ended"
+}
+no_icon() { [[ -z "$(find_tray_icon)" ]]; }
+running() { ! process_ended "$1"; }
+end_status() {
+  local status=0
+  wait "$1" 2>/dev/null || status=$?
+  ((status > 128)) && echo "signal $((status - 128))" || echo "exit status $status"
+}
+
+make_program_copy
+start_x 1280x1024
+start_wm
+start_tray_host
+
+start_program sys
+measure "$PROGRAM_PID" quellmor "$WORK/program.log"
+
+(cd "$WORK" && exec "$bare") >"$WORK/bare.log" 2>&1 &
+bare_pid=$!
+PIDS+=("$bare_pid")
+measure "$bare_pid" bench_bare_tray "$WORK/bare.log"
+
+echo
+printf '%-16s %13s %13s %13s %13s %13s\n' "" "RSS kB" "RSS kB" "CPU ms" "on-CPU ms" "switches"
+printf '%-16s %13s %13s %13s %13s %13s\n' program "at ${settle} s" "at $((settle + idle)) s" "in ${idle} s" "in ${idle} s" "in ${idle} s"
+for row in "${ROWS[@]}"; do
+  read -r name r0 r1 c sc s <<<"$row"
+  printf '%-16s %13d %13d %13d %13.1f %13d\n' "$name" "$r0" "$r1" "$c" "$sc" "$s"
+done
+read -r _ p0 _ pc psc _ <<<"${ROWS[0]}"
+read -r _ b0 _ _ _ _ <<<"${ROWS[1]}"
+awk -v p="$p0" -v b="$b0" -v c="$pc" -v sc="$psc" -v s="$idle" 'BEGIN {
+  printf "\nmemory: %+.1f %% against the bare tray program (aim: within 10 %%)\n", (p - b) * 100 / b
+  printf "cpu: %.0f ms per idle minute (on-CPU %.1f ms; aim: under 100 ms)\n", c * 60 / s, sc * 60 / s
+}'
+echo "(CPU ms: user + system time, counted in ${ticks_per_second}ths of a second; on-CPU ms: scheduler"
+echo "time of the threads alive at the end, to the nanosecond.)"
