@@ -22,11 +22,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 const QString mainform::Title = QStringLiteral("Quellmor电脑版");
 
@@ -56,10 +59,10 @@ mainform::mainform(const MainDeps &deps, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(667, 451);
-    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
+    // The icon as the data set ships it, drawn here only when that is missing.
+    const QString iconFile = deps.programFolder + QStringLiteral("/img/quellmor.png");
+    setWindowIcon(QFileInfo::exists(iconFile) ? QIcon(iconFile) : QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
     setMouseTracking(true);
-    m_face = QPixmap::fromImage(DrawMainFace(deps.webHost));
-    buildControls();
     buildTrayMenu();
 
     Timc = new QTimer(this);
@@ -126,7 +129,6 @@ void mainform::buildControls()
         led->setAttribute(Qt::WA_TransparentForMouseEvents);
         imgLED[i] = led;
     }
-    imgLED[2]->setPixmap(QPixmap(m_deps.programFolder + QStringLiteral("/img/led/point.gif")));
 
     for (int i = 0; i < 13; ++i) {
         auto *headline = label(new ClickLabel(QStringLiteral("显示器视力保护色设置护眼神器"), this), "Lablinebold",
@@ -241,6 +243,27 @@ void mainform::centreOnScreen()
     move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
 }
 
+void mainform::setVisible(bool visible)
+{
+    if (visible)
+        ensureFace();
+    QWidget::setVisible(visible);
+}
+
+void mainform::ensureFace()
+{
+    if (m_everShown)
+        return;
+    m_everShown = true;
+    m_face = QPixmap::fromImage(DrawMainFace(m_deps.webHost));
+    buildControls();
+    imgLED[2]->setPixmap(QPixmap(m_deps.programFolder + QStringLiteral("/img/led/point.gif")));
+    if (!m_pendingLed.isNull())
+        ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_deps.programFolder);
+    if (std::exchange(m_feedPending, false))
+        ShowFeed();
+}
+
 void mainform::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -259,11 +282,19 @@ void mainform::showEvent(QShowEvent *event)
 
 void mainform::UpdateRunLog(int kind)
 {
-    ShowLedNumber(m_runLog->UpdateRunLog(kind), imgLED, m_deps.programFolder);
+    const QString percentage = m_runLog->UpdateRunLog(kind);
+    if (m_everShown)
+        ShowLedNumber(percentage, imgLED, m_deps.programFolder);
+    else
+        m_pendingLed = percentage;
 }
 
 void mainform::ShowFeed()
 {
+    if (!m_everShown) {
+        m_feedPending = true;
+        return;
+    }
     FeedPanel panel;
     for (int i = 0; i < 13; ++i)
         panel.Lablinebold[i] = Lablinebold[i];

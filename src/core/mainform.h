@@ -58,6 +58,9 @@ public:
 
     explicit mainform(const MainDeps &deps, QWidget *parent = nullptr);
 
+    // The window's face and controls are built when it is first shown.
+    void setVisible(bool visible) override;
+
     // Whether the command line (after the program's name) is exactly "sys":
     // the session's autostart entry started the program.
     static bool StartedBySystem(const QStringList &arguments);
@@ -81,7 +84,7 @@ public:
     void ActivateFromOtherStart();
     void ShowFeed();
 
-    // Controls, named as on the window.
+    // Controls, named as on the window; built when the window is first shown.
     QPushButton *comStart = nullptr;
     QPushButton *Comhand = nullptr;
     QPushButton *ComHide = nullptr;
@@ -135,6 +138,7 @@ private:
     void buildTrayMenu();
     void centreOnScreen();
     void waitForTray();
+    void ensureFace();
     void unload();
     void closeReminderPopup();
     void onChartUnloaded();
@@ -157,5 +161,12 @@ private:
     QPoint m_dragStart;
     bool m_ending = false;
     bool m_centredWithFrame = false;
+    // Until the window is first shown (a start in the tray), its face and
+    // controls are not built and the LED digits and the feed panel not drawn:
+    // a program idling in the tray loads no fonts or pictures for a window
+    // nobody sees.
+    bool m_everShown = false;
+    QString m_pendingLed;
+    bool m_feedPending = false;
     bool m_unloaded = false;
 };

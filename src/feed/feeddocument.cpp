@@ -2,7 +2,6 @@
 
 #include "platform/datetext.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -16,9 +15,35 @@ constexpr int AdvertPictureRow = 14;
 // The encoding named by the XML declaration, if any.
 QString DeclaredEncoding(const QByteArray &bytes)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*<\?xml[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
-    const auto m = re.match(QString::fromLatin1(bytes.left(256)));
-    return m.hasMatch() ? m.captured(1) : QString();
+    const QByteArray head = bytes.left(256).trimmed();
+    if (!head.startsWith("<?xml"))
+        return {};
+    const QByteArray declaration = head.left(head.indexOf("?>"));
+    qsizetype pos = declaration.indexOf("encoding");
+    if (pos < 0 || (pos > 0 && !QChar(declaration.at(pos - 1)).isSpace()))
+        return {};
+    pos += 8;
+    auto skipBlanks = [&] {
+        while (pos < declaration.size() && QChar(declaration.at(pos)).isSpace())
+            ++pos;
+    };
+    skipBlanks();
+    if (pos >= declaration.size() || declaration.at(pos) != '=')
+        return {};
+    ++pos;
+    skipBlanks();
+    if (pos >= declaration.size() || (declaration.at(pos) != '"' && declaration.at(pos) != '\''))
+        return {};
+    const char quote = declaration.at(pos++);
+    const qsizetype end = declaration.indexOf(quote, pos);
+    if (end < 0)
+        return {};
+    const QByteArray name = declaration.mid(pos, end - pos);
+    for (const char c : name) {
+        if (!QChar(c).isLetterOrNumber() && c != '.' && c != '_' && c != '-')
+            return {};
+    }
+    return QString::fromLatin1(name);
 }
 
 bool IsChineseEncoding(const QString &name)

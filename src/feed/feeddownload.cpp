@@ -22,6 +22,13 @@ QUrl FeedDownloader::feedAddress() const
 
 void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
 {
+    // A local load with no downloaded feed on disk reads the default feed
+    // whatever the network says: the question is not asked, so a program
+    // that starts in the tray loads no network backend for it.
+    if (localOnly && !QFileInfo(m_context.programFolder + DownloadedFeedFile).isFile()) {
+        done(DefaultFeedFile);
+        return;
+    }
     if (!m_context.connectivity.isOnline()) {
         done(DefaultFeedFile);
         return;

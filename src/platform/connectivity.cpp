@@ -2,13 +2,16 @@
 
 #include <QNetworkInformation>
 
-SystemConnectivity::SystemConnectivity()
-{
-    m_hasBackend = QNetworkInformation::instance() != nullptr || QNetworkInformation::loadDefaultBackend();
-}
+SystemConnectivity::SystemConnectivity() = default;
 
 bool SystemConnectivity::isOnline() const
 {
+    // The backend (plugins, a bus connection) is loaded only when a download
+    // first asks, not by a program that waits in the tray.
+    if (!m_asked) {
+        m_asked = true;
+        m_hasBackend = QNetworkInformation::instance() != nullptr || QNetworkInformation::loadDefaultBackend();
+    }
     if (!m_hasBackend)
         return true;
     const QNetworkInformation *info = QNetworkInformation::instance();

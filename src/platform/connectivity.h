@@ -16,10 +16,11 @@ public:
 class SystemConnectivity final : public Connectivity
 {
 public:
-    // Loads the backend once; needs the application object to exist.
+    // Loads the backend at the first question; needs the application object.
     SystemConnectivity();
     bool isOnline() const override;
 
 private:
-    bool m_hasBackend = false;
+    mutable bool m_asked = false;
+    mutable bool m_hasBackend = false;
 };

@@ -1,7 +1,5 @@
 #include "datetext.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -12,24 +10,81 @@ QString DateTimeText(const QDateTime &t)
     return t.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
 }
 
+namespace {
+
+// Reads a run of 1 to maxDigits digits at pos.
+bool ReadNumber(const QString &t, qsizetype &pos, int maxDigits, int *value)
+{
+    int digits = 0;
+    int v = 0;
+    while (pos < t.size() && t.at(pos).isDigit() && t.at(pos).unicode() < 128 && digits < maxDigits) {
+        v = v * 10 + (t.at(pos).unicode() - '0');
+        ++pos;
+        ++digits;
+    }
+    *value = v;
+    return digits > 0;
+}
+
+bool Skip(const QString &t, qsizetype &pos, QChar c)
+{
+    if (pos < t.size() && t.at(pos) == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QDateTime> ParseDateTime(const QString &text)
 {
-    // Date part with '/' or '-', then optionally a time with or without
-    // seconds, separated by a blank or ISO's 'T'.
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{4})[/-](\d{1,2})[/-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d+)?)?)?\s*$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // A date with '/' or '-', then optionally a time with or without seconds
+    // (and fractions), after a blank or ISO's 'T'. Read by hand: this runs
+    // every second for the tray tip.
+    const QString t = text.trimmed();
+    qsizetype pos = 0;
+    int year = 0, month = 0, day = 0;
+    const qsizetype yearStart = pos;
+    if (!ReadNumber(t, pos, 4, &year) || pos - yearStart != 4)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (pos >= t.size() || (t.at(pos) != QLatin1Char('/') && t.at(pos) != QLatin1Char('-')))
+        return std::nullopt;
+    ++pos;
+    if (!ReadNumber(t, pos, 2, &month))
+        return std::nullopt;
+    if (pos >= t.size() || (t.at(pos) != QLatin1Char('/') && t.at(pos) != QLatin1Char('-')))
+        return std::nullopt;
+    ++pos;
+    if (!ReadNumber(t, pos, 2, &day))
+        return std::nullopt;
+    const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;
-    QTime time(0, 0, 0);
-    if (m.hasCaptured(4)) {
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
-        if (!time.isValid())
+    if (pos == t.size())
+        return QDateTime(date, QTime(0, 0));
+
+    if (t.at(pos) != QLatin1Char(' ') && t.at(pos) != QLatin1Char('T'))
+        return std::nullopt;
+    while (pos < t.size() && (t.at(pos) == QLatin1Char(' ') || t.at(pos) == QLatin1Char('T')))
+        ++pos;
+    int hour = 0, minute = 0, second = 0;
+    if (!ReadNumber(t, pos, 2, &hour) || !Skip(t, pos, QLatin1Char(':')) || !ReadNumber(t, pos, 2, &minute))
+        return std::nullopt;
+    if (Skip(t, pos, QLatin1Char(':'))) {
+        if (!ReadNumber(t, pos, 2, &second))
             return std::nullopt;
+        if (Skip(t, pos, QLatin1Char('.'))) {
+            int fraction = 0;
+            if (!ReadNumber(t, pos, 9, &fraction))
+                return std::nullopt;
+        }
     }
+    if (pos != t.size())
+        return std::nullopt;
+    const QTime time(hour, minute, second);
+    if (!time.isValid())
+        return std::nullopt;
     return QDateTime(date, time);
 }
 

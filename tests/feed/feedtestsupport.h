@@ -12,11 +12,17 @@ public:
     explicit FixedConnectivity(bool online = true)
         : m_online(online)
     {}
-    bool isOnline() const override { return m_online; }
+    bool isOnline() const override
+    {
+        ++m_asked;
+        return m_online;
+    }
     void setOnline(bool online) { m_online = online; }
+    int asked() const { return m_asked; }
 
 private:
     bool m_online;
+    mutable int m_asked = 0;
 };
 
 inline QByteArray ReadFixture(const QString &name)

@@ -43,6 +43,7 @@ private slots:
     void outcome_data();
     void outcome();
     void feedAddress();
+    void localLoadAsksOnlyWhenItMatters();
     void twoLoadsOnADay_data();
     void twoLoadsOnADay();
     void clockSetBackWaitsForStoredDay();
@@ -218,6 +219,22 @@ void TestFeedDownload::outcome()
         QCOMPARE(downdata(), lastDownload);
     }
     QCOMPARE(m_folder->read(QStringLiteral("web/xml/defaultNews.xml")), defaultFeed);
+}
+
+// Offline or online, a local load without a downloaded feed reads the
+// default one: only when news.xml is there does the answer matter.
+void TestFeedDownload::localLoadAsksOnlyWhenItMatters()
+{
+    m_connectivity.setOnline(false);
+    const int before = m_connectivity.asked();
+    FeedLoader loader(m_state, context());
+    QCOMPARE(refresh(loader.downloader(), true), DefaultFeedFile);
+    QCOMPARE(m_connectivity.asked(), before);
+    m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    QCOMPARE(refresh(loader.downloader(), true), DefaultFeedFile); // offline: the default feed
+    QCOMPARE(m_connectivity.asked(), before + 1);
+    m_connectivity.setOnline(true);
+    QCOMPARE(refresh(loader.downloader(), true), DownloadedFeedFile);
 }
 
 void TestFeedDownload::feedAddress()
