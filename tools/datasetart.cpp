@@ -200,8 +200,6 @@ QImage DrawDataSetPicture(const QString &relativePath, QString *error)
         return DrawConfigChart();
     if (n == QLatin1String("img/hint.gif"))
         return DrawHintIcon();
-    if (n == QLatin1String("img/quellmor.png"))
-        return DrawProgramIcon(64);
     if (error)
         *error = QStringLiteral("no picture is drawn for %1").arg(relativePath);
     return {};

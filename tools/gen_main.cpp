@@ -5,12 +5,10 @@
 #include "datasetart.h"
 #include "gifwriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -39,18 +37,6 @@ void OpenFolders(const QString &root, const QString &relativeFile)
 }
 } // namespace
 
-static bool WritePng(const QImage &picture, const QString &path, QString *why)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
-        *why = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
-}
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -75,12 +61,7 @@ int main(int argc, char **argv)
     for (const QString &name : args.mid(1)) {
         QString why;
         const QImage picture = DrawDataSetPicture(name, &why);
-        // The program icon keeps its soft edges and transparency as PNG.
-        const bool written =
-            !picture.isNull() && (name.endsWith(QLatin1String(".png"))
-                                      ? WritePng(picture, folder + QLatin1Char('/') + name, &why)
-                                      : GifWriter::WriteGif(picture, folder + QLatin1Char('/') + name, &why));
-        if (!written) {
+        if (picture.isNull() || !GifWriter::WriteGif(picture, folder + QLatin1Char('/') + name, &why)) {
             err << "quellmor_gen: " << name << ": " << why << "\n";
             ++failures;
             continue;

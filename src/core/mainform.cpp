@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -59,9 +58,9 @@ mainform::mainform(const MainDeps &deps, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(667, 451);
-    // The icon as the data set ships it, drawn here only when that is missing.
-    const QString iconFile = deps.programFolder + QStringLiteral("/img/quellmor.png");
-    setWindowIcon(QFileInfo::exists(iconFile) ? QIcon(iconFile) : QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
+    // Drawn rather than decoded: the tray paints anyway, and no picture
+    // decoder has to be loaded for a program that waits in the tray.
+    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
     setMouseTracking(true);
     buildTrayMenu();
 

@@ -134,14 +134,13 @@ private Q_SLOTS:
             {"web/img/Newsimg.gif", {220, 151}},
             {"web/img/mainADdefault.gif", {224, 76}},
             {"web/img/ADimg.gif", {224, 76}},
-            {"img/quellmor.png", {64, 64}},
         };
         for (const auto &o : others)
             QTest::newRow(o.path) << QString::fromLatin1(o.path) << o.size;
     }
 
-    // Every picture is a real GIF (the icon a PNG) of its exact size, readable
-    // by every user of the machine, and not a blank.
+    // Every picture is a real GIF of its exact size, readable by every user
+    // of the machine, and not a blank.
     void picture()
     {
         QFETCH(QString, path);
@@ -152,7 +151,7 @@ private Q_SLOTS:
         const QFileInfo folder(QFileInfo(file).path());
         QVERIFY(folder.permissions().testFlag(QFile::ReadOther) && folder.permissions().testFlag(QFile::ExeOther));
         QImageReader reader(file);
-        QCOMPARE(reader.format(), path.endsWith(QLatin1String(".png")) ? QByteArray("png") : QByteArray("gif"));
+        QCOMPARE(reader.format(), QByteArray("gif"));
         QCOMPARE(reader.size(), size);
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
