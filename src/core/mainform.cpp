@@ -154,7 +154,7 @@ void mainform::buildControls()
             [this] { OpenLink(m_state.FeedItems[13][1], m_deps.programFolder, m_deps.opener); });
     connect(ImgAD, &ClickLabel::clicked, this,
             [this] { OpenLink(m_state.FeedItems[14][1], m_deps.programFolder, m_deps.opener); });
-    setLinkLook(LabImgText, false, QColor(0x80, 0x80, 0x80));
+    setLinkLook(LabImgText, false, ColorFromBgr(FeedDefaultColorValue));
 
     LabLink = label(new QLabel(WelcomeText(), this), "LabLink", QRect(16, 433, 388, 12));
     QFont linkFont = SongFont(9);
@@ -549,7 +549,7 @@ void mainform::hoverBareWindow()
     LabLink->setText(WelcomeText());
     for (int i = 0; i < 13; ++i)
         setLinkLook(Lablinebold[i], false, FeedColor(m_state.FeedItems, i));
-    setLinkLook(LabImgText, false, QColor(0x80, 0x80, 0x80));
+    setLinkLook(LabImgText, false, ColorFromBgr(FeedDefaultColorValue));
 }
 
 void mainform::hoverControl(QObject *control)
@@ -562,12 +562,12 @@ void mainform::hoverControl(QObject *control)
     if (control == ImgAD) {
         LabLink->setText(m_state.FeedItems[14][1]);
     } else if (control == Imgbizhi || control == LabImgText) {
-        setLinkLook(LabImgText, true, LinkLookColour);
+        setLinkLook(LabImgText, true, ColorFromBgr(FeedHoverColorValue));
         LabLink->setText(m_state.FeedItems[13][1]);
     } else {
         for (int i = 0; i < 13; ++i) {
             if (control == Lablinebold[i]) {
-                setLinkLook(Lablinebold[i], true, LinkLookColour);
+                setLinkLook(Lablinebold[i], true, ColorFromBgr(FeedHoverColorValue));
                 LabLink->setText(m_state.FeedItems[i][1]);
             }
         }

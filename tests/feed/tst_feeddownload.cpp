@@ -1,5 +1,6 @@
 #include "core/rwini.h"
 #include "feed/feedloader.h"
+#include "feednetworkfixture.h"
 #include "feedtestsupport.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
@@ -34,7 +35,7 @@ Q_DECLARE_METATYPE(Server)
 
 // The feed download's outcome table, run against a real HTTP server on this
 // machine, with connectivity and time in the test's hands.
-class TestFeedDownload : public QObject
+class TestFeedDownload : public QObject, private FeedNetworkFixture
 {
     Q_OBJECT
 private slots:
@@ -51,17 +52,10 @@ private slots:
     void tableStaysWholeWhileLoading();
 
 private:
-    FeedContext context();
+    FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
     QString refresh(FeedDownloader &downloader, bool localOnly);
     QString downdata() { return m_ini->ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()); }
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<Rwini> m_ini;
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<QNetworkAccessManager> m_net;
-    AppState m_state;
-    FixedConnectivity m_connectivity;
-    ManualClock m_clock;
     const QByteArray m_goodFeed = ReadFixture(QStringLiteral("feed-utf8.xml"));
     const QByteArray m_oldFeed = ReadFixture(QStringLiteral("feed-gbk.xml"));
 };
@@ -69,32 +63,13 @@ private:
 void TestFeedDownload::init()
 {
     QVERIFY(!m_goodFeed.isEmpty() && !m_oldFeed.isEmpty());
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->write(QStringLiteral("web/xml/defaultNews.xml"), ReadFixture(QStringLiteral("feed-default-shape.xml")));
-    m_ini = std::make_unique<Rwini>(m_folder->path());
-    m_server = std::make_unique<TestHttpServer>();
-    QVERIFY(m_server->listen());
-    m_net = std::make_unique<QNetworkAccessManager>();
-    m_state = AppState{};
-    m_connectivity.setOnline(true);
+    QVERIFY(setUpNetwork());
     m_clock.setNow(Now);
 }
 
 void TestFeedDownload::cleanup()
 {
-    m_net.reset();
-    m_server.reset();
-    m_ini.reset();
-    m_folder.reset();
-}
-
-FeedContext TestFeedDownload::context()
-{
-    FeedContext c{*m_net, m_connectivity, m_clock, *m_ini, m_folder->path(), m_server->host()};
-    // Short limits, so the slow servers end the test within a second.
-    c.feedLimits = FetchLimits{300, 800, 64 * 1024};
-    c.pictureLimits = FetchLimits{300, 800, 64 * 1024};
-    return c;
+    tearDownNetwork();
 }
 
 QString TestFeedDownload::refresh(FeedDownloader &downloader, bool localOnly)

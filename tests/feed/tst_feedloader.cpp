@@ -1,5 +1,6 @@
 #include "core/rwini.h"
 #include "feed/feedloader.h"
+#include "feednetworkfixture.h"
 #include "feedtestsupport.h"
 #include "platform/clock.h"
 #include "testhttpserver.h"
@@ -10,7 +11,7 @@
 
 // Loading the feed into the table: which file is read, the fallback to the
 // default feed, the "newer feed" rule and the two picture downloads.
-class TestFeedLoader : public QObject
+class TestFeedLoader : public QObject, private FeedNetworkFixture
 {
     Q_OBJECT
 private slots:
@@ -26,7 +27,7 @@ private slots:
     void picturesAreSavedWhole();
 
 private:
-    FeedContext context();
+    FeedContext context() { return FeedNetworkFixture::context(16 * 1024); }
     QString runlog(const char *key)
     {
         return m_ini->ReadIni(QStringLiteral("runlog"), QString::fromLatin1(key), QString());
@@ -38,42 +39,16 @@ private:
         return feed.replace("data.quellmor.example", m_server->host().toLatin1());
     }
     void loadOverNetwork(FeedLoader &loader);
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<Rwini> m_ini;
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<QNetworkAccessManager> m_net;
-    AppState m_state;
-    FixedConnectivity m_connectivity;
-    ManualClock m_clock{QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0))};
 };
 
 void TestFeedLoader::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->write(QStringLiteral("web/xml/defaultNews.xml"), ReadFixture(QStringLiteral("feed-default-shape.xml")));
-    m_ini = std::make_unique<Rwini>(m_folder->path());
-    m_server = std::make_unique<TestHttpServer>();
-    QVERIFY(m_server->listen());
-    m_net = std::make_unique<QNetworkAccessManager>();
-    m_state = AppState{};
-    m_connectivity.setOnline(true);
+    QVERIFY(setUpNetwork());
 }
 
 void TestFeedLoader::cleanup()
 {
-    m_net.reset();
-    m_server.reset();
-    m_ini.reset();
-    m_folder.reset();
-}
-
-FeedContext TestFeedLoader::context()
-{
-    FeedContext c{*m_net, m_connectivity, m_clock, *m_ini, m_folder->path(), m_server->host()};
-    c.feedLimits = FetchLimits{300, 800, 64 * 1024};
-    c.pictureLimits = FetchLimits{300, 800, 16 * 1024};
-    return c;
+    tearDownNetwork();
 }
 
 void TestFeedLoader::loadOverNetwork(FeedLoader &loader)
