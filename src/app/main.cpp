@@ -56,6 +56,12 @@ int main(int argc, char *argv[])
         state,  clock,      ini,     folder,      QStringLiteral(QUELLMOR_WEB_HOST), QStringLiteral(QUELLMOR_DATA_HOST),
         opener, *autostart, network, connectivity};
     mainform window(deps);
+    // Told from the event loop: a problem can be found in the middle of a
+    // window's own work.
+    ini.setProblemHandler([&window](const QString &message) {
+        QMetaObject::invokeMethod(
+            &window, [&window, message] { window.ReportProblem(message); }, Qt::QueuedConnection);
+    });
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &mainform::ActivateFromOtherStart);
     QObject::connect(&window, &mainform::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ending with the session still closes the run log.

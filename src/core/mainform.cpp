@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -301,6 +302,19 @@ void mainform::ShowFeed()
     panel.LabImgText = LabImgText;
     panel.ImgAD = ImgAD;
     ::ShowFeed(m_state, m_deps.ini, m_deps.programFolder, m_deps.webHost, panel);
+}
+
+void mainform::ReportProblem(const QString &message)
+{
+    QWidget *front = QApplication::activeWindow();
+    if (!front && isVisible() && !isMinimized())
+        front = this;
+    if (!front && m_tray->ShowMessage(Title, message))
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, Title, message, QMessageBox::Ok, front);
+    box->setObjectName(QStringLiteral("problemBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 // Chart runs ------------------------------------------------------------------

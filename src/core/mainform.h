@@ -83,6 +83,9 @@ public:
     // Another start of the program asked this one to come forward.
     void ActivateFromOtherStart();
     void ShowFeed();
+    // Tells the user of a problem once: a message box over the window in
+    // front when one is open, the tray's balloon otherwise.
+    void ReportProblem(const QString &message);
 
     // Controls, named as on the window; built when the window is first shown.
     QPushButton *comStart = nullptr;

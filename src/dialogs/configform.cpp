@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -181,7 +182,7 @@ void configform::SaveSettings()
 {
     const qint32 hours = m_nexts->currentText().toInt();
     const qint32 minutes = m_delay->currentText().toInt();
-    const bool autostartOn = m_wstart[0]->isChecked();
+    bool autostartOn = m_wstart[0]->isChecked();
     const bool minimizeToTray = m_minop[0]->isChecked();
     const bool autoHide = m_autohide[1]->isChecked();
 
@@ -191,10 +192,23 @@ void configform::SaveSettings()
         m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(secondsLeft));
     }
 
-    if (autostartOn)
+    if (autostartOn) {
         m_autostart.RegisterAutostart();
-    else
+        // The entry could not be written (a full disk, a folder without
+        // rights): the stored choice tells the truth, and the user learns it
+        // in a box of its own, which outlives the dialog that OK closes.
+        if (!m_autostart.AutostartRegistered()) {
+            autostartOn = false;
+            auto *box =
+                new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"), QMessageBox::Ok);
+            box->setObjectName(QStringLiteral("autostartProblem"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        }
+    } else {
         m_autostart.UnregisterAutostart();
+    }
 
     m_state.DelayMinutes = minutes;
     m_ini.WriteIni(Section, QStringLiteral("delay"), QString::number(minutes));

@@ -4,10 +4,19 @@
 #include "platform/clock.h"
 #include "platform/connectivity.h"
 #include "platform/datetext.h"
+#include "platform/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const QString &relative)
+{
+    const QString inData = ini.dataFolder() + relative;
+    if (ini.dataFolder() == programFolder || QFileInfo(inData).isFile())
+        return inData;
+    const QString inProgram = programFolder + relative;
+    return QFileInfo(inProgram).isFile() ? inProgram : inData;
+}
 
 FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
     : QObject(parent)
@@ -25,7 +34,8 @@ void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
     // A local load with no downloaded feed on disk reads the default feed
     // whatever the network says: the question is not asked, so a program
     // that starts in the tray loads no network backend for it.
-    if (localOnly && !QFileInfo(m_context.programFolder + DownloadedFeedFile).isFile()) {
+    if (localOnly &&
+        !QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()) {
         done(DefaultFeedFile);
         return;
     }
@@ -68,16 +78,20 @@ void FeedDownloader::onFetched(const FetchResult &result, const Done &done)
 
 bool FeedDownloader::saveFeed(const QByteArray &body) const
 {
-    const QString path = m_context.programFolder + DownloadedFeedFile;
+    // Always to the data folder: where the program folder is read-only, that
+    // is the per-user folder, and the next load looks there first.
+    const QString path = m_context.ini.dataFolder() + DownloadedFeedFile;
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(body);
-    return out.commit();
+    QString reason;
+    if (SafeFile::WriteWhole(path, body, &reason))
+        return true;
+    qWarning("quellmor: feed not saved to %s: %s", qPrintable(path), qPrintable(reason));
+    return false;
 }
 
 QString FeedDownloader::ChooseFeedFile() const
 {
-    return QFileInfo(m_context.programFolder + DownloadedFeedFile).isFile() ? DownloadedFeedFile : DefaultFeedFile;
+    return QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()
+               ? DownloadedFeedFile
+               : DefaultFeedFile;
 }

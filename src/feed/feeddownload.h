@@ -17,6 +17,12 @@ class Rwini;
 inline const QString DownloadedFeedFile = QStringLiteral("/web/xml/news.xml");
 inline const QString DefaultFeedFile = QStringLiteral("/web/xml/defaultNews.xml");
 
+// Where a downloaded file is: the per-user data folder comes first (an
+// installed program folder cannot be written), then the program folder (a
+// file downloaded before the folder became read-only). A file in neither
+// place gives its path in the data folder, where it would be written.
+QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const QString &relative);
+
 // What the feed subsystem needs from the rest of the program.
 struct FeedContext
 {

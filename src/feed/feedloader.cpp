@@ -2,11 +2,11 @@
 
 #include "core/rwini.h"
 #include "platform/datetext.h"
+#include "platform/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 FeedLoader::FeedLoader(AppState &state, const FeedContext &context, QObject *parent)
     : QObject(parent)
@@ -62,14 +62,19 @@ FeedLoader::Result FeedLoader::readChosenFeed(bool localOnly, const QString &fee
     const auto last = DateText::ParseDateTime(stored);
     const bool newer = !last || DateText::DaysBetween(*last, result.doc->date) > 0;
     result.isNew = newer && !localOnly;
+    // The feed's own text, less the blanks and line breaks around it that the
+    // date reading allows: what is stored is a date and nothing else.
     if (result.isNew)
-        m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newdata"), result.doc->newdata);
+        m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newdata"), result.doc->newdata.trimmed());
     return result;
 }
 
 std::optional<FeedDocument> FeedLoader::readFeedFile(const QString &feedFile) const
 {
-    QFile file(m_context.programFolder + feedFile);
+    // The default feed ships with the program; a downloaded one may be in
+    // the per-user data folder.
+    QFile file(feedFile == DefaultFeedFile ? m_context.programFolder + feedFile
+                                           : DownloadedFilePath(m_context.ini, m_context.programFolder, feedFile));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ParseFeed(file.readAll());
@@ -91,15 +96,15 @@ void FeedLoader::fetchPictures()
 
 void FeedLoader::fetchPicture(HttpFetch &fetch, const QString &address, const QString &target)
 {
-    const QString path = m_context.programFolder + target;
+    const QString path = m_context.ini.dataFolder() + target;
     fetch.start(QUrl(address), m_context.pictureLimits, [this, path](const FetchResult &result) {
         if (result.ok()) {
+            // A picture that cannot be saved leaves the one before it; the
+            // panel falls back to a shipped picture when there is none.
             QDir().mkpath(QFileInfo(path).path());
-            QSaveFile out(path);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(result.body);
-                out.commit();
-            }
+            QString reason;
+            if (!SafeFile::WriteWhole(path, result.body, &reason))
+                qWarning("quellmor: picture not saved to %s: %s", qPrintable(path), qPrintable(reason));
         }
         pictureDone();
     });

@@ -2,6 +2,7 @@
 
 #include "core/rwini.h"
 #include "feed/feedcolor.h"
+#include "feed/feeddownload.h"
 #include "feed/feedpicture.h"
 #include "platform/datetext.h"
 
@@ -81,11 +82,11 @@ void ShowPicture(QLabel *label, const QImage &image)
 
 // The stored extension comes from a file the user can edit: only the forms
 // the loader writes are let into a path.
-QImage DownloadedPicture(const QString &programFolder, const QString &stem, const QString &extension)
+QImage DownloadedPicture(const Rwini &ini, const QString &programFolder, const QString &stem, const QString &extension)
 {
     if (!extension.isEmpty() && extension != QLatin1String(".gif") && extension != QLatin1String(".jpg"))
         return {};
-    return LoadPicture(programFolder + stem + extension);
+    return LoadPicture(DownloadedFilePath(ini, programFolder, stem + extension));
 }
 
 } // namespace
@@ -124,13 +125,13 @@ void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const Q
 
     const QString web = QStringLiteral("http://") + webHost;
     const QString newsExtension = ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), QString());
-    QImage news = DownloadedPicture(programFolder, QStringLiteral("/web/img/ImgNews"), newsExtension);
+    QImage news = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/ImgNews"), newsExtension);
     if (news.isNull()) {
         news = LoadPicture(programFolder + QStringLiteral("/web/img/ImgNewsdefault.gif"));
         items[NewsRow][1] = web + QStringLiteral("/bizhi");
     }
     const QString adExtension = ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QString());
-    QImage advert = DownloadedPicture(programFolder, QStringLiteral("/web/img/mainAD"), adExtension);
+    QImage advert = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/mainAD"), adExtension);
     if (advert.isNull()) {
         advert = LoadPicture(programFolder + QStringLiteral("/web/img/mainADdefault.gif"));
         items[AdvertRow][1] = web + QStringLiteral("/");

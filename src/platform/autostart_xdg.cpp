@@ -1,9 +1,10 @@
 #include "autostart_xdg.h"
 
+#include "platform/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -138,11 +139,11 @@ void XdgAutostart::RegisterAutostart()
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(ExecLine(m_executablePath));
-    QSaveFile out(entryPath());
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(text.toUtf8());
-    out.commit();
+    // Whole or not at all: a half-written entry could start something else.
+    // A failure shows in AutostartRegistered(), which the caller asks.
+    QString reason;
+    if (!SafeFile::WriteWhole(entryPath(), text.toUtf8(), &reason))
+        qWarning("quellmor: autostart entry not written to %s: %s", qPrintable(entryPath()), qPrintable(reason));
 }
 
 void XdgAutostart::UnregisterAutostart()

@@ -1,50 +1,94 @@
 #include "profilefile.h"
 
-#include <QList>
+#include <QByteArrayView>
+
+#include <optional>
 
 namespace ProfileFile {
 namespace {
 
-// Section name of a header line, or a null text when the line is none.
-QString SectionOf(const QString &line)
+// One line of the file as it stands: its bytes without the line end, and
+// where the next line starts. The file is never decoded as a whole, so every
+// line the program does not change is written back byte for byte, whatever
+// its encoding.
+struct Line
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
-        return {};
-    const int close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return {};
-    return t.mid(1, close - 1).trimmed();
+    qsizetype start = 0;
+    qsizetype end = 0;  // before "\r\n" or "\n"
+    qsizetype next = 0; // after the line end
+};
+
+class Lines
+{
+public:
+    explicit Lines(const QByteArray &content)
+        : m_content(content)
+    {}
+    bool read(Line *line)
+    {
+        if (m_pos >= m_content.size())
+            return false;
+        line->start = m_pos;
+        qsizetype nl = m_content.indexOf('\n', m_pos);
+        if (nl < 0)
+            nl = m_content.size();
+        line->next = nl < m_content.size() ? nl + 1 : nl;
+        line->end = (nl > m_pos && m_content.at(nl - 1) == '\r') ? nl - 1 : nl;
+        m_pos = line->next;
+        return true;
+    }
+
+private:
+    const QByteArray &m_content;
+    qsizetype m_pos = 0;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool SameName(const QString &a, const QString &b)
+QByteArrayView Trimmed(QByteArrayView v)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    while (!v.isEmpty() && IsBlank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && IsBlank(v.back()))
+        v.chop(1);
+    return v;
+}
+
+QByteArrayView View(const QByteArray &content, const Line &line)
+{
+    return QByteArrayView(content.constData() + line.start, line.end - line.start);
+}
+
+// Section name of a header line, or nothing when the line is none.
+std::optional<QByteArrayView> SectionOf(QByteArrayView line)
+{
+    const QByteArrayView t = Trimmed(line);
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return Trimmed(t.sliced(1, close - 1));
 }
 
 // Splits "key = value" lines; false for a line without '='.
-bool SplitPair(const QString &line, QString *key, QString *value)
+bool SplitPair(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
 {
-    const int eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return false;
-    *key = line.left(eq).trimmed();
-    *value = line.mid(eq + 1).trimmed();
+    *key = Trimmed(line.first(eq));
+    *value = Trimmed(line.sliced(eq + 1));
     return true;
 }
 
-QStringList SplitLines(const QByteArray &content, QString *eol)
+bool SameName(QByteArrayView a, const QString &b)
 {
-    const QString text = QString::fromUtf8(content);
-    *eol = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // Plain ASCII names (all of the program's) compare without decoding.
+    return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QString CutToBytes(const QString &value)
@@ -70,23 +114,22 @@ QString CutToBytes(const QString &value)
 
 QString ReadValue(const QByteArray &content, const QString &section, const QString &key)
 {
-    QString eol;
-    const QStringList lines = SplitLines(content, &eol);
+    Lines lines(content);
+    Line line;
     bool inSection = false;
-    for (const QString &line : lines) {
-        const QString name = SectionOf(line);
-        if (!name.isNull()) {
-            inSection = SameName(name, section);
+    while (lines.read(&line)) {
+        const QByteArrayView text = View(content, line);
+        if (const auto name = SectionOf(text)) {
+            inSection = SameName(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        QString k, v;
-        if (SplitPair(line, &k, &v) && SameName(k, key)) {
-            if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
-                                  (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-                v = v.mid(1, v.size() - 2);
-            return CutToBytes(v);
+        QByteArrayView k, v;
+        if (SplitPair(text, &k, &v) && SameName(k, key)) {
+            if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+                v = v.sliced(1, v.size() - 2);
+            return CutToBytes(QString::fromUtf8(v));
         }
     }
     return {};
@@ -94,42 +137,58 @@ QString ReadValue(const QByteArray &content, const QString &section, const QStri
 
 QByteArray WriteValue(const QByteArray &content, const QString &section, const QString &key, const QString &value)
 {
-    QString eol;
-    QStringList lines = SplitLines(content, &eol);
-    if (content.isEmpty())
-        eol = QStringLiteral("\r\n");
-    const QString pair = key + QLatin1Char('=') + value;
+    const QByteArray eol = content.isEmpty() || content.contains("\r\n") ? QByteArrayLiteral("\r\n") : "\n";
+    const QByteArray valueBytes = value.toUtf8();
 
-    int sectionStart = -1; // index of the header line
-    int lastPairLine = -1; // last non-blank line of the section
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString name = SectionOf(lines.at(i));
-        if (!name.isNull()) {
-            if (sectionStart >= 0)
+    Lines lines(content);
+    Line line;
+    bool inSection = false;
+    qsizetype insertAt = -1; // after the last non-blank line of the wanted section
+    while (lines.read(&line)) {
+        const QByteArrayView text = View(content, line);
+        if (const auto name = SectionOf(text)) {
+            if (inSection)
                 break; // left the wanted section
-            if (SameName(name, section)) {
-                sectionStart = i;
-                lastPairLine = i;
-            }
+            inSection = SameName(*name, section);
+            if (inSection)
+                insertAt = line.next;
             continue;
         }
-        if (sectionStart < 0)
+        if (!inSection)
             continue;
-        QString k, v;
-        if (SplitPair(lines.at(i), &k, &v) && SameName(k, key)) {
-            lines[i] = k + QLatin1Char('=') + value;
-            return (lines.join(eol) + eol).toUtf8();
+        QByteArrayView k, v;
+        if (SplitPair(text, &k, &v) && SameName(k, key)) {
+            // Only this line changes: the key keeps its spelling, the rest of
+            // the file its bytes.
+            QByteArray out;
+            out.reserve(content.size() + valueBytes.size() + k.size() + 1);
+            out.append(content.constData(), line.start);
+            out.append(k.data(), k.size());
+            out.append('=');
+            out.append(valueBytes);
+            out.append(content.constData() + line.end, content.size() - line.end);
+            return out;
         }
-        if (!lines.at(i).trimmed().isEmpty())
-            lastPairLine = i;
+        if (!Trimmed(text).isEmpty())
+            insertAt = line.next;
     }
-    if (sectionStart >= 0) {
-        lines.insert(lastPairLine + 1, pair);
+
+    QByteArray added;
+    QByteArray out;
+    if (insertAt >= 0) {
+        added = key.toUtf8() + '=' + valueBytes + eol;
     } else {
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(pair);
+        insertAt = content.size();
+        added = '[' + section.toUtf8() + ']' + eol + key.toUtf8() + '=' + valueBytes + eol;
     }
-    return (lines.join(eol) + eol).toUtf8();
+    out.reserve(content.size() + added.size() + eol.size());
+    out.append(content.constData(), insertAt);
+    // A last line without its line end gets one before anything follows it.
+    if (insertAt > 0 && content.at(insertAt - 1) != '\n')
+        out.append(eol);
+    out.append(added);
+    out.append(content.constData() + insertAt, content.size() - insertAt);
+    return out;
 }
 
 } // namespace ProfileFile

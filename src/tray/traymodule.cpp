@@ -47,6 +47,14 @@ void TrayModule::RemoveTrayIcon()
     m_icon = nullptr;
 }
 
+bool TrayModule::ShowMessage(const QString &title, const QString &text)
+{
+    if (!m_icon || !available())
+        return false;
+    m_icon->showMessage(title, text, QSystemTrayIcon::Warning, 15000);
+    return true;
+}
+
 bool TrayModule::available() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();

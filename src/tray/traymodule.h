@@ -29,6 +29,9 @@ public:
     // A tip set before AddTrayIcon is shown once the icon is up.
     void SetTrayTip(const QString &text);
     void RemoveTrayIcon();
+    // A balloon message from the icon; false when there is no icon or no
+    // notification area to show it.
+    bool ShowMessage(const QString &title, const QString &text);
 
     // Whether a notification area is there to hold the icon. Without one the
     // main window must minimize instead of hiding, or it could not be reached.

@@ -11,6 +11,7 @@
 #include "tray/traymodule.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -188,6 +189,38 @@ private Q_SLOTS:
         QTest::newRow("minimized") << "minimized" << false << "shown";
         QTest::newRow("minimized, settings open") << "minimized" << true << "minimized";
     }
+    void problemsAreToldOverTheWindowInFront()
+    {
+        Program p;
+        mainform &w = *p.window;
+        auto boxes = [] {
+            QList<QMessageBox *> found;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    found << box;
+            }
+            return found;
+        };
+        w.load(false);
+        w.ReportProblem(QStringLiteral("无法保存设置文件"));
+        QList<QMessageBox *> shown = boxes();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->parentWidget(), &w);
+        QCOMPARE(shown.first()->text(), QStringLiteral("无法保存设置文件"));
+        shown.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // In the tray with no notification area to hold a balloon: a box of
+        // its own all the same, so the user learns it.
+        w.HideToTray();
+        w.hide();
+        w.ReportProblem(QStringLiteral("无法读取设置文件"));
+        shown = boxes();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown.first()->parentWidget());
+        shown.first()->close();
+    }
+
     void toggle()
     {
         QFETCH(QString, before);

@@ -7,6 +7,7 @@
 #include "support/testfolder.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@ class FakeAutostart final : public Autostart
 {
 public:
     bool registered = false;
+    bool refuse = false; // the entry cannot be written
     int registerCalls = 0;
     int unregisterCalls = 0;
 
@@ -27,7 +29,7 @@ public:
     void RegisterAutostart() override
     {
         ++registerCalls;
-        registered = true;
+        registered = !refuse;
     }
     void UnregisterAutostart() override
     {
@@ -125,7 +127,32 @@ private slots:
     void applyThenCancel();
     void closing_data();
     void closing();
+    void autostartThatCannotBeWritten();
 };
+
+void TestConfigform::autostartThatCannotBeWritten()
+{
+    Fixture f;
+    f.autostart.refuse = true;
+    QPointer<configform> form = f.open();
+    Choose(form, "wstart", 0);
+    Press(form, "comd1"); // OK: saves and closes
+    Flush();
+    QVERIFY(form.isNull());
+    QCOMPARE(f.autostart.registerCalls, 1);
+    // The stored choice tells the truth, and the user is told in a box that
+    // outlives the dialog.
+    QCOMPARE(f.stored("wstart"), QStringLiteral("False"));
+    QVERIFY(!f.state.AutoStart);
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("autostartProblem") && w->isVisible())
+            box = qobject_cast<QMessageBox *>(w);
+    }
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("开机启动")));
+    box->close();
+}
 
 void TestConfigform::loadSelects_data()
 {

@@ -3,8 +3,10 @@
 #include "feednetworkfixture.h"
 #include "feedtestsupport.h"
 #include "platform/clock.h"
+#include "support/fulldisk.h"
 #include "testhttpserver.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +27,9 @@ private slots:
     void newerFeed();
     void picturesAreSavedWhole_data();
     void picturesAreSavedWhole();
+    void newdataIsStoredAsADate();
+    void readOnlyProgramFolderKeepsDownloadsPerUser();
+    void fullDiskKeepsTheDownloadedFiles();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(16 * 1024); }
@@ -203,6 +208,104 @@ void TestFeedLoader::picturesAreSavedWhole()
     QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
     QCOMPARE(m_folder->read(QStringLiteral("web/img/mainAD.gif")), replaced ? adPicture : oldPicture);
     QCOMPARE(m_server->count(QStringLiteral("/img/ad14.gif")), adAddress.isEmpty() ? 1 : 0);
+}
+
+void TestFeedLoader::newdataIsStoredAsADate()
+{
+    // Line breaks around the date pass the date reading; they must not reach
+    // the settings file, or the stored date reads back empty and every load
+    // counts as new.
+    QByteArray feed = servedFeed();
+    feed.replace("newdata=\"2026-12-10 08:30:00\"", "newdata=\"2026-12-10 08:30:00&#13;&#10;\"");
+    QVERIFY(feed.contains("&#13;&#10;"));
+    m_server->setRoute(QStringLiteral("/db_qlm/xmldata/news.xml"), {200, feed});
+    FeedLoader loader(m_state, context());
+    loadOverNetwork(loader);
+    QVERIFY(m_state.FeedIsNew);
+    QCOMPARE(runlog("newdata"), QStringLiteral("2026-12-10 08:30:00"));
+    QVERIFY(!m_folder->read(QStringLiteral("config.ini")).contains("08:30:00\r\n\r\n"));
+
+    FeedLoader again(m_state, context());
+    loadOverNetwork(again); // the same day: fetched already, and not newer
+    QVERIFY(!m_state.FeedIsNew);
+}
+
+void TestFeedLoader::readOnlyProgramFolderKeepsDownloadsPerUser()
+{
+    FullDisk program;
+    if (!program.available())
+        QSKIP(qPrintable(program.reason()));
+    QDir().mkpath(program.path() + "/web/xml");
+    QVERIFY(QFile::copy(m_folder->file(QStringLiteral("web/xml/defaultNews.xml")), program.path() + DefaultFeedFile));
+    QVERIFY(program.setReadOnly(true));
+    TestFolder userConfig, userData;
+    Rwini ini(program.path(), userConfig.path(), userData.path());
+    QVERIFY(ini.usesUserCopy());
+    QCOMPARE(ini.dataFolder(), userData.path());
+
+    m_server->setRoute(QStringLiteral("/db_qlm/xmldata/news.xml"), {200, servedFeed()});
+    m_server->setRoute(QStringLiteral("/img/news13.jpg"), {200, ReadFixture(QStringLiteral("pic-magenta.jpg"))});
+    m_server->setRoute(QStringLiteral("/img/ad14.gif"), {200, ReadFixture(QStringLiteral("pic-lime.gif"))});
+    FeedContext c = context();
+    FeedContext installed{c.net,          c.connectivity, c.clock,      ini,
+                          program.path(), c.dataHost,     c.feedLimits, c.pictureLimits};
+    FeedLoader loader(m_state, installed);
+    loadOverNetwork(loader);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems[13][0], QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(userData.read(QStringLiteral("web/xml/news.xml")), servedFeed());
+    QCOMPARE(userData.read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
+    QCOMPARE(userData.read(QStringLiteral("web/img/mainAD.gif")), ReadFixture(QStringLiteral("pic-lime.gif")));
+
+    // The next start reads it from there, with no traffic: downloaded today.
+    const int requests = int(m_server->requests().size());
+    m_state = AppState{};
+    FeedLoader next(m_state, installed);
+    loadOverNetwork(next);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems[13][0], QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(int(m_server->requests().size()), requests);
+    QCOMPARE(DownloadedFilePath(ini, program.path(), QStringLiteral("/web/img/mainAD.gif")),
+             userData.path() + "/web/img/mainAD.gif");
+    program.setReadOnly(false);
+}
+
+void TestFeedLoader::fullDiskKeepsTheDownloadedFiles()
+{
+    FullDisk disk;
+    if (!disk.available())
+        QSKIP(qPrintable(disk.reason()));
+    // The program folder, with its settings, is on the full disk.
+    const QByteArray oldFeed = ReadFixture(QStringLiteral("feed-utf8.xml"));
+    const QByteArray oldPicture = ReadFixture(QStringLiteral("pic-red.gif"));
+    QDir().mkpath(disk.path() + "/web/xml");
+    QDir().mkpath(disk.path() + "/web/img");
+    for (const auto &[file, bytes] : {std::pair{QStringLiteral("/web/xml/news.xml"), oldFeed},
+                                      std::pair{QStringLiteral("/web/img/mainAD.gif"), oldPicture}}) {
+        QFile f(disk.path() + file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray feed = servedFeed();
+    feed.replace("2026-12-10", "2026-12-12"); // newer, and different from what is on disk
+    m_server->setRoute(QStringLiteral("/db_qlm/xmldata/news.xml"), {200, feed});
+    disk.fill();
+
+    Rwini ini(disk.path());
+    FeedContext c = context();
+    FeedContext onFullDisk{c.net, c.connectivity, c.clock, ini, disk.path(), c.dataHost, c.feedLimits, c.pictureLimits};
+    FeedLoader loader(m_state, onFullDisk);
+    loadOverNetwork(loader);
+    auto read = [&](const QString &file) {
+        QFile f(disk.path() + file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(read(QStringLiteral("/web/xml/news.xml")), oldFeed);
+    QCOMPARE(read(QStringLiteral("/web/img/mainAD.gif")), oldPicture);
+    QCOMPARE(ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()),
+             QString()); // not a successful download
+    const QStringList leftovers = QDir(disk.path() + "/web/xml").entryList(QDir::Files);
+    QCOMPARE(leftovers, QStringList{"news.xml"});
 }
 
 QTEST_GUILESS_MAIN(TestFeedLoader)

@@ -1,0 +1,91 @@
+#include "safefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace SafeFile {
+
+QString ReasonText(const QString &path, int fileError, const QString &detail)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("同名的是一个文件夹");
+    if (fileError == QFileDevice::ResourceError)
+        return QStringLiteral("磁盘空间不足");
+    if (fileError == QFileDevice::OpenError || fileError == QFileDevice::PermissionsError) {
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.exists())
+            return QStringLiteral("所在的文件夹不存在");
+        if ((info.exists() && !info.isWritable()) || !folder.isWritable())
+            return QStringLiteral("没有写入权限");
+    }
+    if (detail.isEmpty())
+        return QStringLiteral("写入出错");
+    return QStringLiteral("写入出错（%1）").arg(detail);
+}
+
+bool WriteWhole(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile out(path);
+    // Unbuffered, so that a write the disk refuses fails here and now, not
+    // in a flush whose error the commit would not see.
+    const bool ok =
+        out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(bytes) == bytes.size() && out.commit();
+    if (ok)
+        return true;
+    if (reason)
+        *reason = ReasonText(path, out.error(), out.errorString());
+    out.cancelWriting();
+    return false;
+}
+
+FileStamp StampOf(const QString &path)
+{
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.isDir = S_ISDIR(st.st_mode);
+    stamp.size = st.st_size;
+    stamp.id = qint64(st.st_ino);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.isDir = info.isDir();
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
+}
+
+int RemoveStaleTemporaries(const QString &folder, const QString &fileName)
+{
+    const QString prefix = fileName + QLatin1Char('.');
+    QDir dir(folder);
+    int removed = 0;
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        bool plain = name.size() == prefix.size() + 6;
+        for (qsizetype i = prefix.size(); plain && i < name.size(); ++i) {
+            const char16_t c = name.at(i).unicode();
+            plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        }
+        if (plain && dir.remove(name))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace SafeFile
