@@ -314,6 +314,7 @@ void mainform::ReportProblem(const QString &message)
     auto *box = new QMessageBox(QMessageBox::Warning, Title, message, QMessageBox::Ok, front);
     box->setObjectName(QStringLiteral("problemBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box->show();
 }
 

@@ -204,6 +204,7 @@ void configform::SaveSettings()
                                 QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"), QMessageBox::Ok);
             box->setObjectName(QStringLiteral("autostartProblem"));
             box->setAttribute(Qt::WA_DeleteOnClose);
+            box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
             box->show();
         }
     } else {
