@@ -8,13 +8,6 @@ namespace {
 
 constexpr int MaxRedirects = 5;
 
-// Errors that mean the server never gave a whole answer. The others (content,
-// protocol and server errors) come with a complete response and its status.
-bool IsTransportError(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
 } // namespace
 
 HttpFetch::HttpFetch(QNetworkAccessManager &net, QObject *parent)
@@ -65,6 +58,9 @@ void HttpFetch::start(const QUrl &url, const FetchLimits &limits, Done done)
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(limits.transferTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A compressed answer that inflates past the limit is refused while it
+    // inflates, not only after Qt has built up its own 10 MiB of it.
+    request.setDecompressedSafetyCheckThreshold(limits.maxBytes);
 
     m_reply = m_net.get(request);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpFetch::onMetaData);
@@ -126,7 +122,10 @@ void HttpFetch::onFinished()
     const auto error = m_reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         result.outcome = FetchResult::TimedOut; // the transfer timeout cancels the request
-    else if (IsTransportError(error) || result.status == 0)
+    else if (error != QNetworkReply::NoError || result.status == 0)
+        // Content errors come with the status line the server sent, 200
+        // included: a body that would not inflate, or that Qt cut off as a
+        // decompression bomb, is still no answer to keep.
         result.outcome = FetchResult::Failed;
     else
         result.outcome = FetchResult::Finished;

@@ -24,13 +24,14 @@ struct FetchLimits
 struct FetchResult
 {
     enum Outcome {
-        Finished, // the server answered in full (any status)
-        Failed,   // refused address, redirect to another scheme, or transport error
+        Finished, // the server answered in full, and Qt saw nothing wrong with it
+        Failed,   // refused address, redirect to another scheme, or any network,
+                  // HTTP or content error (a body that does not inflate, say)
         TimedOut, // no answer or too slow
         TooLarge, // the body passed the limit
     };
     Outcome outcome = Failed;
-    int status = 0;  // HTTP status, 0 when none arrived
+    int status = 0;  // HTTP status, 0 when none arrived; kept when Failed too
     QByteArray body; // kept only for a complete answer with status 200
     bool ok() const { return outcome == Finished && status == 200; }
 };

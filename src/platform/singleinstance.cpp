@@ -4,72 +4,193 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <QFile>
+
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace {
 constexpr int ConnectTimeoutMs = 1000;
 const QByteArray Request = "activate\n";
+
+#ifdef Q_OS_UNIX
+// The user at the other end of a connected local socket, as the kernel saw
+// it when the socket was connected or listened on; nothing when it will not say.
+std::optional<uid_t> PeerUid(qintptr descriptor)
+{
+    const int fd = int(descriptor);
+    if (fd < 0)
+        return std::nullopt;
+#ifdef SO_PEERCRED
+    ucred cred{};
+    socklen_t length = sizeof(cred);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0 || length != sizeof(cred))
+        return std::nullopt;
+    return cred.uid;
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(fd, &uid, &gid) != 0)
+        return std::nullopt;
+    return uid;
+#endif
+}
+#endif
+
+// Both ways a connection is worth heeding only when the other end runs as
+// this same user: anyone else may have got there first to shut this
+// program out, or may be trying to pull its window forward.
+bool PeerIsOurs(qintptr descriptor)
+{
+#ifdef Q_OS_UNIX
+    // The effective user: the one the kernel reports for the peer, and the
+    // one that owns the files this process makes.
+    const std::optional<uid_t> peer = PeerUid(descriptor);
+    return peer && *peer == ::geteuid();
+#else
+    // Windows: the pipe is made with an access list for this user only
+    // (UserAccessOption), and whoever has a pipe of that name is taken at
+    // its word, as before.
+    Q_UNUSED(descriptor);
+    return true;
+#endif
+}
+
+QString SocketName(const QString &key)
+{
+#ifdef Q_OS_UNIX
+    if (key.isEmpty() || QDir::isAbsolutePath(key))
+        return key;
+    // Qt makes this folder 0700 and refuses one that another user owns;
+    // without it there is nowhere safe, and the start runs unguarded.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : runtime + QLatin1Char('/') + key;
+#else
+    return key;
+#endif
+}
 } // namespace
 
 SingleInstance::SingleInstance(QString key, QObject *parent)
     : QObject(parent)
-    , m_key(std::move(key))
+    , m_name(SocketName(key))
 {}
 
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultKey()
 {
-    // Per user: the home folder tells users apart on every platform.
+#ifdef Q_OS_UNIX
+    // The runtime folder is the user's own: no other user can put a socket
+    // of theirs under this name.
+    return SocketName(QStringLiteral("quellmor-instance"));
+#else
+    // Per user: the home folder tells users apart.
     const QByteArray home = QDir::homePath().toUtf8();
     return QStringLiteral("quellmor-") +
            QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(12));
+#endif
 }
 
 bool SingleInstance::claim()
 {
-    // Ask first: listening with restricted access would silently replace the
-    // socket of an instance that is running.
-    if (askRunningInstance())
-        return false;
-    // Nobody answers: at most a socket left behind by an instance that crashed.
-    QLocalServer::removeServer(m_key);
-    if (listen())
+    if (m_name.isEmpty()) {
+        qWarning("quellmor: no private folder for the instance socket; running without one");
         return true;
-    // Another start may have taken the name in between.
-    if (askRunningInstance())
+    }
+    // Ask first, so that the socket of an instance that is running is never
+    // taken from it.
+    Answer answer = askRunningInstance();
+    if (answer == Answer::Nobody) {
+        // At most a socket left behind by an instance that crashed.
+        removeStaleSocket();
+        if (listen())
+            return true;
+        // Another start may have taken the name in between.
+        answer = askRunningInstance();
+    }
+    switch (answer) {
+    case Answer::Asked:
         return false;
-    // No instance socket can be had here (an unwritable temporary folder):
-    // running unguarded beats not starting at all.
-    qWarning("quellmor: cannot listen for other starts (%s)", qPrintable(m_server->errorString()));
+    case Answer::Foreign:
+        qWarning("quellmor: the instance socket %s is held by another user; running without one", qPrintable(m_name));
+        return true;
+    case Answer::Nobody:
+        break;
+    }
+    // A file that is not ours holds the name, or there is no socket to be
+    // had here: running unguarded beats not starting at all.
+    qWarning("quellmor: cannot listen for other starts at %s (%s); running without one", qPrintable(m_name),
+             qPrintable(m_server->errorString()));
     return true;
 }
 
-bool SingleInstance::askRunningInstance()
+SingleInstance::Answer SingleInstance::askRunningInstance()
 {
     QLocalSocket socket;
-    socket.connectToServer(m_key);
+    socket.connectToServer(m_name);
     if (!socket.waitForConnected(ConnectTimeoutMs))
-        return false;
+        return Answer::Nobody;
+    if (!PeerIsOurs(socket.socketDescriptor())) {
+        socket.abort();
+        return Answer::Foreign;
+    }
     socket.write(Request);
     socket.waitForBytesWritten(ConnectTimeoutMs);
     socket.disconnectFromServer();
-    return true;
+    return Answer::Asked;
+}
+
+void SingleInstance::removeStaleSocket()
+{
+#ifdef Q_OS_UNIX
+    // Only a socket of this user's is what a crashed instance leaves. Any
+    // other file under the name stays where it is (listening then fails, and
+    // this start runs unguarded).
+    const QByteArray path = QFile::encodeName(m_name);
+    struct stat info
+    {
+    };
+    if (::lstat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid())
+        ::unlink(path.constData());
+#else
+    QLocalServer::removeServer(m_name);
+#endif
 }
 
 bool SingleInstance::listen()
 {
     if (!m_server) {
         m_server = new QLocalServer(this);
+#ifdef Q_OS_UNIX
+        // No socket options: with them Qt binds elsewhere and renames the
+        // socket into place, replacing whatever holds the name. The folder
+        // keeps other users out already.
+#else
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
+#endif
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     }
-    return m_server->listen(m_key);
+    return m_server->listen(m_name);
 }
 
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsOurs(socket->socketDescriptor())) {
+            qWarning("quellmor: ignored a request from another user");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             // Any well-formed request means the same thing: come forward.
             if (socket->readAll().startsWith(Request.trimmed()))

@@ -5,33 +5,45 @@
 
 class QLocalServer;
 
-// One running copy per user. The first start listens on a local socket that
-// only its user can reach; a later start connects, asks the first to come
-// forward, and ends.
+// One running copy per user. The first start listens on a local socket in a
+// folder only its user can write to; a later start connects, makes sure the
+// other end runs as the same user, asks it to come forward, and ends.
+// Whatever holds the name and is not ours, this start runs all the same.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // key: the socket name; DefaultKey() gives the per-user name.
+    // key: the socket. On Unix an absolute path is used as it is and any
+    // other name goes into the user's runtime folder; on Windows it names a
+    // pipe. DefaultKey() gives the per-user one, or an empty key where no
+    // private folder can be had (then claim() runs unguarded).
     explicit SingleInstance(QString key, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     static QString DefaultKey();
 
-    // False when another instance answered, which has then been asked to
-    // come forward: this start is to end. True otherwise: this process is the
-    // running instance (or, where no socket can be had, runs unguarded).
+    // False when another instance of this user answered, which has then been
+    // asked to come forward: this start is to end. True otherwise: this
+    // process is the running instance, or runs unguarded where the socket
+    // cannot be had or is held by someone else.
     bool claim();
 
 Q_SIGNALS:
-    // Another start asked this instance to bring its main window forward.
+    // Another start of this user asked this instance to bring its main
+    // window forward.
     void activationRequested();
 
 private:
+    enum class Answer {
+        Nobody,  // no one listens on the name
+        Asked,   // an instance of this user listens, and was asked to come forward
+        Foreign, // someone else listens on the name; told nothing
+    };
+    Answer askRunningInstance();
+    void removeStaleSocket();
     bool listen();
-    bool askRunningInstance();
     void onNewConnection();
 
-    QString m_key;
+    QString m_name; // full socket path on Unix, pipe name on Windows
     QLocalServer *m_server = nullptr;
 };

@@ -20,7 +20,17 @@ public:
         Trickle,        // announces the body, then sends a byte every 50 ms
         Cut,            // announces the body, sends half of it and hangs up
         AnswerNoLength, // the whole body, its end marked only by closing
+        // Content-Encoding: gzip answers; Content-Length always fits what is
+        // sent, so only the content itself is wrong.
+        Gzip,         // the body, gzip-compressed
+        GzipBadCheck, // all of the body inflates, but the stream's checksum is wrong
+        GzipCut,      // the compressed body without its last quarter (Qt 6.4 sees no error)
+        NotGzip,      // declared gzip, but the body is sent as it is
+        GzipBomb,     // the body followed by BombPadding blanks, compressed to a few KiB
     };
+    // Far past what Qt inflates, unless told less, before it calls an answer
+    // a bomb (10 MiB).
+    static constexpr qsizetype BombPadding = 24 * 1024 * 1024;
     struct Route
     {
         Route(int status = 200, QByteArray body = {}, Mode mode = Mode::Answer, QByteArray location = {})
@@ -41,7 +51,7 @@ public:
     QString host() const; // "127.0.0.1:<port>"
     QString url(const QString &path) const { return QStringLiteral("http://") + host() + path; }
 
-    void setRoute(const QString &path, const Route &route) { m_routes.insert(path, route); }
+    void setRoute(const QString &path, const Route &route);
     // Paths requested so far, in order.
     const QStringList &requests() const { return m_requests; }
     int count(const QString &path) const { return int(m_requests.count(path)); }
@@ -53,5 +63,6 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
+    QHash<QString, QByteArray> m_payloads; // what goes on the wire, per path
     QStringList m_requests;
 };

@@ -26,7 +26,12 @@ enum class Server {
     NotAFeed,
     RedirectSameScheme,
     RedirectToFile,
-    Down
+    Down,
+    GzipFeed,
+    GzipBadCheck,
+    GzipCut,
+    NotGzip,
+    GzipBomb,
 };
 
 } // namespace
@@ -50,6 +55,10 @@ private slots:
     void clockSetBackWaitsForStoredDay();
     void secondNetworkLoadIsRefused();
     void tableStaysWholeWhileLoading();
+    void contentErrorFailsTheFetch_data();
+    void contentErrorFailsTheFetch();
+    void brokenCompressedPictureKeepsTheOldOne_data();
+    void brokenCompressedPictureKeepsTheOldOne();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
@@ -123,6 +132,12 @@ void TestFeedDownload::outcome_data()
     row("200, grows too big") << true << false << yesterday << true << Server::TooBigStreamed << dflt << 1 << false;
     row("200, cut in the middle") << true << false << yesterday << true << Server::Cut << dflt << 1 << false;
     row("200, not a feed") << true << false << yesterday << true << Server::NotAFeed << dflt << 1 << false;
+    row("200, gzip") << true << false << yesterday << true << Server::GzipFeed << news << 1 << true;
+    row("200, gzip checksum wrong") << true << false << yesterday << true << Server::GzipBadCheck << dflt << 1 << false;
+    row("200, gzip stream cut") << true << false << yesterday << true << Server::GzipCut << dflt << 1 << false;
+    row("200, declared gzip, sent plain")
+        << true << false << yesterday << true << Server::NotGzip << dflt << 1 << false;
+    row("200, gzip bomb") << true << false << yesterday << true << Server::GzipBomb << dflt << 1 << false;
 }
 
 void TestFeedDownload::outcome()
@@ -177,6 +192,25 @@ void TestFeedDownload::outcome()
         break;
     case Server::Down:
         m_server->close();
+        break;
+    case Server::GzipFeed:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Gzip});
+        break;
+    case Server::GzipBadCheck:
+        // Blank lines after the feed are still a good feed; they let all of
+        // the feed itself inflate and be read before the checksum is found
+        // wrong.
+        m_server->setRoute(FeedPath,
+                           {200, m_goodFeed + QByteArray(16 * 1024, '\n'), TestHttpServer::Mode::GzipBadCheck});
+        break;
+    case Server::GzipCut:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::GzipCut});
+        break;
+    case Server::NotGzip:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::NotGzip});
+        break;
+    case Server::GzipBomb:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::GzipBomb});
         break;
     }
 
@@ -303,6 +337,77 @@ void TestFeedDownload::tableStaysWholeWhileLoading()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile); // timed out: the file on disk is chosen
     QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_oldFeed);
+}
+
+void TestFeedDownload::contentErrorFailsTheFetch_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("outcome");
+    using Mode = TestHttpServer::Mode;
+    QTest::newRow("gzip") << 200 << int(Mode::Gzip) << int(FetchResult::Finished);
+    QTest::newRow("gzip checksum wrong") << 200 << int(Mode::GzipBadCheck) << int(FetchResult::Failed);
+    QTest::newRow("declared gzip, sent plain") << 200 << int(Mode::NotGzip) << int(FetchResult::Failed);
+    QTest::newRow("gzip bomb") << 200 << int(Mode::GzipBomb) << int(FetchResult::Failed);
+    QTest::newRow("404") << 404 << int(Mode::Answer) << int(FetchResult::Failed);
+    QTest::newRow("500") << 500 << int(Mode::Answer) << int(FetchResult::Failed);
+}
+
+// Whatever Qt calls an error ends the fetch as failed, with no body handed
+// on, even where the status line said 200; the status is kept to tell why.
+void TestFeedDownload::contentErrorFailsTheFetch()
+{
+    QFETCH(int, status);
+    QFETCH(int, mode);
+    QFETCH(int, outcome);
+    const QByteArray body = m_goodFeed + QByteArray(16 * 1024, '\n');
+    m_server->setRoute(QStringLiteral("/data"), {status, body, TestHttpServer::Mode(mode)});
+
+    HttpFetch fetch(*m_net);
+    std::optional<FetchResult> result;
+    fetch.start(QUrl(m_server->url(QStringLiteral("/data"))), FetchLimits{2000, 5000, 1024 * 1024},
+                [&result](const FetchResult &r) { result = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 6000);
+    QCOMPARE(int(result->outcome), outcome);
+    QCOMPARE(result->status, status);
+    QCOMPARE(result->body, outcome == FetchResult::Finished ? body : QByteArray());
+}
+
+void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("replaced");
+    using Mode = TestHttpServer::Mode;
+    QTest::newRow("gzip") << int(Mode::Gzip) << true;
+    QTest::newRow("gzip checksum wrong") << int(Mode::GzipBadCheck) << false;
+    QTest::newRow("declared gzip, sent plain") << int(Mode::NotGzip) << false;
+    QTest::newRow("gzip bomb") << int(Mode::GzipBomb) << false;
+}
+
+// The feed arrives whole and is new, so both pictures are fetched; the one
+// whose body breaks while it inflates leaves the picture on disk alone.
+void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, replaced);
+    QByteArray feed = m_goodFeed;
+    feed.replace("data.quellmor.example", m_server->host().toLatin1());
+    const QByteArray newsPicture = ReadFixture(QStringLiteral("pic-magenta.jpg"));
+    const QByteArray adPicture = ReadFixture(QStringLiteral("pic-lime.gif"));
+    const QByteArray oldPicture = ReadFixture(QStringLiteral("pic-red.gif"));
+    m_server->setRoute(FeedPath, {200, feed});
+    m_server->setRoute(QStringLiteral("/img/news13.jpg"), {200, newsPicture});
+    m_server->setRoute(QStringLiteral("/img/ad14.gif"), {200, adPicture, TestHttpServer::Mode(mode)});
+    m_folder->write(QStringLiteral("web/img/mainAD.gif"), oldPicture);
+
+    FeedLoader loader(m_state, context());
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_server->count(QStringLiteral("/img/ad14.gif")), 1);
+    QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), newsPicture);
+    QCOMPARE(m_folder->read(QStringLiteral("web/img/mainAD.gif")), replaced ? adPicture : oldPicture);
 }
 
 QTEST_GUILESS_MAIN(TestFeedDownload)
