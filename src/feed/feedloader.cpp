@@ -1,6 +1,7 @@
 #include "feedloader.h"
 
 #include "core/rwini.h"
+#include "feed/feedpicture.h"
 #include "platform/datetext.h"
 #include "platform/safefile.h"
 
@@ -98,7 +99,9 @@ void FeedLoader::fetchPicture(HttpFetch &fetch, const QString &address, const QS
 {
     const QString path = m_context.ini.dataFolder() + target;
     fetch.start(QUrl(address), m_context.pictureLimits, [this, path](const FetchResult &result) {
-        if (result.ok()) {
+        if (result.ok() && !IsWholePicture(result.body)) {
+            qWarning("quellmor: picture for %s is not a whole picture; the one before stays", qPrintable(path));
+        } else if (result.ok()) {
             // A picture that cannot be saved leaves the one before it; the
             // panel falls back to a shipped picture when there is none.
             QDir().mkpath(QFileInfo(path).path());

@@ -382,6 +382,7 @@ void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne_data()
     QTest::newRow("gzip checksum wrong") << int(Mode::GzipBadCheck) << false;
     QTest::newRow("declared gzip, sent plain") << int(Mode::NotGzip) << false;
     QTest::newRow("gzip bomb") << int(Mode::GzipBomb) << false;
+    QTest::newRow("gzip stream cut") << int(Mode::GzipCut) << false;
 }
 
 // The feed arrives whole and is new, so both pictures are fetched; the one

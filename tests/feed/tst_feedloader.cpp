@@ -1,12 +1,15 @@
 #include "core/rwini.h"
 #include "feed/feedloader.h"
+#include "feed/feedpicture.h"
 #include "feednetworkfixture.h"
 #include "feedtestsupport.h"
 #include "platform/clock.h"
 #include "support/fulldisk.h"
 #include "testhttpserver.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +30,8 @@ private slots:
     void newerFeed();
     void picturesAreSavedWhole_data();
     void picturesAreSavedWhole();
+    void wholePictures_data();
+    void wholePictures();
     void newdataIsStoredAsADate();
     void readOnlyProgramFolderKeepsDownloadsPerUser();
     void fullDiskKeepsTheDownloadedFiles();
@@ -208,6 +213,38 @@ void TestFeedLoader::picturesAreSavedWhole()
     QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
     QCOMPARE(m_folder->read(QStringLiteral("web/img/mainAD.gif")), replaced ? adPicture : oldPicture);
     QCOMPARE(m_server->count(QStringLiteral("/img/ad14.gif")), adAddress.isEmpty() ? 1 : 0);
+}
+
+void TestFeedLoader::wholePictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    const QByteArray gif = ReadFixture(QStringLiteral("pic-lime.gif"));
+    const QByteArray jpeg = ReadFixture(QStringLiteral("pic-magenta.jpg"));
+    QByteArray png;
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&buffer, "PNG"));
+    }
+    QVERIFY(!gif.isEmpty() && !jpeg.isEmpty());
+    for (const auto &[name, bytes] : {std::pair{"gif", gif}, std::pair{"jpeg", jpeg}, std::pair{"png", png}}) {
+        QTest::addRow("%s whole", name) << bytes << true;
+        // A GIF cut this late still decodes in part.
+        QTest::addRow("%s cut at 90 %%", name) << bytes.left(bytes.size() * 9 / 10) << false;
+        QTest::addRow("%s without its last byte", name) << bytes.chopped(1) << false;
+    }
+    QTest::newRow("not a picture") << QByteArray("<html>portal</html>") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestFeedLoader::wholePictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    QCOMPARE(IsWholePicture(bytes), whole);
 }
 
 void TestFeedLoader::newdataIsStoredAsADate()
