@@ -1,5 +1,7 @@
 #include "chartimage.h"
 
+#include "platform/screenpixels.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -36,18 +38,23 @@ QString ChartPicturePath(const QString &programFolder, QSize screen)
     return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen)) + QStringLiteral(".gif");
 }
 
+namespace {
+
+// Clamped to the 16-bit range; computed in double, so a huge size times a
+// ratio does not wrap before it is clamped.
+int PixelSide(double px)
+{
+    return int(std::clamp(std::round(px), 1.0, 32767.0));
+}
+
+} // namespace
+
 QSize ScreenPixels(QSize logical, qreal devicePixelRatio)
 {
     if (logical.isEmpty())
         return {};
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    auto side = [ratio](int v) {
-        // Computed in double: a huge logical size times the ratio must not
-        // wrap before it is clamped.
-        const double px = std::round(double(v) * ratio);
-        return int(std::clamp(px, 1.0, 32767.0));
-    };
-    return {side(logical.width()), side(logical.height())};
+    return {PixelSide(double(logical.width()) * ratio), PixelSide(double(logical.height()) * ratio)};
 }
 
 QSize GetScreenSize()
@@ -55,5 +62,11 @@ QSize GetScreenSize()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
+    // Under fractional display scaling the logical size is already rounded
+    // (2560 pixels at 150 % are 1707 units), so multiplying it back can miss
+    // the real size by a pixel and pick the wrong picture: ask the windowing
+    // system for the pixels instead.
+    if (const auto pixels = ScreenPixelSize(screen); pixels && !pixels->isEmpty())
+        return {PixelSide(pixels->width()), PixelSide(pixels->height())};
     return ScreenPixels(screen->geometry().size(), screen->devicePixelRatio());
 }

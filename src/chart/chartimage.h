@@ -24,9 +24,12 @@ QString ChartPicturePath(const QString &programFolder, QSize screen);
 
 // A screen's size in device pixels from its logical size and pixel ratio.
 // Each side is clamped to 1..32767, so the size fits the 16-bit range the
-// chart window's layout works in, however large the display.
+// chart window's layout works in, however large the display. Under
+// fractional scaling this can be a pixel off (the logical size is rounded),
+// so it serves only where the real pixel size is not known.
 QSize ScreenPixels(QSize logical, qreal devicePixelRatio);
 
-// The primary screen's size in device pixels (clamped as above); an empty
-// size when the application has no screen.
+// The primary screen's size in device pixels as the windowing system
+// reports it, clamped as above; an empty size when the application has no
+// screen.
 QSize GetScreenSize();

@@ -67,6 +67,53 @@ std::unique_ptr<QXmlStreamReader> MakeReader(const QByteArray &bytes)
     return std::make_unique<QXmlStreamReader>(bytes);
 }
 
+// Reads on to the end tag of the element the reader stands on, which lies
+// depth levels below the document (the root is at 1), and adds the text of
+// the element and of all its child elements to text when one is given. Child
+// elements are followed with a counter instead of a call per level, so a
+// deeply nested file costs no stack; one nested deeper than MaxFeedDepth is
+// marked as an error on the reader, which refuses the whole feed.
+void ReadElement(QXmlStreamReader &xml, int depth, QString *text)
+{
+    for (int level = depth; level >= depth;) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++level > MaxFeedDepth)
+                xml.raiseError(QStringLiteral("Elements nested deeper than %1 levels.").arg(MaxFeedDepth));
+            break;
+        case QXmlStreamReader::EndElement:
+            --level;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (text)
+                text->append(xml.text());
+            break;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+QString ReadText(QXmlStreamReader &xml, int depth)
+{
+    QString text;
+    ReadElement(xml, depth, &text);
+    return text.trimmed();
+}
+
+void SkipElement(QXmlStreamReader &xml, int depth)
+{
+    ReadElement(xml, depth, nullptr);
+}
+
+// Where the root's children and a news element's children lie.
+constexpr int NewsDepth = 2;
+constexpr int ItemTextDepth = 3;
+
 struct NewsItem
 {
     std::optional<QString> title;
@@ -89,13 +136,13 @@ NewsItem ReadNewsItem(QXmlStreamReader &xml)
                 item.color = attributes.value(QLatin1String("color")).toString();
             if (attributes.hasAttribute(QLatin1String("bold")))
                 item.bold = attributes.value(QLatin1String("bold")).toString();
-            item.title = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            item.title = ReadText(xml, ItemTextDepth);
         } else if (name == QLatin1String("url") && !item.url) {
-            item.url = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            item.url = ReadText(xml, ItemTextDepth);
         } else if (name == QLatin1String("imgurl") && !item.imgurl) {
-            item.imgurl = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            item.imgurl = ReadText(xml, ItemTextDepth);
         } else {
-            xml.skipCurrentElement();
+            SkipElement(xml, ItemTextDepth);
         }
     }
     return item;
@@ -123,10 +170,12 @@ std::optional<FeedDocument> ParseFeed(const QByteArray &bytes)
     int count = 0;
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("news")) {
-            xml.skipCurrentElement();
+            SkipElement(xml, NewsDepth);
             continue;
         }
         const NewsItem item = ReadNewsItem(xml);
+        if (xml.hasError())
+            return std::nullopt;
         if (count >= FeedRows)
             return std::nullopt;
         if (!item.title || !item.url || !item.color || !item.bold)

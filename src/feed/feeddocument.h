@@ -20,6 +20,10 @@ struct FeedDocument
     QString adImageUrl;   // imgurl of item 14
 };
 
+// The default feed nests three levels (root, news, title); a feed nested
+// deeper than this is refused, whatever the depth, without reading on.
+inline constexpr int MaxFeedDepth = 16;
+
 // Reads a feed file's bytes. A feed that is not well-formed XML, or that is
 // well-formed but not a complete feed (not exactly fifteen news items, an
 // item without title, url, colour or bold, items 13 and 14 without imgurl,

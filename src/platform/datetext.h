@@ -13,7 +13,10 @@ namespace DateText {
 // The stored form of a date-time: "yyyy/M/d H:mm:ss".
 QString DateTimeText(const QDateTime &t);
 // Reads "yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy/M/d" and ISO 8601 dates
-// and date-times (also with '-' and single-digit fields).
+// and date-times (also with '-' and single-digit fields), the latter also in
+// the basic form ("yyyyMMdd", "yyyyMMddTHHmmss") and with a zone ("Z",
+// "+08:00", "+0800", "-05"). A time with a zone is converted to local time;
+// every result is a local date-time.
 std::optional<QDateTime> ParseDateTime(const QString &text);
 
 // Second boundaries passed from a to b, on the local wall clock; negative

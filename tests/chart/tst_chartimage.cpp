@@ -4,7 +4,13 @@
 
 #include "support/testfolder.h"
 
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
+#include <QTextStream>
 
 namespace {
 
@@ -12,6 +18,20 @@ namespace {
 const QByteArray RedBlueGif =
     QByteArray::fromHex("47494638396102000100f00000ff00000000ff21f90400000000002c000000000200010000020244"
                         "0a003b");
+
+// Set in the environment of a copy of this test that only reports, on its
+// standard output, what GetScreenSize() gives on the screen its environment
+// describes: the screen and the scaling are fixed when the application
+// starts, so each case needs a process of its own.
+constexpr char ScreenSizeProbe[] = "QUELLMOR_PRINT_SCREEN_SIZE";
+
+int PrintScreenSize(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QSize size = GetScreenSize();
+    QTextStream(stdout) << size.width() << ' ' << size.height() << Qt::endl;
+    return 0;
+}
 
 } // namespace
 
@@ -26,6 +46,8 @@ private slots:
     void picturePath();
     void screenPixels_data();
     void screenPixels();
+    void screenSizeOfRealScreen_data();
+    void screenSizeOfRealScreen();
     void pictureStretchedToScreen();
     void pictureFallsBackToDrawing_data();
     void pictureFallsBackToDrawing();
@@ -104,6 +126,67 @@ void TestChartImage::screenPixels()
     QCOMPARE(ScreenPixels(logical, ratio), pixels);
 }
 
+void TestChartImage::screenSizeOfRealScreen_data()
+{
+    QTest::addColumn<QSize>("pixels");         // the screen as the windowing system has it
+    QTest::addColumn<double>("platformRatio"); // the windowing system's own pixel ratio
+    QTest::addColumn<QString>("scale");        // Qt's display scaling, QT_SCALE_FACTOR
+    QTest::addColumn<int>("dpi");              // the screen's logical DPI, which also scales
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("unscaled") << QSize(1024, 768) << 1.0 << QString() << 96 << QSize(1024, 768);
+    // 2560 / 1.5 = 1706.67, shown as 1707 units, which are 2560.5 pixels.
+    QTest::newRow("2560 x 1440 at 150 %") << QSize(2560, 1440) << 1.0 << "1.5" << 96 << QSize(2560, 1440);
+    QTest::newRow("2560 x 1600 at 150 %") << QSize(2560, 1600) << 1.0 << "1.5" << 96 << QSize(2560, 1600);
+    QTest::newRow("1920 x 1200 at 175 %") << QSize(1920, 1200) << 1.0 << "1.75" << 96 << QSize(1920, 1200);
+    QTest::newRow("1366 x 768 at 125 %") << QSize(1366, 768) << 1.0 << "1.25" << 96 << QSize(1366, 768);
+    QTest::newRow("150 % from 144 DPI") << QSize(2560, 1440) << 1.0 << QString() << 144 << QSize(2560, 1440);
+    QTest::newRow("windowing system ratio 2") << QSize(1280, 800) << 2.0 << QString() << 96 << QSize(2560, 1600);
+    QTest::newRow("ratio 2 and 150 %") << QSize(1280, 800) << 2.0 << "1.5" << 96 << QSize(2560, 1600);
+    QTest::newRow("wider than 16 bits") << QSize(40000, 1000) << 1.0 << QString() << 96 << QSize(32767, 1000);
+}
+
+void TestChartImage::screenSizeOfRealScreen()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(double, platformRatio);
+    QFETCH(QString, scale);
+    QFETCH(int, dpi);
+    QFETCH(QSize, expected);
+
+    TestFolder folder;
+    const QJsonObject screen{
+        {"name", "test"},
+        {"x", 0},
+        {"y", 0},
+        {"width", pixels.width()},
+        {"height", pixels.height()},
+        {"logicalDpi", dpi},
+        {"logicalBaseDpi", 96},
+        {"dpr", platformRatio},
+    };
+    folder.write(QStringLiteral("screens.json"), QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + folder.file("screens.json"));
+    if (!scale.isEmpty())
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    env.insert(QString::fromLatin1(ScreenSizeProbe), QStringLiteral("1"));
+
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QStringList sides = QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char(' '));
+    QCOMPARE(sides.size(), 2);
+    QCOMPARE(QSize(sides[0].toInt(), sides[1].trimmed().toInt()), expected);
+}
+
 void TestChartImage::pictureStretchedToScreen()
 {
     TestFolder folder;
@@ -144,5 +227,13 @@ void TestChartImage::pictureFallsBackToDrawing()
     QCOMPARE(chart.convertToFormat(QImage::Format_RGB32), DrawChart(screen).convertToFormat(QImage::Format_RGB32));
 }
 
-QTEST_GUILESS_MAIN(TestChartImage)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(ScreenSizeProbe))
+        return PrintScreenSize(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestChartImage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_chartimage.moc"

@@ -2,6 +2,9 @@
 #include "feedtestsupport.h"
 
 #include <QTest>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,51 @@ FeedTable WrittenTable()
     return t;
 }
 
+// A complete feed written from WrittenTable() and dated newdata. The
+// content of one element - "title", "url" or "imgurl" of item 13, "extra" (an
+// unknown element in item 13) or "root extra" (an unknown element beside the
+// items) - is `inner` wrapped in as many elements as it takes for the
+// document to nest `depth` levels, with a letter of text on each side of
+// every wrapper.
+QByteArray NestedFeed(const QString &where, int depth, const QString &inner,
+                      const QString &newdata = QStringLiteral("2026/12/10 8:30:00"))
+{
+    const bool inRoot = where == QLatin1String("root extra");
+    const int wrappers = std::max(0, depth - (inRoot ? 2 : 3));
+    QString nested;
+    nested.reserve(wrappers * 8 + inner.size());
+    for (int i = 0; i < wrappers; ++i)
+        nested += QStringLiteral("a<b>");
+    nested += inner;
+    for (int i = 0; i < wrappers; ++i)
+        nested += QStringLiteral("</b>z");
+    auto at = [&](const char *name, const QString &plain) { return where == QLatin1String(name) ? nested : plain; };
+
+    const FeedTable table = WrittenTable();
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<qlmnews newdata=\"%1\">\n")
+                      .arg(newdata);
+    if (inRoot)
+        xml += QStringLiteral("<extra>%1</extra>\n").arg(nested);
+    for (int row = 0; row < FeedRows; ++row) {
+        const bool here = row == 13;
+        xml += QStringLiteral("<news><title color=\"%1\" bold=\"%2\">%3</title><url>%4</url>")
+                   .arg(table[row][2], table[row][3], here ? at("title", table[row][0]) : table[row][0],
+                        here ? at("url", table[row][1]) : table[row][1]);
+        if (here) {
+            xml += QStringLiteral("<imgurl>%1</imgurl>")
+                       .arg(at("imgurl", QStringLiteral("http://data.quellmor.example/img/news13.jpg")));
+            if (where == QLatin1String("extra"))
+                xml += QStringLiteral("<extra>%1</extra>").arg(nested);
+        }
+        if (row == 14)
+            xml += QStringLiteral("<imgurl>http://data.quellmor.example/img/ad14.gif</imgurl>");
+        xml += QStringLiteral("</news>\n");
+    }
+    xml += QStringLiteral("</qlmnews>\n");
+    return xml.toUtf8();
+}
+
 } // namespace
 
 class TestFeedDocument : public QObject
@@ -37,6 +85,10 @@ private slots:
     void readsDefaultFeedShape();
     void refusesBrokenFeeds_data();
     void refusesBrokenFeeds();
+    void readsZonedDate_data();
+    void readsZonedDate();
+    void nesting_data();
+    void nesting();
     void imageExtension_data();
     void imageExtension();
 };
@@ -111,6 +163,72 @@ void TestFeedDocument::refusesBrokenFeeds()
     const QByteArray bytes = ReadFixture(file);
     QVERIFY(!bytes.isEmpty() || file == QLatin1String("empty.xml"));
     QVERIFY(!ParseFeed(bytes).has_value());
+}
+
+void TestFeedDocument::readsZonedDate_data()
+{
+    QTest::addColumn<QString>("newdata");
+    QTest::addColumn<QDateTime>("date"); // invalid: the feed is refused
+
+    const QDateTime utc(QDate(2026, 12, 10), QTime(0, 30), QTimeZone::utc());
+    QTest::newRow("+08:00") << "2026-12-10T08:30:00+08:00" << utc;
+    QTest::newRow("Z") << "2026-12-10T00:30:00Z" << utc;
+    QTest::newRow("basic form, -0500") << "20261209T193000-0500" << utc;
+    QTest::newRow("offset past 14 hours") << "2026-12-10T08:30:00+15:00" << QDateTime();
+}
+
+void TestFeedDocument::readsZonedDate()
+{
+    QFETCH(QString, newdata);
+    QFETCH(QDateTime, date);
+
+    const auto doc = ParseFeed(NestedFeed(QStringLiteral("title"), 3, QStringLiteral("x"), newdata));
+    QCOMPARE(doc.has_value(), date.isValid());
+    if (!doc)
+        return;
+    QCOMPARE(doc->newdata, newdata);
+    QCOMPARE(doc->date, date);
+    QCOMPARE(doc->date.timeSpec(), Qt::LocalTime);
+}
+
+void TestFeedDocument::nesting_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("depth");
+
+    // 3 is the default feed's own depth; the deepest reaches past any stack.
+    const QList<int> depths{3, 8, MaxFeedDepth, MaxFeedDepth + 1, 1000, 100000};
+    for (const char *where : {"title", "url", "imgurl", "extra", "root extra"}) {
+        for (const int depth : depths)
+            QTest::addRow("%s, %d levels", where, depth) << QString::fromLatin1(where) << depth;
+    }
+}
+
+void TestFeedDocument::nesting()
+{
+    QFETCH(QString, where);
+    QFETCH(int, depth);
+
+    const QString inner = QStringLiteral(" 深<!-- note --><![CDATA[<&>]]>&amp;");
+    const auto doc = ParseFeed(NestedFeed(where, depth, inner));
+    if (depth > MaxFeedDepth) {
+        QVERIFY(!doc.has_value());
+        return;
+    }
+    QVERIFY(doc.has_value());
+
+    // Text of the child elements is part of the element's text, in order.
+    const int wrappers = depth - (where == QLatin1String("root extra") ? 2 : 3);
+    const QString text =
+        QString(wrappers, QLatin1Char('a')) + QStringLiteral(" 深<&>&") + QString(wrappers, QLatin1Char('z'));
+    const FeedTable table = WrittenTable();
+    QCOMPARE(doc->items[13][0], where == QLatin1String("title") ? text.trimmed() : table[13][0]);
+    QCOMPARE(doc->items[13][1], where == QLatin1String("url") ? text.trimmed() : table[13][1]);
+    QCOMPARE(doc->newsImageUrl, where == QLatin1String("imgurl")
+                                    ? text.trimmed()
+                                    : QStringLiteral("http://data.quellmor.example/img/news13.jpg"));
+    QCOMPARE(doc->items[14][0], table[14][0]);
+    QCOMPARE(doc->adImageUrl, QStringLiteral("http://data.quellmor.example/img/ad14.gif"));
 }
 
 void TestFeedDocument::imageExtension_data()
