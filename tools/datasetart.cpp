@@ -1,7 +1,7 @@
 #include "datasetart.h"
 
-#include "chart/chartart.h"
-#include "core/faceart.h"
+#include "art/chartart.h"
+#include "art/faceart.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

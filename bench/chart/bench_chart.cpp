@@ -8,12 +8,12 @@
 // Run it on a display of the size to measure (run_bench_chart.sh starts
 // private X servers at 1920x1080 and 2560x1600).
 
-#include "chart/chartimage.h"
-#include "chart/chartpicture.h"
-#include "chart/leaveasker.h"
-#include "chart/showform.h"
-#include "core/appstate.h"
+#include "logic/chart/chartimage.h"
+#include "logic/chart/chartpicture.h"
 #include "platform/clock.h"
+#include "state/appstate.h"
+#include "ui/leaveasker.h"
+#include "ui/showform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

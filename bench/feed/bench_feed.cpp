@@ -1,12 +1,12 @@
 // Times the feed's way onto the screen: LoadFeed(true) from a local file into
 // the table, and ShowFeed onto the panel's widgets. Prints medians of
 // repeated runs.
-#include "core/rwini.h"
-#include "feed/feeddocument.h"
-#include "feed/feedloader.h"
-#include "feed/feedpanel.h"
+#include "logic/feed/feeddocument.h"
+#include "logic/feed/feedloader.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "state/rwini.h"
+#include "ui/feedpanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,8 @@ public:
 QString FeedText(const QString &encoding, const QString &lastTitle)
 {
     const QStringList colors = {"red", "blue", "green", "gray"};
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<qlmnews newdata=\"2026/12/10\">\n").arg(encoding);
+    QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<qlmnews newdata=\"2026/12/10\">\n").arg(encoding);
     for (int i = 0; i < 15; ++i) {
         const QString title = i == 14 ? lastTitle : QStringLiteral("护眼小知识：每天远眺五分钟，第 %1 条").arg(i);
         xml += QStringLiteral("  <news>\n    <title color=\"%1\" bold=\"%2\">%3</title>\n"
@@ -142,19 +143,17 @@ int main(int argc, char **argv)
     Print("ParseFeed, GB2312-labelled feed in memory", Time([&] { ParseFeed(gbkBytes); }));
     Print("LoadFeed(true), downloaded UTF-8 feed", Time([&] { loader.LoadFeed(true); }));
     ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
-    Print("ShowFeed, downloaded pictures", Time([&] {
-        ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
-    }));
+    Print("ShowFeed, downloaded pictures",
+          Time([&] { ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel); }));
     Print("LoadFeed(true) + ShowFeed", Time([&] {
-        loader.LoadFeed(true);
-        ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
-    }));
+              loader.LoadFeed(true);
+              ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
+          }));
 
     QFile::remove(folder + DownloadedFeedFile);
     Print("LoadFeed(true), default GB2312 feed", Time([&] { loader.LoadFeed(true); }));
-    Print("ShowFeed, default feed pictures", Time([&] {
-        ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
-    }));
+    Print("ShowFeed, default feed pictures",
+          Time([&] { ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel); }));
     const bool sane = state.FeedItems[14][0] == QLatin1String("defaultxml") && !panel.Imgbizhi->pixmap().isNull();
     std::printf("last load: %s, row 14 \"%s\", news picture %s\n", qPrintable(state.FeedFile),
                 qPrintable(state.FeedItems[14][0]), sane ? "shown" : "MISSING");

@@ -1,7 +1,7 @@
 // Settings store: how long a write takes and how much memory it needs, on the
 // program's own small config.ini and on a damaged 50 MB one.
 
-#include "core/rwini.h"
+#include "state/rwini.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

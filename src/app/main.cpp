@@ -1,15 +1,15 @@
 // The composition root: builds the real clock, settings store, network and
 // windows, and wires them.
 
-#include "core/appstate.h"
-#include "core/mainform.h"
-#include "core/rwini.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "ui/mainform.h"
 
 #include <QApplication>
 #include <QFont>

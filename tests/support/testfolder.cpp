@@ -49,3 +49,11 @@ QString TestFolder::fixturesFolder()
 {
     return qEnvironmentVariable("QUELLMOR_FIXTURES");
 }
+
+QByteArray ReadFixture(const QString &name)
+{
+    QFile f(TestFolder::fixturesFolder() + QStringLiteral("/feed/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}

@@ -25,3 +25,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A feed fixture's bytes (tests/fixtures/feed/<name>); empty when missing.
+QByteArray ReadFixture(const QString &name);

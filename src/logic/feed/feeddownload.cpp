@@ -1,0 +1,97 @@
+#include "feeddownload.h"
+
+#include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/datetext.h"
+#include "platform/safefile.h"
+#include "state/rwini.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const QString &relative)
+{
+    const QString inData = ini.dataFolder() + relative;
+    if (ini.dataFolder() == programFolder || QFileInfo(inData).isFile())
+        return inData;
+    const QString inProgram = programFolder + relative;
+    return QFileInfo(inProgram).isFile() ? inProgram : inData;
+}
+
+FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_fetch(context.net, this)
+{}
+
+QUrl FeedDownloader::feedAddress() const
+{
+    return QUrl(QStringLiteral("http://") + m_context.dataHost + QStringLiteral("/db_qlm/xmldata/news.xml"));
+}
+
+void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
+{
+    // A local load with no downloaded feed on disk reads the default feed
+    // whatever the network says: the question is not asked, so a program
+    // that starts in the tray loads no network backend for it.
+    if (localOnly &&
+        !QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()) {
+        done(DefaultFeedFile);
+        return;
+    }
+    if (!m_context.connectivity.isOnline()) {
+        done(DefaultFeedFile);
+        return;
+    }
+    const QString downdata = m_context.ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString());
+    // A settings file that never saw a download (or holds no date) is as good
+    // as one that saw it long ago.
+    const auto last = DateText::ParseDateTime(downdata);
+    const bool due = !last || DateText::DaysBetween(*last, m_context.clock.now()) > 0;
+    if (due && !localOnly)
+        DownloadFeed(std::move(done));
+    else
+        done(ChooseFeedFile());
+}
+
+void FeedDownloader::DownloadFeed(Done done)
+{
+    m_fetch.start(feedAddress(), m_context.feedLimits,
+                  [this, done = std::move(done)](const FetchResult &result) { onFetched(result, done); });
+}
+
+void FeedDownloader::onFetched(const FetchResult &result, const Done &done)
+{
+    if (result.outcome == FetchResult::TimedOut || result.status != 200) {
+        done(ChooseFeedFile());
+        return;
+    }
+    const bool saved = result.ok() && (!m_check || m_check(result.body)) && saveFeed(result.body);
+    if (!saved) {
+        done(DefaultFeedFile);
+        return;
+    }
+    m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"),
+                           DateText::DateTimeText(m_context.clock.now()));
+    done(DownloadedFeedFile);
+}
+
+bool FeedDownloader::saveFeed(const QByteArray &body) const
+{
+    // Always to the data folder: where the program folder is read-only, that
+    // is the per-user folder, and the next load looks there first.
+    const QString path = m_context.ini.dataFolder() + DownloadedFeedFile;
+    QDir().mkpath(QFileInfo(path).path());
+    QString reason;
+    if (SafeFile::WriteWhole(path, body, &reason))
+        return true;
+    qWarning("quellmor: feed not saved to %s: %s", qPrintable(path), qPrintable(reason));
+    return false;
+}
+
+QString FeedDownloader::ChooseFeedFile() const
+{
+    return QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()
+               ? DownloadedFeedFile
+               : DefaultFeedFile;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "logic/feed/httpfetch.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class Clock;
+class Connectivity;
+class QNetworkAccessManager;
+class Rwini;
+
+// The two feed files, relative to the program folder.
+inline const QString DownloadedFeedFile = QStringLiteral("/web/xml/news.xml");
+inline const QString DefaultFeedFile = QStringLiteral("/web/xml/defaultNews.xml");
+
+// Where a downloaded file is: the per-user data folder comes first (an
+// installed program folder cannot be written), then the program folder (a
+// file downloaded before the folder became read-only). A file in neither
+// place gives its path in the data folder, where it would be written.
+QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const QString &relative);
+
+// What the feed subsystem needs from the rest of the program.
+struct FeedContext
+{
+    QNetworkAccessManager &net;
+    Connectivity &connectivity;
+    Clock &clock;
+    Rwini &ini;
+    QString programFolder;
+    QString dataHost; // host[:port] of the data server that serves the feed
+    FetchLimits feedLimits{15000, 30000, 1024 * 1024};
+    FetchLimits pictureLimits{15000, 60000, 5 * 1024 * 1024};
+};
+
+// Decides which feed file a load reads, and fetches the feed from the data
+// server first when that is due: online, not local-only, and no successful
+// download yet on the current calendar day (runlog/downdata). Never blocks:
+// the answer comes through a callback, at once when no traffic is needed.
+//
+// One GET serves as both probe and download. Its outcome:
+//   offline                                -> default feed, no traffic
+//   local-only, or downloaded already today -> news.xml if present, else default
+//   no answer, too slow, or status not 200 -> news.xml if present, else default
+//   status 200 but the body is cut, too big, rejected by the feed check, or
+//   cannot be saved                         -> default feed
+//   status 200 and saved                    -> news.xml; downdata = now
+// news.xml is replaced whole, so a broken transfer never leaves half a file;
+// the default feed is never written.
+class FeedDownloader final : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const QString &feedFile)>;
+    using FeedCheck = std::function<bool(const QByteArray &)>;
+
+    explicit FeedDownloader(const FeedContext &context, QObject *parent = nullptr);
+
+    QUrl feedAddress() const;
+    // A downloaded body that fails the check counts as a failed download, so
+    // a captive portal's page does not replace a good feed.
+    void setFeedCheck(FeedCheck check) { m_check = std::move(check); }
+
+    void RefreshFeedIfDue(bool localOnly, Done done);
+    void DownloadFeed(Done done);
+    QString ChooseFeedFile() const;
+
+    bool downloading() const { return m_fetch.running(); }
+
+private:
+    void onFetched(const FetchResult &result, const Done &done);
+    bool saveFeed(const QByteArray &body) const;
+
+    FeedContext m_context;
+    HttpFetch m_fetch;
+    FeedCheck m_check;
+};

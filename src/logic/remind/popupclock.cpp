@@ -1,0 +1,61 @@
+#include "popupclock.h"
+
+#include "state/appstate.h"
+
+#include <limits>
+
+namespace {
+constexpr int RightGap = 5;
+constexpr int BottomGapAtLoad = 15;
+constexpr int BottomGap = 36;
+
+int LeftFor(const QRect &screen)
+{
+    return screen.x() + screen.width() - PopupClock::WindowSize.width() - RightGap;
+}
+
+int TopFor(const QRect &screen, int bottomGap)
+{
+    return screen.y() + screen.height() - PopupClock::WindowSize.height() - bottomGap;
+}
+
+// Rounded down, also below zero.
+int FloorDiv10(int v)
+{
+    return v >= 0 ? v / 10 : -((-(v + 1)) / 10) - 1;
+}
+} // namespace
+
+PopupClock::PopupClock(const AppState &state)
+    : m_state(state)
+{}
+
+QPoint PopupClock::load(const QRect &screen)
+{
+    m_ticksLeft = StartTicks;
+    m_labelsVisible = m_state.AutoHidePopup;
+    m_position = QPoint(LeftFor(screen), TopFor(screen, BottomGapAtLoad));
+    return m_position;
+}
+
+PopupClock::Step PopupClock::tick(const QRect &screen)
+{
+    // With AutoHidePopup off the count runs on below zero; stop short of
+    // wrapping after some years of ticks.
+    if (m_ticksLeft > std::numeric_limits<int>::min())
+        --m_ticksLeft;
+
+    // The first tick leaves the pop-up where the load put it; from the second
+    // on it sits higher, and it follows every change of the screen's size.
+    if (m_ticksLeft < StartTicks - 1)
+        m_position.setY(TopFor(screen, BottomGap));
+    m_position.setX(LeftFor(screen));
+
+    Step step;
+    step.position = m_position;
+    if (m_state.AutoHidePopup) {
+        step.caption = QString::number(FloorDiv10(m_ticksLeft));
+        step.close = m_ticksLeft == 0;
+    }
+    return step;
+}

@@ -1,0 +1,71 @@
+#include "remindclock.h"
+
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/appstate.h"
+
+#include <limits>
+
+namespace {
+const QString DefaultFeedMark = QStringLiteral("defaultxml");
+}
+
+QString RemindTipText(const QString &nextRemindTime)
+{
+    const QString product = QStringLiteral("Quellmor电脑版");
+    const auto next = DateText::ParseDateTime(nextRemindTime);
+    if (!next)
+        return product;
+    return product + QStringLiteral(" - 下次提醒：") + DateText::FormatHm(*next);
+}
+
+qint64 RemindIntervalSeconds(qint32 remindHours)
+{
+    return qint64(remindHours < 1 ? 1 : remindHours) * 3600;
+}
+
+void ArmReminderAtStart(AppState &state, const Clock &clock, bool startedBySystem)
+{
+    const qint64 interval = RemindIntervalSeconds(state.RemindHours);
+    const QDateTime now = clock.now();
+    if (startedBySystem) {
+        // At most 596523 hours reach here from the settings; the 64-bit sum
+        // keeps a larger hand-made value from wrapping all the same.
+        const qint64 elapsed = interval - 3600;
+        state.RemindElapsed = qint32(qMin<qint64>(elapsed, std::numeric_limits<qint32>::max()));
+        state.NextRemindTime = DateText::DateTimeText(now.addSecs(3600));
+    } else {
+        state.RemindElapsed = 0;
+        state.NextRemindTime = DateText::DateTimeText(now.addSecs(interval));
+    }
+}
+
+RemindClock::RemindClock(AppState &state, const Clock &clock, ReminderTarget &target)
+    : m_state(state)
+    , m_clock(clock)
+    , m_target(target)
+{}
+
+void RemindClock::tick()
+{
+    if (m_state.RemindElapsed < std::numeric_limits<qint32>::max())
+        ++m_state.RemindElapsed;
+
+    // Before the reset below: the tip names the new time one tick late.
+    m_target.setTrayTip(RemindTipText(m_state.NextRemindTime));
+
+    const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
+    if (m_state.RemindElapsed <= interval || m_state.ConfigOpen)
+        return;
+
+    if (m_target.mainWindowShown())
+        m_target.bringMainWindowForward();
+    else
+        m_target.showReminderPopup();
+
+    m_state.RemindElapsed = 0;
+    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(interval));
+
+    if (m_state.FeedItems[14][0] == DefaultFeedMark)
+        m_target.reloadLocalFeed();
+}

@@ -1,0 +1,90 @@
+#include "aboutus.h"
+
+#include "art/faceart.h"
+#include "platform/openlink.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QLabel *AddTextLabel(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(10.5);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(64, 64, 64));
+    label->setPalette(pal);
+    return label;
+}
+
+} // namespace
+
+aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpener &opener, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_webHost(webHost)
+    , m_programFolder(programFolder)
+    , m_opener(opener)
+{
+    setObjectName(QStringLiteral("aboutus"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("关于Quellmor2012"));
+    setFixedSize(434, 281);
+    m_face = DrawAboutFace(webHost);
+
+    m_label2 = AddTextLabel(this, "Label2", QStringLiteral("更多信息访问官方网站：") + webHost, {88, 136, 293, 17});
+    // The hand is declared once on the label rather than set on every move.
+    m_label2->setCursor(Qt::PointingHandCursor);
+    m_label2->installEventFilter(this);
+    AddTextLabel(this, "Label1", QStringLiteral("版本：2013.20.1321"), {160, 176, 133, 21});
+
+    auto *command1 = new QPushButton(QStringLiteral("关 闭"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setGeometry(172, 228, 97, 25);
+    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+bool aboutus::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click is a left press and release both on the label.
+    if (watched == m_label2) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_label2Pressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool click = m_label2Pressed && mouse->button() == Qt::LeftButton &&
+                               m_label2->rect().contains(mouse->position().toPoint());
+            m_label2Pressed = false;
+            if (click)
+                openWebSite();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void aboutus::openWebSite()
+{
+    OpenLink(QStringLiteral("http://") + m_webHost + QLatin1Char('/'), m_programFolder, m_opener);
+}
+
+void aboutus::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_face.isNull())
+        p.fillRect(rect(), QColor(FaceColors::Paper));
+    else
+        p.drawImage(0, 0, m_face);
+}

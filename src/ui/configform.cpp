@@ -1,0 +1,243 @@
+#include "configform.h"
+
+#include "art/chartart.h"
+#include "art/faceart.h"
+#include "platform/autostart.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DelayFirst = 3;
+constexpr int DelayLast = 15;
+constexpr int NextsFirst = 1;
+constexpr int NextsLast = 5;
+
+const QString Section = QStringLiteral("basec");
+
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QRect place)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QGroupBox *AddFrame(QWidget *parent, const char *name, const QString &title, QRect place)
+{
+    auto *frame = new QGroupBox(title, parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    return frame;
+}
+
+QRadioButton *AddOption(QWidget *frame, const char *name, int index, const QString &text, QRect place)
+{
+    auto *option = new QRadioButton(text, frame);
+    option->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
+    option->setGeometry(place);
+    return option;
+}
+
+// A numeric drop-down list of first..last; the user picks, never types.
+QComboBox *AddNumberList(QWidget *frame, const char *name, int first, int last, QRect place)
+{
+    auto *list = new QComboBox(frame);
+    list->setObjectName(QLatin1String(name));
+    list->setEditable(false);
+    for (int n = first; n <= last; ++n)
+        list->addItem(QString::number(n));
+    list->setGeometry(place);
+    return list;
+}
+
+// The picture file, or the fallback when the file is missing or unreadable.
+QImage PictureOr(const QString &path, QImage fallback)
+{
+    QImage img(path);
+    return img.isNull() ? fallback : img;
+}
+
+} // namespace
+
+configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
+                       const QString &programFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_state(state)
+    , m_ini(ini)
+    , m_clock(clock)
+    , m_autostart(autostart)
+{
+    // The open flag goes up before anything else, so a reminder cannot fire
+    // while the dialog is still being built.
+    m_state.ConfigOpen = true;
+    setObjectName(QStringLiteral("configform"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Quellmor电脑版"));
+    setFixedSize(659, 443);
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    m_face = DrawConfigFace();
+    buildControls(programFolder);
+    load();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+configform::~configform()
+{
+    // Destroyed without an unload (the program ending): the flag must not
+    // stay up and hold back the reminders.
+    if (!m_unloaded)
+        m_state.ConfigOpen = false;
+}
+
+void configform::buildControls(const QString &programFolder)
+{
+    auto *image1 = AddLabel(this, "Image1", {}, {12, 21, 16, 16});
+    image1->setPixmap(QPixmap::fromImage(PictureOr(programFolder + QStringLiteral("/img/hint.gif"), DrawHintIcon())));
+    image1->setScaledContents(true);
+    AddLabel(this, "Label6",
+             QStringLiteral("温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。"),
+             {36, 24, 521, 13});
+    auto *image2 = AddLabel(this, "Image2", {}, {16, 48, 222, 349});
+    image2->setPixmap(QPixmap::fromImage(
+        PictureOr(programFolder + QStringLiteral("/img/configchart.gif"), DrawChart(image2->size()))));
+    image2->setScaledContents(true);
+
+    auto *frm1 = AddFrame(this, "frm1", QStringLiteral("提醒时间间隔"), {256, 48, 377, 56});
+    AddLabel(frm1, "Label1", QStringLiteral("每隔"), {52, 28, 33, 21});
+    m_nexts = AddNumberList(frm1, "nexts", NextsFirst, NextsLast, {92, 24, 65, 20});
+    AddLabel(frm1, "Label2", QStringLiteral("小时提醒一次"), {172, 28, 93, 21});
+
+    auto *frame4 = AddFrame(this, "Frame4", QStringLiteral("提醒窗口是否自行关闭"), {256, 112, 377, 56});
+    m_autohide[0] = AddOption(frame4, "autohideButtom", 0, QStringLiteral("不关闭"), {52, 28, 69, 17});
+    m_autohide[1] =
+        AddOption(frame4, "autohideButtom", 1, QStringLiteral("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
+
+    auto *frame1 = AddFrame(this, "Frame1", QStringLiteral("Quellmor持续时间"), {256, 176, 377, 56});
+    AddLabel(frame1, "Label4", QStringLiteral("持续"), {56, 28, 33, 21});
+    m_delay = AddNumberList(frame1, "delay", DelayFirst, DelayLast, {92, 24, 65, 20});
+    AddLabel(frame1, "Label3", QStringLiteral("分钟"), {176, 28, 93, 21});
+
+    auto *frame2 = AddFrame(this, "Frame2", QStringLiteral("开机启动选项"), {256, 240, 377, 56});
+    m_wstart[0] = AddOption(frame2, "wstart", 0, QStringLiteral("开机启动"), {52, 28, 81, 17});
+    m_wstart[1] = AddOption(frame2, "wstart", 1, QStringLiteral("手动启动"), {160, 28, 73, 17});
+
+    auto *frame3 = AddFrame(this, "Frame3", QStringLiteral("关闭时最小化到托盘"), {256, 304, 377, 56});
+    m_minop[0] = AddOption(frame3, "minop", 0, QStringLiteral("最小化到托盘"), {52, 28, 97, 17});
+    m_minop[1] = AddOption(frame3, "minop", 1, QStringLiteral("直接关闭程序"), {160, 28, 93, 17});
+
+    auto addButton = [this](const char *name, const QString &text, QRect place) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(place);
+        return button;
+    };
+    auto *comd1 = addButton("comd1", QStringLiteral("确 定"), {344, 388, 75, 24});
+    auto *comd2 = addButton("comd2", QStringLiteral("取 消"), {452, 388, 75, 24});
+    auto *comd3 = addButton("comd3", QStringLiteral("应 用"), {560, 388, 75, 24});
+    connect(comd1, &QPushButton::clicked, this, [this] {
+        SaveSettings();
+        close();
+    });
+    connect(comd2, &QPushButton::clicked, this, &QWidget::close);
+    connect(comd3, &QPushButton::clicked, this, &configform::SaveSettings);
+}
+
+void configform::load()
+{
+    // A stored value outside a list's range selects the nearest entry, so the
+    // lists always hold a number to save.
+    m_delay->setCurrentIndex(std::clamp(m_state.DelayMinutes, DelayFirst, DelayLast) - DelayFirst);
+    m_nexts->setCurrentIndex(std::clamp(m_state.RemindHours, NextsFirst, NextsLast) - NextsFirst);
+
+    // Shown as on only when both the settings file and the system agree.
+    const bool autostartOn = m_autostart.AutostartRegistered() && m_state.AutoStart;
+    m_wstart[autostartOn ? 0 : 1]->setChecked(true);
+    m_minop[m_state.MinimizeToTray ? 0 : 1]->setChecked(true);
+    // Here index 1 is the "true" choice, the reverse of the other two pairs.
+    m_autohide[m_state.AutoHidePopup ? 1 : 0]->setChecked(true);
+}
+
+void configform::SaveSettings()
+{
+    const qint32 hours = m_nexts->currentText().toInt();
+    const qint32 minutes = m_delay->currentText().toInt();
+    bool autostartOn = m_wstart[0]->isChecked();
+    const bool minimizeToTray = m_minop[0]->isChecked();
+    const bool autoHide = m_autohide[1]->isChecked();
+
+    // The time already counted keeps counting under the new interval.
+    if (hours != m_state.RemindHours) {
+        const qint64 secondsLeft = qint64(hours) * 3600 - m_state.RemindElapsed;
+        m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(secondsLeft));
+    }
+
+    if (autostartOn) {
+        m_autostart.RegisterAutostart();
+        // The entry could not be written (a full disk, a folder without
+        // rights): the stored choice tells the truth, and the user learns it
+        // in a box of its own, which outlives the dialog that OK closes.
+        if (!m_autostart.AutostartRegistered()) {
+            autostartOn = false;
+            auto *box =
+                new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"), QMessageBox::Ok);
+            box->setObjectName(QStringLiteral("autostartProblem"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            box->show();
+        }
+    } else {
+        m_autostart.UnregisterAutostart();
+    }
+
+    m_state.DelayMinutes = minutes;
+    m_ini.WriteIni(Section, QStringLiteral("delay"), QString::number(minutes));
+    m_state.RemindHours = hours;
+    m_ini.WriteIni(Section, QStringLiteral("nexts"), QString::number(hours));
+    m_state.AutoStart = autostartOn;
+    m_ini.WriteIni(Section, QStringLiteral("wstart"), DateText::BoolText(autostartOn));
+    m_state.MinimizeToTray = minimizeToTray;
+    m_ini.WriteIni(Section, QStringLiteral("minop"), DateText::BoolText(minimizeToTray));
+    m_state.AutoHidePopup = autoHide;
+    m_ini.WriteIni(Section, QStringLiteral("autohide"), DateText::BoolText(autoHide));
+}
+
+void configform::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_state.ConfigOpen = false;
+    emit unloaded();
+}
+
+void configform::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_face.isNull())
+        p.fillRect(rect(), QColor(FaceColors::Paper));
+    else
+        p.drawImage(0, 0, m_face);
+}

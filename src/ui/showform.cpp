@@ -1,0 +1,349 @@
+#include "showform.h"
+
+#include "logic/chart/chartimage.h"
+#include "logic/chart/chartpicture.h"
+#include "logic/chart/runlog.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/appstate.h"
+#include "ui/leaveasker.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// Design sizes of the bar's parts, in pixels.
+constexpr int BarHeight = 30;
+constexpr int ClockWidth = 69;
+constexpr int ClockSpacerHeight = 10;
+constexpr int ClockHeight = 20;
+constexpr int RunTimeWidth = 93;
+constexpr int TipWidth = 234;
+constexpr int CloseSide = 28;
+
+// A tall, condensed, heavy face for the run time; Impact where it is
+// installed, otherwise the nearest condensed bold face.
+QFont RunTimeFont()
+{
+    QFont font;
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(QStringLiteral("Impact"), Qt::CaseInsensitive)) {
+        font.setFamily(QStringLiteral("Impact"));
+    } else {
+        font.setFamilies({QStringLiteral("Haettenschweiler"), QStringLiteral("Nimbus Sans Narrow"),
+                          QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("Arial Narrow")});
+        font.setBold(true);
+        font.setStretch(QFont::Condensed);
+    }
+    font.setPointSize(18);
+    return font;
+}
+
+QLabel *MakeBarLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    // Opaque, so the labels together form one bar over the chart.
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Movement over the bar is not movement over the chart.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+} // namespace
+
+showform::showform(AppState &state, const Clock &clock, QString programFolder, QWidget *parent)
+    : showform(state, clock, std::move(programFolder), std::make_unique<MessageBoxLeaveAsker>(), nullptr, parent)
+{}
+
+showform::showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker, QWidget *parent)
+    : showform(state, clock, std::move(programFolder), nullptr, &asker, parent)
+{}
+
+showform::~showform() = default;
+
+showform::showform(AppState &state, const Clock &clock, QString programFolder, std::unique_ptr<LeaveAsker> ownAsker,
+                   LeaveAsker *asker, QWidget *parent)
+    // A window of its own even when the main window is its parent.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_state(state)
+    , m_clock(clock)
+    , m_programFolder(std::move(programFolder))
+    , m_ownAsker(std::move(ownAsker))
+    , m_asker(asker ? *asker : *m_ownAsker)
+    , m_run(state)
+{
+    setObjectName(QStringLiteral("showform"));
+    // The chart covers every pixel; nothing needs clearing before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Tim = new QTimer(this);
+    Tim->setObjectName(QStringLiteral("Tim"));
+    Tim->setInterval(1000);
+    connect(Tim, &QTimer::timeout, this, &showform::tick);
+
+    labTip = MakeBarLabel(this, "labTip");
+    labTim = MakeBarLabel(this, "labTim");
+    labtimnowTop = MakeBarLabel(this, "labtimnowTop");
+    labtimnow = MakeBarLabel(this, "labtimnow");
+    ImgTip = MakeBarLabel(this, "ImgTip");
+    ImgTip->setAutoFillBackground(false);
+
+    labTim->setFont(RunTimeFont());
+    QPalette grey = labTim->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    labTim->setPalette(grey);
+    labTim->setText(QStringLiteral("00:00:00"));
+
+    labTip->resize(0, BarHeight);
+    labTim->resize(RunTimeWidth, BarHeight);
+    labtimnowTop->resize(ClockWidth, ClockSpacerHeight);
+    labtimnow->resize(ClockWidth, ClockHeight);
+    ImgTip->resize(TipWidth, BarHeight);
+
+    Comclose = new QPushButton(QStringLiteral("×"), this);
+    Comclose->setObjectName(QStringLiteral("Comclose"));
+    QFont closeFont;
+    closeFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei")});
+    closeFont.setPointSizeF(15.75);
+    Comclose->setFont(closeFont);
+    Comclose->resize(CloseSide, CloseSide);
+    // Space is the window's own key; the button must not take it.
+    Comclose->setFocusPolicy(Qt::NoFocus);
+    Comclose->setAttribute(Qt::WA_NoMousePropagation);
+    connect(Comclose, &QPushButton::clicked, this, &showform::ConfirmExit);
+
+    // In front of the bar: the tip picture, then the close button.
+    ImgTip->raise();
+    Comclose->raise();
+
+    // The window watches the pointer over its parts too, so it knows where
+    // the pointer rests even when that is over the bar.
+    for (QWidget *part : bar()) {
+        part->setMouseTracking(true);
+        part->installEventFilter(this);
+    }
+    Comclose->setMouseTracking(true);
+    Comclose->installEventFilter(this);
+}
+
+void showform::open()
+{
+    if (m_open) {
+        raise();
+        activateWindow();
+        return;
+    }
+    m_open = true;
+    m_state.ChartShowing = true;
+    Tim->start(1000);
+    labtimnow->setText(QStringLiteral("00:00"));
+    labTim->setText(QStringLiteral("00:00:00"));
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QRect area = screen ? screen->geometry() : QRect();
+    m_screen = GetScreenSize();
+    layoutBar(area.isValid() ? area.width() : m_screen.width());
+
+    // Every run starts with the bar and the pointer shown and the opening tip.
+    m_shownTip = ChartTick::NoTipChange;
+    const QPixmap start(TipStartPicturePath(m_programFolder));
+    if (!start.isNull()) {
+        ImgTip->setPixmap(start);
+        ImgTip->resize(start.size());
+    }
+    setBarVisible(true);
+    setPointerShown(true);
+
+    m_chart = QPixmap::fromImage(LoadChartPicture(m_programFolder, m_screen));
+    m_chart.setDevicePixelRatio(ratio);
+
+    if (area.isValid())
+        setGeometry(area);
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    // A move reported at the pointer's present place is not the user's.
+    m_lastPointer = QCursor::pos();
+}
+
+void showform::layoutBar(int width)
+{
+    const int w = width;
+    labtimnowTop->move(w - labtimnowTop->width(), 0);
+    labtimnow->move(w - labtimnow->width(), labtimnowTop->height());
+    // The run time starts half its design width left of the middle and
+    // reaches the clock column.
+    const int timLeft = int(std::lround(float(w) / 2.0f - float(RunTimeWidth) / 2.0f));
+    labTim->setGeometry(timLeft, 0, labtimnow->x() - timLeft, BarHeight);
+    labTip->setGeometry(0, 0, w - labtimnow->width() - labTim->width(), BarHeight);
+    ImgTip->move(0, 0);
+    Comclose->move(w - Comclose->width(), 0);
+}
+
+void showform::tick()
+{
+    const ChartTick t = m_run.tick(m_clock.now());
+    labTim->setText(t.runTime);
+    labtimnow->setText(t.clock);
+    if (t.tip != ChartTick::NoTipChange && t.tip != m_shownTip)
+        showTip(t.tip);
+    setBarVisible(t.barVisible);
+    if (t.hidePointer)
+        setPointerShown(false);
+    if (t.refreshFeed)
+        emit feedRefreshRequested();
+    if (t.end)
+        ConfirmExit();
+}
+
+void showform::showTip(int tip)
+{
+    m_shownTip = tip;
+    // A missing tip picture keeps the one shown before.
+    const QPixmap picture(TipPicturePath(m_programFolder, tip));
+    if (picture.isNull())
+        return;
+    ImgTip->setPixmap(picture);
+    ImgTip->resize(picture.size());
+}
+
+std::array<QWidget *, 5> showform::bar() const
+{
+    return {ImgTip, labTip, labTim, labtimnowTop, labtimnow};
+}
+
+void showform::setBarVisible(bool visible)
+{
+    for (QWidget *item : bar())
+        item->setVisible(visible);
+}
+
+void showform::setPointerShown(bool shown)
+{
+    if (shown)
+        unsetCursor();
+    else
+        setCursor(Qt::BlankCursor);
+}
+
+void showform::ConfirmExit()
+{
+    if (!m_open || m_asking)
+        return;
+    Tim->stop();
+    setPointerShown(true);
+    if (m_run.atEnd()) {
+        close();
+        return;
+    }
+    m_asking = true;
+    const bool leave = m_asker.confirmLeave(this);
+    m_asking = false;
+    if (leave)
+        close();
+    else if (m_open)
+        Tim->start(); // the seconds spent on the question are not counted
+}
+
+void showform::closeEvent(QCloseEvent *event)
+{
+    if (m_open) {
+        // Hidden before the main window comes back, so that window gets the focus.
+        hide();
+        unload();
+    }
+    event->accept();
+}
+
+void showform::unload()
+{
+    m_open = false;
+    Tim->stop();
+    m_state.ChartShowing = false;
+    m_state.RemindElapsed = 0;
+    emit runLogRequested(RunLog::ChartClosed);
+    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(qint64(m_state.RemindHours) * 3600));
+    // The stretched chart is large; it is made again at the next run.
+    m_chart = QPixmap();
+    unsetCursor();
+    emit unloaded();
+}
+
+void showform::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    // Only a screen beyond the 16-bit size leaves part of the window uncovered.
+    if (!QRectF(QPointF(0, 0), m_chart.deviceIndependentSize()).contains(QRectF(event->rect())))
+        p.fillRect(event->rect(), palette().color(QPalette::Dark));
+    if (!m_chart.isNull())
+        p.drawPixmap(0, 0, m_chart);
+}
+
+void showform::mouseMoveEvent(QMouseEvent *event)
+{
+    // Changing the cursor or hiding the bar makes the toolkit report a move at
+    // the pointer's unchanged place; only a real change of place counts.
+    const QPoint global = event->globalPosition().toPoint();
+    if (global == m_lastPointer)
+        return;
+    m_lastPointer = global;
+    m_run.mouseMoved();
+    setBarVisible(true);
+    setPointerShown(true);
+}
+
+void showform::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        ConfirmExit();
+}
+
+void showform::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        ConfirmExit();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool showform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        // Not movement over the chart, but where the pointer now is: when
+        // the bar hides under a resting pointer, the move the toolkit then
+        // reports on the chart is at this same place.
+        m_lastPointer = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == labTim || watched == labtimnow || watched == labTip)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *label = static_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+            ConfirmExit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

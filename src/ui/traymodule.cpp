@@ -1,0 +1,79 @@
+#include "traymodule.h"
+
+#include "state/appstate.h"
+
+#include <QMenu>
+#include <QWidget>
+
+TrayModule::TrayModule(const AppState &state, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+{}
+
+TrayModule::~TrayModule()
+{
+    RemoveTrayIcon();
+}
+
+void TrayModule::AddTrayIcon(QWidget *owner, QMenu *menu)
+{
+    RemoveTrayIcon();
+    m_owner = owner;
+    m_icon = new QSystemTrayIcon(owner ? owner->windowIcon() : QIcon(), this);
+    m_icon->setObjectName(QStringLiteral("trayIcon"));
+    // The context menu is the portable way to a right-click menu at the
+    // pointer: Qt opens it itself on every platform and tray protocol.
+    if (menu)
+        m_icon->setContextMenu(menu);
+    if (!m_tip.text().isEmpty())
+        m_icon->setToolTip(m_tip.text());
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayModule::onActivated);
+    m_icon->show();
+}
+
+void TrayModule::SetTrayTip(const QString &text)
+{
+    if (m_tip.update(text) && m_icon)
+        m_icon->setToolTip(m_tip.text());
+}
+
+void TrayModule::RemoveTrayIcon()
+{
+    if (!m_icon)
+        return;
+    m_icon->hide();
+    // Exit can be chosen from the icon's own menu: delete it once that is done.
+    m_icon->deleteLater();
+    m_icon = nullptr;
+}
+
+bool TrayModule::ShowMessage(const QString &title, const QString &text)
+{
+    if (!m_icon || !available())
+        return false;
+    m_icon->showMessage(title, text, QSystemTrayIcon::Warning, 15000);
+    return true;
+}
+
+bool TrayModule::available() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayModule::onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // Only the single click toggles. A double click also brings a Trigger
+    // first, so it toggles once instead of flashing the window up and away.
+    if (reason != QSystemTrayIcon::Trigger || !m_owner)
+        return;
+    switch (DecideTrayClick(m_owner->isMinimized(), m_owner->isVisible(), m_state.ConfigOpen)) {
+    case TrayClickAction::Show:
+        emit showRequested();
+        break;
+    case TrayClickAction::Hide:
+        emit hideRequested();
+        break;
+    case TrayClickAction::Nothing:
+        break;
+    }
+}

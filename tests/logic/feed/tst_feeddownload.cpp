@@ -1,0 +1,416 @@
+#include "feednetworkfixture.h"
+#include "logic/feed/feedloader.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/rwini.h"
+#include "support/fakes.h"
+#include "support/testfolder.h"
+#include "support/testhttpserver.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString FeedPath = QStringLiteral("/db_qlm/xmldata/news.xml");
+const QDateTime Now(QDate(2026, 12, 13), QTime(9, 0, 0));
+
+enum class Server {
+    Feed200,
+    Feed404,
+    Silent,
+    Trickle,
+    TooBigDeclared,
+    TooBigStreamed,
+    Cut,
+    NotAFeed,
+    RedirectSameScheme,
+    RedirectToFile,
+    Down,
+    GzipFeed,
+    GzipBadCheck,
+    GzipCut,
+    NotGzip,
+    GzipBomb,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Server)
+
+// The feed download's outcome table, run against a real HTTP server on this
+// machine, with connectivity and time in the test's hands.
+class TestFeedDownload : public QObject, private FeedNetworkFixture
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void outcome_data();
+    void outcome();
+    void feedAddress();
+    void localLoadAsksOnlyWhenItMatters();
+    void twoLoadsOnADay_data();
+    void twoLoadsOnADay();
+    void clockSetBackWaitsForStoredDay();
+    void secondNetworkLoadIsRefused();
+    void tableStaysWholeWhileLoading();
+    void contentErrorFailsTheFetch_data();
+    void contentErrorFailsTheFetch();
+    void brokenCompressedPictureKeepsTheOldOne_data();
+    void brokenCompressedPictureKeepsTheOldOne();
+
+private:
+    FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
+    QString refresh(FeedDownloader &downloader, bool localOnly);
+    QString downdata() { return m_ini->ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()); }
+
+    const QByteArray m_goodFeed = ReadFixture(QStringLiteral("feed-utf8.xml"));
+    const QByteArray m_oldFeed = ReadFixture(QStringLiteral("feed-gbk.xml"));
+};
+
+void TestFeedDownload::init()
+{
+    QVERIFY(!m_goodFeed.isEmpty() && !m_oldFeed.isEmpty());
+    QVERIFY(setUpNetwork());
+    m_clock.setNow(Now);
+}
+
+void TestFeedDownload::cleanup()
+{
+    tearDownNetwork();
+}
+
+QString TestFeedDownload::refresh(FeedDownloader &downloader, bool localOnly)
+{
+    std::optional<QString> chosen;
+    downloader.RefreshFeedIfDue(localOnly, [&chosen](const QString &file) { chosen = file; });
+    if (!QTest::qWaitFor([&chosen] { return chosen.has_value(); }, 5000))
+        return QStringLiteral("(no answer)");
+    return *chosen;
+}
+
+void TestFeedDownload::outcome_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<bool>("localOnly");
+    QTest::addColumn<QString>("lastDownload");
+    QTest::addColumn<bool>("haveDownloaded"); // news.xml from an earlier day is on disk
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QString>("feedFile");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("saved"); // news.xml now holds the served feed, downdata = now
+
+    const QString yesterday = QStringLiteral("2026/12/12 23:59:59");
+    const QString news = DownloadedFeedFile;
+    const QString dflt = DefaultFeedFile;
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+
+    row("offline, downloaded feed on disk")
+        << false << false << yesterday << true << Server::Feed200 << dflt << 0 << false;
+    row("local only") << true << true << yesterday << true << Server::Feed200 << news << 0 << false;
+    row("local only, nothing downloaded")
+        << true << true << yesterday << false << Server::Feed200 << dflt << 0 << false;
+    row("downloaded earlier today") << true << false << "2026/12/13 8:00:00" << true << Server::Feed200 << news << 0
+                                    << false;
+    row("stored time later today") << true << false << "2026/12/13 23:00:00" << true << Server::Feed200 << news << 0
+                                   << false;
+    row("clock set back before stored day")
+        << true << false << "2026/12/14 7:00:00" << true << Server::Feed200 << news << 0 << false;
+    row("due, 200") << true << false << yesterday << true << Server::Feed200 << news << 1 << true;
+    row("never downloaded, 200") << true << false << "" << false << Server::Feed200 << news << 1 << true;
+    row("stored value not a date, 200") << true << false << "someday" << false << Server::Feed200 << news << 1 << true;
+    row("redirect, same scheme") << true << false << yesterday << false << Server::RedirectSameScheme << news << 2
+                                 << true;
+    row("404, downloaded feed kept") << true << false << yesterday << true << Server::Feed404 << news << 1 << false;
+    row("404, nothing downloaded") << true << false << yesterday << false << Server::Feed404 << dflt << 1 << false;
+    row("server down") << true << false << yesterday << true << Server::Down << news << 0 << false;
+    row("never answers") << true << false << yesterday << true << Server::Silent << news << 1 << false;
+    row("answers a byte at a time") << true << false << yesterday << true << Server::Trickle << news << 1 << false;
+    row("redirect to a file") << true << false << yesterday << true << Server::RedirectToFile << news << 1 << false;
+    row("200, declared too big") << true << false << yesterday << true << Server::TooBigDeclared << dflt << 1 << false;
+    row("200, grows too big") << true << false << yesterday << true << Server::TooBigStreamed << dflt << 1 << false;
+    row("200, cut in the middle") << true << false << yesterday << true << Server::Cut << dflt << 1 << false;
+    row("200, not a feed") << true << false << yesterday << true << Server::NotAFeed << dflt << 1 << false;
+    row("200, gzip") << true << false << yesterday << true << Server::GzipFeed << news << 1 << true;
+    row("200, gzip checksum wrong") << true << false << yesterday << true << Server::GzipBadCheck << dflt << 1 << false;
+    row("200, gzip stream cut") << true << false << yesterday << true << Server::GzipCut << dflt << 1 << false;
+    row("200, declared gzip, sent plain")
+        << true << false << yesterday << true << Server::NotGzip << dflt << 1 << false;
+    row("200, gzip bomb") << true << false << yesterday << true << Server::GzipBomb << dflt << 1 << false;
+}
+
+void TestFeedDownload::outcome()
+{
+    QFETCH(bool, online);
+    QFETCH(bool, localOnly);
+    QFETCH(QString, lastDownload);
+    QFETCH(bool, haveDownloaded);
+    QFETCH(Server, server);
+    QFETCH(QString, feedFile);
+    QFETCH(int, requests);
+    QFETCH(bool, saved);
+
+    m_connectivity.setOnline(online);
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), lastDownload);
+    if (haveDownloaded)
+        m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    const QByteArray defaultFeed = m_folder->read(QStringLiteral("web/xml/defaultNews.xml"));
+
+    QByteArray big(100 * 1024, 'x');
+    switch (server) {
+    case Server::Feed200:
+        m_server->setRoute(FeedPath, {200, m_goodFeed});
+        break;
+    case Server::Feed404:
+        m_server->setRoute(FeedPath, {404, m_goodFeed});
+        break;
+    case Server::Silent:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent});
+        break;
+    case Server::Trickle:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle});
+        break;
+    case Server::TooBigDeclared:
+        m_server->setRoute(FeedPath, {200, big});
+        break;
+    case Server::TooBigStreamed:
+        m_server->setRoute(FeedPath, {200, big, TestHttpServer::Mode::AnswerNoLength});
+        break;
+    case Server::Cut:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Cut});
+        break;
+    case Server::NotAFeed:
+        m_server->setRoute(FeedPath, {200, ReadFixture(QStringLiteral("not-xml.html"))});
+        break;
+    case Server::RedirectSameScheme:
+        m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, m_server->url("/moved.xml").toLatin1()});
+        m_server->setRoute(QStringLiteral("/moved.xml"), {200, m_goodFeed});
+        break;
+    case Server::RedirectToFile:
+        m_server->setRoute(FeedPath, {302, {}, TestHttpServer::Mode::Answer, "file:///etc/passwd"});
+        break;
+    case Server::Down:
+        m_server->close();
+        break;
+    case Server::GzipFeed:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Gzip});
+        break;
+    case Server::GzipBadCheck:
+        // Blank lines after the feed are still a good feed; they let all of
+        // the feed itself inflate and be read before the checksum is found
+        // wrong.
+        m_server->setRoute(FeedPath,
+                           {200, m_goodFeed + QByteArray(16 * 1024, '\n'), TestHttpServer::Mode::GzipBadCheck});
+        break;
+    case Server::GzipCut:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::GzipCut});
+        break;
+    case Server::NotGzip:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::NotGzip});
+        break;
+    case Server::GzipBomb:
+        m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::GzipBomb});
+        break;
+    }
+
+    FeedLoader loader(m_state, context());
+    QCOMPARE(refresh(loader.downloader(), localOnly), feedFile);
+    QCOMPARE(m_server->requests().size(), requests);
+
+    const QByteArray onDisk = m_folder->read(QStringLiteral("web/xml/news.xml"));
+    if (saved) {
+        QCOMPARE(onDisk, m_goodFeed);
+        QCOMPARE(downdata(), DateText::DateTimeText(Now));
+    } else {
+        // A failed or skipped download leaves the file as it was, never half.
+        QCOMPARE(onDisk, haveDownloaded ? m_oldFeed : QByteArray());
+        QCOMPARE(downdata(), lastDownload);
+    }
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/defaultNews.xml")), defaultFeed);
+}
+
+// Offline or online, a local load without a downloaded feed reads the
+// default one: only when news.xml is there does the answer matter.
+void TestFeedDownload::localLoadAsksOnlyWhenItMatters()
+{
+    m_connectivity.setOnline(false);
+    const int before = m_connectivity.asked();
+    FeedLoader loader(m_state, context());
+    QCOMPARE(refresh(loader.downloader(), true), DefaultFeedFile);
+    QCOMPARE(m_connectivity.asked(), before);
+    m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    QCOMPARE(refresh(loader.downloader(), true), DefaultFeedFile); // offline: the default feed
+    QCOMPARE(m_connectivity.asked(), before + 1);
+    m_connectivity.setOnline(true);
+    QCOMPARE(refresh(loader.downloader(), true), DownloadedFeedFile);
+}
+
+void TestFeedDownload::feedAddress()
+{
+    FeedLoader loader(m_state, context());
+    QCOMPARE(loader.downloader().feedAddress(), QUrl(m_server->url(FeedPath)));
+}
+
+void TestFeedDownload::twoLoadsOnADay_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("first succeeds, second stays local") << 200 << 1;
+    QTest::newRow("first fails, second tries again") << 404 << 2;
+}
+
+void TestFeedDownload::twoLoadsOnADay()
+{
+    QFETCH(int, status);
+    QFETCH(int, requests);
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/12 9:00:00"));
+    m_server->setRoute(FeedPath, {status, m_goodFeed});
+
+    FeedLoader loader(m_state, context());
+    refresh(loader.downloader(), false);
+    m_clock.advance(3 * 3600);
+    const QString second = refresh(loader.downloader(), false);
+    QCOMPARE(m_server->requests().size(), requests);
+    QCOMPARE(second, status == 200 ? DownloadedFeedFile : DefaultFeedFile);
+}
+
+void TestFeedDownload::clockSetBackWaitsForStoredDay()
+{
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/15 10:00:00"));
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    FeedLoader loader(m_state, context());
+
+    for (const QDateTime &t : {Now, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59))}) {
+        m_clock.setNow(t);
+        refresh(loader.downloader(), false);
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+    m_clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(0, 0, 1)));
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(downdata(), QStringLiteral("2026/12/16 0:00:01"));
+}
+
+void TestFeedDownload::secondNetworkLoadIsRefused()
+{
+    m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Silent});
+    FeedLoader loader(m_state, context());
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+
+    QVERIFY(loader.LoadFeed(false));
+    QVERIFY(loader.busy());
+    QVERIFY(!loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QVERIFY(!loader.busy());
+    QCOMPARE(m_server->requests().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 1);
+    // Once it has finished, the next one is let through.
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+    QCOMPARE(m_server->requests().size(), 2);
+}
+
+void TestFeedDownload::tableStaysWholeWhileLoading()
+{
+    // A slow server keeps the load open; readers meanwhile see the previous
+    // table, and a local-only load in between runs whole.
+    m_server->setRoute(FeedPath, {200, m_goodFeed, TestHttpServer::Mode::Trickle});
+    FeedLoader loader(m_state, context());
+    QVERIFY(loader.LoadFeed(true));
+    QCOMPARE(m_state.FeedFile, DefaultFeedFile);
+    QCOMPARE(m_state.FeedItems[14][0], QStringLiteral("defaultxml"));
+    const FeedTable before = m_state.FeedItems;
+
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 5000);
+    QCOMPARE(m_state.FeedItems, before);
+
+    m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    QVERIFY(loader.LoadFeed(true));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems[0][0], QStringLiteral("眼睛保健要点"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile); // timed out: the file on disk is chosen
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_oldFeed);
+}
+
+void TestFeedDownload::contentErrorFailsTheFetch_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("outcome");
+    using Mode = TestHttpServer::Mode;
+    QTest::newRow("gzip") << 200 << int(Mode::Gzip) << int(FetchResult::Finished);
+    QTest::newRow("gzip checksum wrong") << 200 << int(Mode::GzipBadCheck) << int(FetchResult::Failed);
+    QTest::newRow("declared gzip, sent plain") << 200 << int(Mode::NotGzip) << int(FetchResult::Failed);
+    QTest::newRow("gzip bomb") << 200 << int(Mode::GzipBomb) << int(FetchResult::Failed);
+    QTest::newRow("404") << 404 << int(Mode::Answer) << int(FetchResult::Failed);
+    QTest::newRow("500") << 500 << int(Mode::Answer) << int(FetchResult::Failed);
+}
+
+// Whatever Qt calls an error ends the fetch as failed, with no body handed
+// on, even where the status line said 200; the status is kept to tell why.
+void TestFeedDownload::contentErrorFailsTheFetch()
+{
+    QFETCH(int, status);
+    QFETCH(int, mode);
+    QFETCH(int, outcome);
+    const QByteArray body = m_goodFeed + QByteArray(16 * 1024, '\n');
+    m_server->setRoute(QStringLiteral("/data"), {status, body, TestHttpServer::Mode(mode)});
+
+    HttpFetch fetch(*m_net);
+    std::optional<FetchResult> result;
+    fetch.start(QUrl(m_server->url(QStringLiteral("/data"))), FetchLimits{2000, 5000, 1024 * 1024},
+                [&result](const FetchResult &r) { result = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 6000);
+    QCOMPARE(int(result->outcome), outcome);
+    QCOMPARE(result->status, status);
+    QCOMPARE(result->body, outcome == FetchResult::Finished ? body : QByteArray());
+}
+
+void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("replaced");
+    using Mode = TestHttpServer::Mode;
+    QTest::newRow("gzip") << int(Mode::Gzip) << true;
+    QTest::newRow("gzip checksum wrong") << int(Mode::GzipBadCheck) << false;
+    QTest::newRow("declared gzip, sent plain") << int(Mode::NotGzip) << false;
+    QTest::newRow("gzip bomb") << int(Mode::GzipBomb) << false;
+    QTest::newRow("gzip stream cut") << int(Mode::GzipCut) << false;
+}
+
+// The feed arrives whole and is new, so both pictures are fetched; the one
+// whose body breaks while it inflates leaves the picture on disk alone.
+void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, replaced);
+    QByteArray feed = m_goodFeed;
+    feed.replace("data.quellmor.example", m_server->host().toLatin1());
+    const QByteArray newsPicture = ReadFixture(QStringLiteral("pic-magenta.jpg"));
+    const QByteArray adPicture = ReadFixture(QStringLiteral("pic-lime.gif"));
+    const QByteArray oldPicture = ReadFixture(QStringLiteral("pic-red.gif"));
+    m_server->setRoute(FeedPath, {200, feed});
+    m_server->setRoute(QStringLiteral("/img/news13.jpg"), {200, newsPicture});
+    m_server->setRoute(QStringLiteral("/img/ad14.gif"), {200, adPicture, TestHttpServer::Mode(mode)});
+    m_folder->write(QStringLiteral("web/img/mainAD.gif"), oldPicture);
+
+    FeedLoader loader(m_state, context());
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_server->count(QStringLiteral("/img/ad14.gif")), 1);
+    QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), newsPicture);
+    QCOMPARE(m_folder->read(QStringLiteral("web/img/mainAD.gif")), replaced ? adPicture : oldPicture);
+}
+
+QTEST_GUILESS_MAIN(TestFeedDownload)
+#include "tst_feeddownload.moc"

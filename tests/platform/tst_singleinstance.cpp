@@ -1,0 +1,332 @@
+#include "platform/singleinstance.h"
+
+#include <QLocalServer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifdef Q_OS_UNIX
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+sockaddr_un SocketAddress(const QString &path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    qstrncpy(addr.sun_path, native.constData(), sizeof(addr.sun_path));
+    return addr;
+}
+
+// A socket file at path, bound once and never listened on: what a crashed
+// process leaves behind.
+bool LeaveSocketFile(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const sockaddr_un addr = SocketAddress(path);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// Runs body in a child process as the user nobody; the child's exit code is
+// what body returns (100: could not become nobody).
+pid_t ForkAsNobody(const std::function<int()> &body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    return pid;
+}
+
+// Waits for the child while the event loop runs; its exit code, or -1.
+int WaitForChild(pid_t pid)
+{
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10000)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool WaitReadable(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0;
+}
+
+// Reads until the other end closes; the byte count, or -1 when it never does.
+int ReadUntilClosed(int fd)
+{
+    int total = 0;
+    char buffer[256];
+    while (WaitReadable(fd, 5000)) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n <= 0)
+            return total;
+        total += int(n);
+    }
+    return -1;
+}
+
+// A folder the user nobody may make sockets in.
+bool GiveToNobody(const QString &folder)
+{
+    return ::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0;
+}
+
+uid_t OwnerOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
+} // namespace
+#endif
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+    static QString freshKey() { return QStringLiteral("qlm-test-") + QUuid::createUuid().toString(QUuid::Id128); }
+    enum Holder { PlainFile, SocketOfNobody, NobodyListening };
+
+private Q_SLOTS:
+    void secondStartAsksTheFirst()
+    {
+        const QString key = freshKey();
+        SingleInstance first(key);
+        QVERIFY(first.claim());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+
+        SingleInstance second(key);
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void differentKeysDoNotMeet()
+    {
+        SingleInstance a(freshKey());
+        SingleInstance b(freshKey());
+        QVERIFY(a.claim());
+        QVERIFY(b.claim());
+    }
+
+#ifdef Q_OS_UNIX
+    void defaultKeyIsInAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("runtimeFolder"); // what XDG_RUNTIME_DIR is set to ("": unset)
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("othersFolder");
+        QTest::newRow("no runtime folder set") << QString() << 0 << false;
+        QTest::newRow("own folder") << QStringLiteral("own") << 0700 << false;
+        QTest::newRow("own folder, open to all") << QStringLiteral("open") << 0777 << false;
+        QTest::newRow("folder of another user") << QStringLiteral("others") << 0700 << true;
+    }
+
+    // Whatever XDG_RUNTIME_DIR says, the socket goes where no other user can
+    // put a file of theirs first.
+    void defaultKeyIsInAPrivateFolder()
+    {
+        QFETCH(QString, runtimeFolder);
+        QFETCH(int, mode);
+        QFETCH(bool, othersFolder);
+        if (othersFolder && !IsRoot())
+            QSKIP("making a folder of another user needs root");
+
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = runtimeFolder.isEmpty() ? QString() : base.filePath(runtimeFolder);
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkdir(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+            if (othersFolder)
+                QVERIFY(GiveToNobody(folder));
+        }
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        if (folder.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        const QString key = SingleInstance::DefaultKey();
+        if (wasSet)
+            qputenv("XDG_RUNTIME_DIR", saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+
+        QVERIFY(!key.isEmpty());
+        QVERIFY(QDir::isAbsolutePath(key));
+        const QString keyFolder = QFileInfo(key).path();
+        struct stat info
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(keyFolder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode)); // not a link to somewhere else
+        QCOMPARE(info.st_uid, ::geteuid());
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    }
+
+    void staleSocketIsTakenOver()
+    {
+        // A socket file left by a crashed instance: bound once, never listened on.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString key = dir.filePath(QStringLiteral("s"));
+        QVERIFY(LeaveSocketFile(key));
+        QVERIFY(QFile::exists(key));
+
+        SingleInstance instance(key);
+        QVERIFY(instance.claim());
+        SingleInstance later(key);
+        QVERIFY(!later.claim());
+    }
+
+    void fileNotOursIsLeftAlone_data()
+    {
+        QTest::addColumn<int>("holder");
+        QTest::newRow("plain file") << int(PlainFile);
+        QTest::newRow("socket left by another user") << int(SocketOfNobody);
+        QTest::newRow("another user listening") << int(NobodyListening);
+    }
+
+    // Something that is not a socket of ours holds the name: the program
+    // starts all the same, leaves the file as it is, and says nothing to
+    // whoever listens there.
+    void fileNotOursIsLeftAlone()
+    {
+        QFETCH(int, holder);
+        if (holder != PlainFile && !IsRoot())
+            QSKIP("acting as another user needs root");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString key = dir.filePath(QStringLiteral("s"));
+        pid_t listener = -1;
+        int ready[2] = {-1, -1};
+        if (holder == PlainFile) {
+            QFile file(key);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        } else {
+            QVERIFY(GiveToNobody(dir.path()));
+            QCOMPARE(::pipe(ready), 0);
+            const bool listens = holder == NobodyListening;
+            const sockaddr_un addr = SocketAddress(key);
+            const pid_t child = ForkAsNobody([addr, listens, &ready] {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0)
+                    return 2;
+                if (!listens) {
+                    ::close(fd);
+                    return 0;
+                }
+                if (::listen(fd, 4) != 0 || ::write(ready[1], "r", 1) != 1)
+                    return 3;
+                if (!WaitReadable(fd, 5000))
+                    return 4; // never asked
+                const int connection = ::accept(fd, nullptr, nullptr);
+                // 0: a start looked, and told this listener nothing.
+                return connection >= 0 && ReadUntilClosed(connection) == 0 ? 0 : 5;
+            });
+            QVERIFY(child > 0);
+            if (listens) {
+                QVERIFY(WaitReadable(ready[0], 5000));
+                listener = child;
+            } else {
+                QCOMPARE(WaitForChild(child), 0);
+            }
+            ::close(ready[0]);
+            ::close(ready[1]);
+        }
+        QVERIFY(QFileInfo::exists(key));
+        const uid_t owner = OwnerOf(key);
+
+        SingleInstance instance(key);
+        QVERIFY(instance.claim());
+        if (listener > 0)
+            QCOMPARE(WaitForChild(listener), 0);
+        QCOMPARE(OwnerOf(key), owner);
+        if (holder == PlainFile) {
+            QFile file(key);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("kept"));
+        }
+        // Nobody of this user holds the name: a later start runs as well.
+        SingleInstance later(key);
+        QVERIFY(later.claim());
+    }
+
+    // The running instance heeds only starts of its own user.
+    void requestFromAnotherUserIsIgnored()
+    {
+        if (!IsRoot())
+            QSKIP("acting as another user needs root");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(GiveToNobody(dir.path()));
+        const QString key = dir.filePath(QStringLiteral("s"));
+        SingleInstance running(key);
+        QVERIFY(running.claim());
+        QSignalSpy activated(&running, &SingleInstance::activationRequested);
+        // Let the other user reach the socket at all, so that only the
+        // instance's own check stands in the way.
+        QCOMPARE(::chmod(QFile::encodeName(key).constData(), 0777), 0);
+
+        const sockaddr_un addr = SocketAddress(key);
+        const pid_t child = ForkAsNobody([addr] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0)
+                return 2;
+            if (::write(fd, "activate\n", 9) != 9)
+                return 3;
+            // The instance has made up its mind once it hangs up.
+            return ReadUntilClosed(fd) >= 0 ? 0 : 4;
+        });
+        QVERIFY(child > 0);
+        QCOMPARE(WaitForChild(child), 0);
+        QTest::qWait(50);
+        QCOMPARE(activated.count(), 0);
+
+        // A start of its own user is still answered.
+        SingleInstance second(key);
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+        QCOMPARE(activated.count(), 1);
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

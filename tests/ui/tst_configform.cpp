@@ -1,0 +1,412 @@
+#include "platform/autostart.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "support/fakes.h"
+#include "support/testfolder.h"
+#include "ui/configform.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QDateTime Now(QDate(2026, 12, 13), QTime(15, 0, 0));
+const QString Untouched = QStringLiteral("2026/12/13 16:00:00");
+
+struct Fixture
+{
+    TestFolder folder;
+    Rwini ini{folder.path()};
+    ManualClock clock{Now};
+    FakeAutostart autostart;
+    AppState state;
+
+    Fixture()
+    {
+        folder.write(QStringLiteral("config.ini"),
+                     "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
+        state.NextRemindTime = Untouched;
+    }
+    QPointer<configform> open()
+    {
+        auto *form = new configform(state, ini, clock, autostart, folder.path());
+        form->show();
+        return form;
+    }
+    QString stored(const char *key) { return ini.ReadIni(QStringLiteral("basec"), QLatin1String(key), {}); }
+};
+
+template <typename T> T *Child(QWidget *form, const char *name)
+{
+    T *child = form->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+// Option pairs are named <pair>_0 and <pair>_1.
+QRadioButton *Option(QWidget *form, const char *pair, int index)
+{
+    return Child<QRadioButton>(form, QStringLiteral("%1_%2").arg(QLatin1String(pair)).arg(index).toLatin1());
+}
+
+int CheckedIndex(QWidget *form, const char *pair)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (Option(form, pair, i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void Choose(QWidget *form, const char *pair, int index)
+{
+    Option(form, pair, index)->click();
+}
+
+void Pick(QWidget *form, const char *list, const QString &text)
+{
+    auto *combo = Child<QComboBox>(form, list);
+    const int i = combo->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    combo->setCurrentIndex(i);
+}
+
+void Press(QWidget *form, const char *button)
+{
+    Child<QPushButton>(form, button)->click();
+}
+
+void Flush()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestConfigform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadSelects_data();
+    void loadSelects();
+    void lists();
+    void saveWrites_data();
+    void saveWrites();
+    void intervalChange_data();
+    void intervalChange();
+    void applyThenCancel();
+    void closing_data();
+    void closing();
+    void autostartThatCannotBeWritten();
+};
+
+void TestConfigform::autostartThatCannotBeWritten()
+{
+    Fixture f;
+    f.autostart.refuse = true;
+    QPointer<configform> form = f.open();
+    Choose(form, "wstart", 0);
+    Press(form, "comd1"); // OK: saves and closes
+    Flush();
+    QVERIFY(form.isNull());
+    QCOMPARE(f.autostart.registerCalls, 1);
+    // The stored choice tells the truth, and the user is told in a box that
+    // outlives the dialog.
+    QCOMPARE(f.stored("wstart"), QStringLiteral("False"));
+    QVERIFY(!f.state.AutoStart);
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("autostartProblem") && w->isVisible())
+            box = qobject_cast<QMessageBox *>(w);
+    }
+    QVERIFY(box);
+    QVERIFY(box->text().contains(QStringLiteral("开机启动")));
+    box->close();
+}
+
+void TestConfigform::loadSelects_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("nexts");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<bool>("minop");
+    QTest::addColumn<bool>("autohide");
+    QTest::addColumn<QString>("delayShown");
+    QTest::addColumn<QString>("nextsShown");
+    QTest::addColumn<int>("wstartIndex");
+    QTest::addColumn<int>("minopIndex");
+    QTest::addColumn<int>("autohideIndex");
+
+    QTest::newRow("all on") << 5 << 1 << true << true << true << true << "5"
+                            << "1" << 0 << 0 << 1;
+    QTest::newRow("all off") << 15 << 5 << false << false << false << false << "15"
+                             << "5" << 1 << 1 << 0;
+    // Start with the system shows as on only when both say so.
+    QTest::newRow("file on, no entry") << 3 << 2 << true << false << true << true << "3"
+                                       << "2" << 1 << 0 << 1;
+    QTest::newRow("entry, file off") << 3 << 2 << false << true << true << true << "3"
+                                     << "2" << 1 << 0 << 1;
+    // Out of range: the nearest entry.
+    QTest::newRow("delay 600, nexts 0") << 600 << 0 << false << false << true << true << "15"
+                                        << "1" << 1 << 0 << 1;
+    QTest::newRow("delay 2, nexts 9") << 2 << 9 << false << false << true << true << "3"
+                                      << "5" << 1 << 0 << 1;
+    QTest::newRow("negative") << -7 << -1 << false << false << true << true << "3"
+                              << "1" << 1 << 0 << 1;
+}
+
+void TestConfigform::loadSelects()
+{
+    QFETCH(int, delay);
+    QFETCH(int, nexts);
+    QFETCH(bool, autoStart);
+    QFETCH(bool, entry);
+    QFETCH(bool, minop);
+    QFETCH(bool, autohide);
+    Fixture f;
+    f.state.DelayMinutes = delay;
+    f.state.RemindHours = nexts;
+    f.state.AutoStart = autoStart;
+    f.autostart.registered = entry;
+    f.state.MinimizeToTray = minop;
+    f.state.AutoHidePopup = autohide;
+
+    QPointer<configform> form = f.open();
+    QVERIFY(f.state.ConfigOpen);
+    QTEST(Child<QComboBox>(form, "delay")->currentText(), "delayShown");
+    QTEST(Child<QComboBox>(form, "nexts")->currentText(), "nextsShown");
+    QTEST(CheckedIndex(form, "wstart"), "wstartIndex");
+    QTEST(CheckedIndex(form, "minop"), "minopIndex");
+    QTEST(CheckedIndex(form, "autohideButtom"), "autohideIndex");
+    // Loading alone changes nothing.
+    QCOMPARE(f.autostart.registerCalls + f.autostart.unregisterCalls, 0);
+    QCOMPARE(f.state.DelayMinutes, delay);
+
+    // Saving what was loaded always writes numbers from the lists.
+    Press(form, "comd1");
+    QTEST(f.stored("delay"), "delayShown");
+    QTEST(f.stored("nexts"), "nextsShown");
+    Flush();
+    QVERIFY(form.isNull());
+}
+
+void TestConfigform::lists()
+{
+    Fixture f;
+    QPointer<configform> form = f.open();
+    const auto texts = [](QComboBox *combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    };
+    auto *delay = Child<QComboBox>(form, "delay");
+    auto *nexts = Child<QComboBox>(form, "nexts");
+    QVERIFY(!delay->isEditable());
+    QVERIFY(!nexts->isEditable());
+    QCOMPARE(texts(delay), QStringList({"3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}));
+    QCOMPARE(texts(nexts), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quellmor电脑版"));
+    QCOMPARE(form->size(), QSize(659, 443));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    delete form;
+}
+
+void TestConfigform::saveWrites_data()
+{
+    QTest::addColumn<bool>("entryBefore");
+    QTest::addColumn<bool>("fileBefore");
+    QTest::addColumn<int>("wstartChoice");
+    QTest::addColumn<int>("minopChoice");
+    QTest::addColumn<int>("autohideChoice");
+    QTest::addColumn<QString>("delayChoice");
+    QTest::addColumn<bool>("entryAfter");
+    QTest::addColumn<int>("registerCalls");
+    QTest::addColumn<int>("unregisterCalls");
+    QTest::addColumn<QString>("wstart");
+    QTest::addColumn<QString>("minop");
+    QTest::addColumn<QString>("autohide");
+
+    QTest::newRow("start with system") << false << false << 0 << 0 << 1 << "12" << true << 1 << 0 << "True"
+                                       << "True"
+                                       << "True";
+    QTest::newRow("start by hand") << true << true << 1 << 0 << 1 << "3" << false << 0 << 1 << "False"
+                                   << "True"
+                                   << "True";
+    // The file says on but there is no entry: the dialog shows off, and OK
+    // writes off.
+    QTest::newRow("file on, no entry, OK") << false << true << -1 << -1 << -1 << "5" << false << 0 << 1 << "False"
+                                           << "True"
+                                           << "False";
+    // Index 1 of autohideButtom is the "closes itself" choice.
+    QTest::newRow("pop-up stays") << false << false << 1 << 1 << 0 << "15" << false << 0 << 1 << "False"
+                                  << "False"
+                                  << "False";
+    QTest::newRow("pop-up closes itself") << false << false << 1 << 1 << 1 << "4" << false << 0 << 1 << "False"
+                                          << "False"
+                                          << "True";
+}
+
+void TestConfigform::saveWrites()
+{
+    QFETCH(bool, entryBefore);
+    QFETCH(bool, fileBefore);
+    QFETCH(int, wstartChoice);
+    QFETCH(int, minopChoice);
+    QFETCH(int, autohideChoice);
+    QFETCH(QString, delayChoice);
+    Fixture f;
+    f.autostart.registered = entryBefore;
+    f.state.AutoStart = fileBefore;
+    f.state.AutoHidePopup = false;
+
+    QPointer<configform> form = f.open();
+    if (wstartChoice >= 0)
+        Choose(form, "wstart", wstartChoice);
+    if (minopChoice >= 0)
+        Choose(form, "minop", minopChoice);
+    if (autohideChoice >= 0)
+        Choose(form, "autohideButtom", autohideChoice);
+    Pick(form, "delay", delayChoice);
+    Press(form, "comd1");
+
+    QTEST(f.autostart.registered, "entryAfter");
+    QTEST(f.autostart.registerCalls, "registerCalls");
+    QTEST(f.autostart.unregisterCalls, "unregisterCalls");
+    QTEST(f.stored("wstart"), "wstart");
+    QTEST(f.stored("minop"), "minop");
+    QTEST(f.stored("autohide"), "autohide");
+    QCOMPARE(f.stored("delay"), delayChoice);
+    QCOMPARE(f.stored("nexts"), QStringLiteral("1"));
+    QCOMPARE(DateText::BoolText(f.state.AutoStart), f.stored("wstart"));
+    QCOMPARE(DateText::BoolText(f.state.MinimizeToTray), f.stored("minop"));
+    QCOMPARE(DateText::BoolText(f.state.AutoHidePopup), f.stored("autohide"));
+    QCOMPARE(QString::number(f.state.DelayMinutes), delayChoice);
+    Flush();
+}
+
+void TestConfigform::intervalChange_data()
+{
+    QTest::addColumn<int>("storedHours");
+    QTest::addColumn<int>("elapsed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("nextRemind");
+
+    // 90 minutes counted under 2 hours; 1 hour chosen: due 30 minutes ago.
+    QTest::newRow("2 to 1 after 90 minutes") << 2 << 5400 << "1" << DateText::DateTimeText(Now.addSecs(-1800));
+    QTest::newRow("1 to 5 after 100 s") << 1 << 100 << "5" << DateText::DateTimeText(Now.addSecs(17900));
+    QTest::newRow("unchanged") << 2 << 5400 << "2" << Untouched;
+    // A stored 9 shows as 5; saving 5 is a change and moves the time.
+    QTest::newRow("out of range stored") << 9 << 600 << "5" << DateText::DateTimeText(Now.addSecs(17400));
+}
+
+void TestConfigform::intervalChange()
+{
+    QFETCH(int, storedHours);
+    QFETCH(int, elapsed);
+    QFETCH(QString, chosen);
+    Fixture f;
+    f.state.RemindHours = storedHours;
+    f.state.RemindElapsed = elapsed;
+
+    QPointer<configform> form = f.open();
+    Pick(form, "nexts", chosen);
+    Press(form, "comd3");
+
+    QTEST(f.state.NextRemindTime, "nextRemind");
+    QCOMPARE(f.state.RemindElapsed, elapsed);
+    QCOMPARE(QString::number(f.state.RemindHours), chosen);
+    QCOMPARE(f.stored("nexts"), chosen);
+    // Apply leaves the dialog open, and a second apply moves nothing more.
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QVERIFY(f.state.ConfigOpen);
+    const QString afterFirst = f.state.NextRemindTime;
+    f.clock.advance(60);
+    Press(form, "comd3");
+    QCOMPARE(f.state.NextRemindTime, afterFirst);
+    delete form;
+}
+
+void TestConfigform::applyThenCancel()
+{
+    Fixture f;
+    QPointer<configform> form = f.open();
+    QSignalSpy spy(form.data(), &configform::unloaded);
+    Pick(form, "delay", QStringLiteral("10"));
+    Choose(form, "minop", 1);
+    Press(form, "comd3");
+    QCOMPARE(f.stored("delay"), QStringLiteral("10"));
+    QCOMPARE(f.stored("minop"), QStringLiteral("False"));
+
+    Pick(form, "delay", QStringLiteral("7"));
+    Choose(form, "minop", 0);
+    Choose(form, "autohideButtom", 0);
+    Press(form, "comd2");
+
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!f.state.ConfigOpen);
+    QCOMPARE(f.stored("delay"), QStringLiteral("10"));
+    QCOMPARE(f.stored("minop"), QStringLiteral("False"));
+    QCOMPARE(f.stored("autohide"), QStringLiteral("True"));
+    QCOMPARE(f.state.DelayMinutes, 10);
+    QCOMPARE(f.state.MinimizeToTray, false);
+    QCOMPARE(f.state.AutoHidePopup, true);
+    Flush();
+    QVERIFY(form.isNull());
+}
+
+void TestConfigform::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("OK") << "comd1" << true;
+    QTest::newRow("cancel") << "comd2" << false;
+    QTest::newRow("close box") << "" << false;
+}
+
+void TestConfigform::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, saves);
+    Fixture f;
+    QPointer<configform> form = f.open();
+    QVERIFY(f.state.ConfigOpen);
+    Pick(form, "delay", QStringLiteral("9"));
+
+    int unloads = 0;
+    bool openAtSignal = true;
+    connect(form, &configform::unloaded, this, [&] {
+        ++unloads;
+        openAtSignal = f.state.ConfigOpen;
+    });
+    if (how.isEmpty())
+        form->close();
+    else
+        Press(form, how.toLatin1());
+
+    QCOMPARE(unloads, 1);
+    QVERIFY(!openAtSignal); // the main window sees the flag already down
+    QVERIFY(!f.state.ConfigOpen);
+    QCOMPARE(f.stored("delay"), saves ? QStringLiteral("9") : QStringLiteral("5"));
+    // A second close before the deletion is not a second unload.
+    if (form)
+        form->close();
+    QCOMPARE(unloads, 1);
+    Flush();
+    QVERIFY(form.isNull());
+    QVERIFY(!f.state.ConfigOpen);
+}
+
+QTEST_MAIN(TestConfigform)
+#include "tst_configform.moc"

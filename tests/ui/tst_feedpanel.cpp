@@ -1,0 +1,262 @@
+#include "logic/feed/feedcolor.h"
+#include "logic/feed/feeddocument.h"
+#include "logic/feed/feedpicture.h"
+#include "state/rwini.h"
+#include "support/fakes.h"
+#include "support/testfolder.h"
+#include "ui/feedpanel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+
+namespace {
+
+const QString WebHost = QStringLiteral("www.quellmor.example");
+
+// The colour in the middle of a picture label, or invalid when it shows none.
+QColor Shown(const QLabel *label)
+{
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull())
+        return {};
+    return pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2);
+}
+
+bool Near(const QColor &a, const QColor &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
+}
+
+} // namespace
+
+class TestFeedPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void feedColor_data();
+    void feedColor();
+    void headlines();
+    void emptyTable();
+    void pictures_data();
+    void pictures();
+    void pictureLoads_data();
+    void pictureLoads();
+
+private:
+    void show() { ShowFeed(m_state, *m_ini, m_folder->path(), WebHost, m_panel); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<Rwini> m_ini;
+    std::unique_ptr<QWidget> m_window;
+    FeedPanel m_panel;
+    AppState m_state;
+};
+
+void TestFeedPanel::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_ini = std::make_unique<Rwini>(m_folder->path());
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(700, 450);
+    m_panel = CreateFeedPanel(m_window.get());
+    m_window->show();
+    const auto doc = ParseFeed(ReadFixture(QStringLiteral("feed-utf8.xml")));
+    QVERIFY(doc.has_value());
+    m_state = AppState{};
+    m_state.FeedItems = doc->items;
+}
+
+void TestFeedPanel::cleanup()
+{
+    m_window.reset();
+    m_ini.reset();
+    m_folder.reset();
+}
+
+void TestFeedPanel::feedColor_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("gray") << "gray" << QColor(106, 102, 109);
+    QTest::newRow("green") << "green" << QColor(113, 170, 59);
+    QTest::newRow("red") << "red" << QColor(199, 84, 140);
+    QTest::newRow("blue") << "blue" << QColor(11, 134, 181);
+    QTest::newRow("Red: letter case counts") << "Red" << QColor(128, 128, 128);
+    QTest::newRow("blank after the name") << "blue " << QColor(128, 128, 128);
+    QTest::newRow("unknown") << "purple" << QColor(128, 128, 128);
+    QTest::newRow("empty") << "" << QColor(128, 128, 128);
+}
+
+void TestFeedPanel::feedColor()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, color);
+    FeedTable items{};
+    items[6][2] = name;
+    QCOMPARE(FeedColor(items, 6), color);
+    QCOMPARE(ColorFromBgr(FeedHoverColorValue), QColor(199, 84, 140));
+}
+
+void TestFeedPanel::headlines()
+{
+    for (QLabel *label : m_panel.Lablinebold)
+        label->move(0, 0);
+    show();
+
+    const QList<QPoint> places = {{452, 227}, {452, 256}, {452, 279}, {452, 302}, {452, 337}, {452, 359}, {452, 381},
+                                  {452, 403}, {16, 229},  {16, 251},  {16, 273},  {16, 295},  {16, 317}};
+    // The fixture's colour names and bold flags, row by row.
+    const QColor red(199, 84, 140), blue(11, 134, 181), green(113, 170, 59), gray(106, 102, 109), plain(128, 128, 128);
+    const QList<QColor> colors = {red, blue, green, gray, plain, plain, plain, blue, green, gray, red, blue, green};
+    const QList<bool> bold = {true, false, true, false, true, false, false, true, false, true, false, true, false};
+
+    for (int n = 0; n < FeedHeadlines; ++n) {
+        const QLabel *label = m_panel.Lablinebold[n];
+        QCOMPARE(label->objectName(), QStringLiteral("Lablinebold%1").arg(n));
+        QCOMPARE(label->text(), m_state.FeedItems[n][0]);
+        QCOMPARE(label->pos(), places[n]);
+        QCOMPARE(label->palette().color(QPalette::WindowText), colors[n]);
+        QCOMPARE(label->font().bold(), bold[n]);
+    }
+    QCOMPARE(m_panel.Lablinebold[0]->font().pointSize(), 12);
+    QCOMPARE(m_panel.Lablinebold[1]->font().pointSize(), 9);
+    QCOMPARE(m_panel.LabImgText->text(), QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(m_panel.LabImgText->palette().color(QPalette::WindowText), plain);
+    QCOMPARE(m_panel.Imgbizhi->geometry(), QRect(268, 227, 168, 128));
+    QCOMPARE(m_panel.ImgAD->geometry(), QRect(15, 340, 228, 76));
+    QVERIFY(m_panel.Imgbizhi->hasScaledContents());
+}
+
+void TestFeedPanel::emptyTable()
+{
+    // While no feed could be read: blank captions, default colour, not bold.
+    show();
+    m_state.FeedItems = FeedTable{};
+    show();
+    for (const QLabel *label : m_panel.Lablinebold) {
+        QVERIFY(label->text().isEmpty());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QVERIFY(!label->font().bold());
+    }
+    QVERIFY(m_panel.LabImgText->text().isEmpty());
+}
+
+void TestFeedPanel::pictures_data()
+{
+    QTest::addColumn<QString>("newsType");    // runlog newsimgtype
+    QTest::addColumn<QString>("newsPicture"); // fixture stored as ImgNews + newsType; "" none, "damaged"
+    QTest::addColumn<QString>("adPicture");   // the same for mainAD.gif
+    QTest::addColumn<bool>("shipped");        // the four shipped pictures are there
+    QTest::addColumn<bool>("defaultFeed");
+    QTest::addColumn<QColor>("news");
+    QTest::addColumn<QColor>("advert");
+    QTest::addColumn<bool>("newsLinkKept");
+    QTest::addColumn<bool>("adLinkKept");
+
+    const QColor downloadedNews(Qt::magenta), downloadedAd(Qt::green), fallbackNews(Qt::red), fallbackAd(Qt::blue),
+        defaultNews(Qt::yellow), defaultAd(Qt::cyan), none;
+    const QString jpg = QStringLiteral("pic-magenta.jpg");
+    const QString gif = QStringLiteral("pic-lime.gif");
+    QTest::newRow("downloaded") << ".jpg" << jpg << gif << true << false << downloadedNews << downloadedAd << true
+                                << true;
+    QTest::newRow("downloaded missing") << ".jpg"
+                                        << ""
+                                        << "" << true << false << fallbackNews << fallbackAd << false << false;
+    QTest::newRow("downloaded news damaged")
+        << ".jpg"
+        << "damaged" << gif << true << false << fallbackNews << downloadedAd << false << true;
+    QTest::newRow("no extension stored") << "" << jpg << gif << true << false << downloadedNews << downloadedAd << true
+                                         << true;
+    QTest::newRow("stored extension leads outside")
+        << "/../../../../etc/hostname" << jpg << gif << true << false << fallbackNews << downloadedAd << false << true;
+    QTest::newRow("default feed") << ".jpg" << jpg << gif << true << true << defaultNews << defaultAd << true << true;
+    QTest::newRow("default feed, downloaded missing")
+        << ".jpg"
+        << ""
+        << "" << true << true << defaultNews << defaultAd << false << false;
+    QTest::newRow("shipped pictures missing") << ".jpg"
+                                              << ""
+                                              << "" << false << false << none << none << false << false;
+}
+
+void TestFeedPanel::pictures()
+{
+    QFETCH(QString, newsType);
+    QFETCH(QString, newsPicture);
+    QFETCH(QString, adPicture);
+    QFETCH(bool, shipped);
+    QFETCH(bool, defaultFeed);
+    QFETCH(QColor, news);
+    QFETCH(QColor, advert);
+    QFETCH(bool, newsLinkKept);
+    QFETCH(bool, adLinkKept);
+
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), newsType);
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QStringLiteral(".gif"));
+    auto place = [this](const QString &relative, const QString &fixture) {
+        if (!fixture.isEmpty())
+            m_folder->write(relative,
+                            fixture == QLatin1String("damaged") ? QByteArray("not a picture") : ReadFixture(fixture));
+    };
+    place(QStringLiteral("web/img/ImgNews") + (newsType.startsWith(QLatin1Char('/')) ? QString() : newsType),
+          newsPicture);
+    place(QStringLiteral("web/img/mainAD.gif"), adPicture);
+    if (shipped) {
+        place(QStringLiteral("web/img/ImgNewsdefault.gif"), QStringLiteral("pic-red.gif"));
+        place(QStringLiteral("web/img/mainADdefault.gif"), QStringLiteral("pic-blue.gif"));
+        place(QStringLiteral("web/img/Newsimg.gif"), QStringLiteral("pic-yellow.gif"));
+        place(QStringLiteral("web/img/ADimg.gif"), QStringLiteral("pic-cyan.gif"));
+    }
+    if (defaultFeed)
+        m_state.FeedItems[14][0] = QStringLiteral("defaultxml");
+    // A picture from an earlier showing must not linger.
+    m_panel.Imgbizhi->setPixmap(QPixmap(4, 4));
+    m_panel.ImgAD->setPixmap(QPixmap(4, 4));
+
+    show();
+
+    QVERIFY2(Near(Shown(m_panel.Imgbizhi), news), qPrintable(Shown(m_panel.Imgbizhi).name()));
+    QVERIFY2(Near(Shown(m_panel.ImgAD), advert), qPrintable(Shown(m_panel.ImgAD).name()));
+    QCOMPARE(m_state.FeedItems[13][1], newsLinkKept ? QStringLiteral("http://www.quellmor.example/news/13.html")
+                                                    : QStringLiteral("http://www.quellmor.example/bizhi"));
+    QCOMPARE(m_state.FeedItems[14][1], adLinkKept ? QStringLiteral("http://www.quellmor.example/news/14.html")
+                                                  : QStringLiteral("http://www.quellmor.example/"));
+}
+
+void TestFeedPanel::pictureLoads_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("storedAs");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("gif") << "pic-red.gif"
+                         << "a.gif" << true;
+    QTest::newRow("jpeg") << "pic-magenta.jpg"
+                          << "a.jpg" << true;
+    QTest::newRow("gif stored as jpg") << "pic-red.gif"
+                                       << "a.jpg" << true;
+    QTest::newRow("text stored as gif") << "not-xml.html"
+                                        << "a.gif" << false;
+    QTest::newRow("empty file") << "empty.xml"
+                                << "a.gif" << false;
+    QTest::newRow("missing") << ""
+                             << "a.gif" << false;
+}
+
+void TestFeedPanel::pictureLoads()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, storedAs);
+    QFETCH(bool, loads);
+    if (!fixture.isEmpty())
+        m_folder->write(storedAs, ReadFixture(fixture));
+    QCOMPARE(PictureLoads(m_folder->file(storedAs)), loads);
+}
+
+QTEST_MAIN(TestFeedPanel)
+#include "tst_feedpanel.moc"

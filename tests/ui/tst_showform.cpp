@@ -1,0 +1,555 @@
+#include "logic/chart/chartimage.h"
+#include "logic/chart/chartpicture.h"
+#include "logic/chart/runlog.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "platform/profilefile.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "ui/leaveasker.h"
+#include "ui/lednumber.h"
+#include "ui/showform.h"
+
+#include "support/testfolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the leave question from a script and notes what it saw.
+class ScriptedAsker final : public LeaveAsker
+{
+public:
+    QList<bool> answers;
+    int asked = 0;
+    bool timerRanWhileAsking = false;
+    QTimer *timer = nullptr;
+
+    bool confirmLeave(QWidget *) override
+    {
+        ++asked;
+        if (timer && timer->isActive())
+            timerRanWhileAsking = true;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+};
+
+QImage Picture(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Shown(const QLabel *label)
+{
+    return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// One chart window with what it needs, wired as the main window wires it.
+struct Fixture
+{
+    TestFolder folder{TestFolder::WithDataSet};
+    AppState state;
+    ManualClock clock;
+    ScriptedAsker asker;
+    Rwini ini{folder.path()};
+    RunLog runLog{ini, clock};
+    showform w{state, clock, folder.path(), asker};
+    QStringList events;
+
+    Fixture()
+    {
+        asker.timer = w.findChild<QTimer *>(QStringLiteral("Tim"));
+        QObject::connect(&w, &showform::runLogRequested, &w, [this](int kind) {
+            events << QStringLiteral("runlog %1").arg(kind);
+            runLog.UpdateRunLog(kind);
+        });
+        QObject::connect(&w, &showform::unloaded, &w, [this] { events << QStringLiteral("unloaded"); });
+        QObject::connect(&w, &showform::feedRefreshRequested, &w, [this] { events << QStringLiteral("feed"); });
+        runLog.UpdateRunLog(RunLog::ProgramStart);
+        // The program has run an hour before the chart is opened, so a short
+        // run stays well below 100 % (which would start a new period).
+        clock.advance(3600);
+    }
+
+    // What the main window does to start a run.
+    void start(qint32 seconds)
+    {
+        state.ChartSeconds = seconds;
+        w.open();
+        state.RemindElapsed = 0;
+        runLog.UpdateRunLog(RunLog::ChartOpened);
+    }
+
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1);
+            w.tick();
+        }
+    }
+
+    template <typename T = QLabel> T *child(const char *name) const
+    {
+        return w.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    bool barShown() const { return !child("labTim")->isHidden(); }
+    bool pointerHidden() const { return w.cursor().shape() == Qt::BlankCursor; }
+
+    QString stored(const char *key) const
+    {
+        return ProfileFile::ReadValue(folder.read(QStringLiteral("config.ini")), QStringLiteral("runtime"),
+                                      QString::fromLatin1(key));
+    }
+};
+
+bool HasDataSet(const TestFolder &folder)
+{
+    return QFile::exists(folder.file(QStringLiteral("img/imgtip0.gif")));
+}
+
+} // namespace
+
+class TestShowForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensFullScreenWithChart();
+    void drawsChartWhenPictureMissing();
+    void spaceThenCancelKeepsRunThenOkCloses();
+    void unloadOrder();
+    void endsWithoutQuestion_data();
+    void endsWithoutQuestion();
+    void clickTargets_data();
+    void clickTargets();
+    void tipPictures();
+    void mouseMovementShowsBarAndPointer();
+    void windowKeptBetweenRuns();
+    void messageBoxAsker();
+    void ledNumber();
+};
+
+void TestShowForm::opensFullScreenWithChart()
+{
+    Fixture f;
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+
+    QVERIFY(f.state.ChartShowing);
+    const auto *tim = f.child<QTimer>("Tim");
+    QVERIFY(tim->isActive());
+    QCOMPARE(tim->interval(), 1000);
+    QCOMPARE(f.child("labTim")->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.child("labtimnow")->text(), QStringLiteral("00:00"));
+
+    const Qt::WindowFlags flags = f.w.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(f.w.isFullScreen());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(f.w.geometry(), screen);
+
+    // The bar: 30 pixels high across the top, the clock column at the right.
+    const int w = screen.width();
+    QCOMPARE(f.child("labtimnowTop")->geometry(), QRect(w - 69, 0, 69, 10));
+    QCOMPARE(f.child("labtimnow")->geometry(), QRect(w - 69, 10, 69, 20));
+    const QRect tim_ = f.child("labTim")->geometry();
+    QVERIFY(qAbs(tim_.left() - (w / 2 - 46)) <= 1);
+    QCOMPARE(tim_.right() + 1, w - 69);
+    QCOMPARE(tim_.height(), 30);
+    QCOMPARE(f.child("labTip")->geometry(), QRect(0, 0, tim_.left(), 30));
+    QCOMPARE(f.child("ImgTip")->pos(), QPoint(0, 0));
+    const auto *close = f.child<QPushButton>("Comclose");
+    QCOMPARE(close->geometry(), QRect(w - 28, 0, 28, 28));
+    QVERIFY(close->isVisible());
+    QCOMPARE(close->text(), QStringLiteral("×"));
+
+    // The chart fills the screen, below the bar.
+    const QSize pixels = GetScreenSize();
+    QCOMPARE(f.w.chartPixmap().size(), pixels);
+    const QImage expected = LoadChartPicture(f.folder.path(), pixels);
+    QCOMPARE(f.w.chartPixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    if (HasDataSet(f.folder)) {
+        const QImage file = Picture(ChartPicturePath(f.folder.path(), pixels))
+                                .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected, file);
+    }
+    const QImage painted = f.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint p : {QPoint(w / 2, screen.height() / 2), QPoint(3, screen.height() - 3), QPoint(w - 3, 40)})
+        QCOMPARE(painted.pixel(p), expected.pixel(p));
+}
+
+void TestShowForm::drawsChartWhenPictureMissing()
+{
+    Fixture f;
+    const QSize pixels = GetScreenSize();
+    QFile::remove(ChartPicturePath(f.folder.path(), pixels));
+    f.start(300);
+
+    QVERIFY(!f.w.chartPixmap().isNull());
+    QCOMPARE(f.w.chartPixmap().size(), pixels);
+    QCOMPARE(f.w.chartPixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             LoadChartPicture(QStringLiteral("/nonexistent"), pixels));
+}
+
+void TestShowForm::spaceThenCancelKeepsRunThenOkCloses()
+{
+    Fixture f;
+    f.state.RemindHours = 2;
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.ticks(10);
+    QCOMPARE(f.state.ChartSeconds, 290);
+
+    // Holding the space bar asks nothing; its release asks once.
+    f.asker.answers = {false};
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(&f.w, &repeat);
+    QCOMPARE(f.asker.asked, 0);
+    QTest::keyClick(&f.w, Qt::Key_Space);
+    QCOMPARE(f.asker.asked, 1);
+    QVERIFY(!f.asker.timerRanWhileAsking);
+
+    // Cancel: the run goes on from the same second.
+    QVERIFY(f.w.isOpen());
+    QVERIFY(f.w.isVisible());
+    QVERIFY(f.child<QTimer>("Tim")->isActive());
+    QCOMPARE(f.state.ChartSeconds, 290);
+    QVERIFY(f.state.ChartShowing);
+    f.ticks(1);
+    QCOMPARE(f.child("labTim")->text(), QStringLiteral("00:04:50"));
+
+    // Other keys ask nothing.
+    QTest::keyClick(&f.w, Qt::Key_Escape);
+    QTest::keyClick(&f.w, Qt::Key_A);
+    QCOMPARE(f.asker.asked, 1);
+
+    // OK: the window closes and the 11 s on the chart are logged.
+    f.asker.answers = {true};
+    QTest::keyClick(&f.w, Qt::Key_Space);
+    QCOMPARE(f.asker.asked, 2);
+    QVERIFY(!f.w.isOpen());
+    QVERIFY(!f.w.isVisible());
+    QVERIFY(!f.child<QTimer>("Tim")->isActive());
+    QVERIFY(!f.state.ChartShowing);
+    QCOMPARE(f.stored("usetime"), QStringLiteral("11"));
+    QCOMPARE(f.state.NextRemindTime, DateText::DateTimeText(f.clock.now().addSecs(2 * 3600)));
+    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QVERIFY(f.w.chartPixmap().isNull());
+}
+
+void TestShowForm::unloadOrder()
+{
+    Fixture f;
+    f.start(300);
+    f.ticks(5);
+    f.state.NextRemindTime = QStringLiteral("before");
+    f.state.RemindElapsed = 9;
+
+    QString atRunLog, atUnloaded;
+    auto note = [&f] {
+        return QStringLiteral("showing=%1 elapsed=%2 next=%3 visible=%4")
+            .arg(f.state.ChartShowing)
+            .arg(f.state.RemindElapsed)
+            .arg(f.state.NextRemindTime)
+            .arg(f.w.isVisible());
+    };
+    connect(&f.w, &showform::runLogRequested, this, [&] { atRunLog = note(); });
+    connect(&f.w, &showform::unloaded, this, [&] { atUnloaded = note(); });
+
+    f.asker.answers = {true};
+    f.w.ConfirmExit();
+
+    const QString next = DateText::DateTimeText(f.clock.now().addSecs(3600));
+    QCOMPARE(atRunLog, QStringLiteral("showing=0 elapsed=0 next=before visible=0"));
+    QCOMPARE(atUnloaded, QStringLiteral("showing=0 elapsed=0 next=%1 visible=0").arg(next));
+    QCOMPARE(f.stored("usetime"), QStringLiteral("5"));
+}
+
+void TestShowForm::endsWithoutQuestion_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("last");
+
+    QTest::newRow("countdown") << 3 << 3 << "00:00:01";
+    QTest::newRow("manual at its limit") << -32764 << 3 << "09:06:06";
+}
+
+void TestShowForm::endsWithoutQuestion()
+{
+    QFETCH(int, start);
+    QFETCH(int, ticks);
+    QFETCH(QString, last);
+
+    Fixture f;
+    f.start(start);
+    f.ticks(ticks - 1);
+    QVERIFY(f.w.isOpen());
+    f.ticks(1);
+    QCOMPARE(f.child("labTim")->text(), last);
+    QVERIFY(!f.w.isOpen());
+    QVERIFY(!f.w.isVisible());
+    QCOMPARE(f.asker.asked, 0);
+    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QCOMPARE(f.stored("usetime"), QString::number(ticks));
+}
+
+void TestShowForm::clickTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("chart") << "showform" << true;
+    QTest::newRow("labTim") << "labTim" << true;
+    QTest::newRow("labtimnow") << "labtimnow" << true;
+    QTest::newRow("labTip") << "labTip" << true;
+    QTest::newRow("Comclose") << "Comclose" << true;
+    QTest::newRow("ImgTip") << "ImgTip" << false;
+    QTest::newRow("labtimnowTop") << "labtimnowTop" << false;
+}
+
+void TestShowForm::clickTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, asks);
+
+    Fixture f;
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QWidget *widget = target == "showform" ? &f.w : f.w.findChild<QWidget *>(target);
+    QVERIFY(widget);
+    const QPoint at = target == "showform" ? QPoint(f.w.width() / 2, f.w.height() / 2)
+                      : target == "labTip" ? QPoint(widget->width() - 3, widget->height() / 2)
+                                           : widget->rect().center();
+
+    f.asker.answers = {false};
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QCOMPARE(f.asker.asked, asks ? 1 : 0);
+    QVERIFY(f.w.isOpen());
+    QTest::mouseClick(widget, Qt::RightButton, {}, at);
+    QCOMPARE(f.asker.asked, asks ? 1 : 0);
+
+    if (asks) {
+        f.asker.answers = {true};
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        QVERIFY(!f.w.isOpen());
+    }
+}
+
+void TestShowForm::tipPictures()
+{
+    Fixture f;
+    if (!HasDataSet(f.folder))
+        QSKIP("the data set's tip pictures are not built");
+    const QString start = f.folder.file(QStringLiteral("img/imgtipstart.gif"));
+    const QString tip0 = f.folder.file(QStringLiteral("img/imgtip0.gif"));
+    const QString tip1 = f.folder.file(QStringLiteral("img/imgtip1.gif"));
+    const QString tip2 = f.folder.file(QStringLiteral("img/imgtip2.gif"));
+    const QImage startPicture = Picture(start), pic0 = Picture(tip0), pic2 = Picture(tip2);
+    QVERIFY(startPicture != pic0 && pic0 != pic2);
+    const QLabel *img = f.child("ImgTip");
+
+    f.start(300);
+    QCOMPARE(Shown(img), startPicture);
+    f.ticks(10); // c = 290
+    QCOMPARE(Shown(img), startPicture);
+    f.ticks(1); // c = 289
+    QCOMPARE(Shown(img), pic0);
+
+    // The picture is loaded when it changes, not on every tick.
+    QVERIFY(QFile::remove(tip0));
+    QVERIFY(QFile::copy(tip2, tip0));
+    f.ticks(1);
+    QCOMPARE(Shown(img), pic0);
+
+    // A missing tip picture keeps the one shown before.
+    QVERIFY(QFile::remove(tip1));
+    f.ticks(100); // c = 188
+    QCOMPARE(Shown(img), pic0);
+    f.ticks(100); // c = 88
+    QCOMPARE(Shown(img), pic2);
+
+    // The next run opens with the opening picture again.
+    f.asker.answers = {true};
+    f.w.ConfirmExit();
+    f.start(-1);
+    QCOMPARE(Shown(img), startPicture);
+    f.ticks(1);
+    QCOMPARE(Shown(img), pic2);
+}
+
+void TestShowForm::mouseMovementShowsBarAndPointer()
+{
+    Fixture f;
+    f.start(-1);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QTest::mouseMove(&f.w, QPoint(300, 300));
+    QVERIFY(!f.pointerHidden());
+
+    f.ticks(13);
+    QVERIFY(!f.barShown());
+    QVERIFY(f.pointerHidden()); // hidden on tick 7
+
+    // The toolkit reports a move at the unchanged place when the cursor
+    // changes or the bar hides; that is not the user's movement.
+    QMouseEvent still(QEvent::MouseMove, QPointF(300, 300), f.w.mapToGlobal(QPointF(300, 300)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.w, &still);
+    QVERIFY(!f.barShown());
+    QVERIFY(f.pointerHidden());
+    QCOMPARE(f.w.run().tipCounter(), 13);
+
+    // A real movement over the chart shows both and restarts both periods.
+    QTest::mouseMove(&f.w, QPoint(310, 305));
+    QVERIFY(f.barShown());
+    QVERIFY(!f.pointerHidden());
+    QCOMPARE(f.w.run().tipCounter(), 0);
+    QCOMPARE(f.w.run().idleCounter(), 0);
+    f.ticks(6);
+    QVERIFY(!f.pointerHidden());
+    f.ticks(1);
+    QVERIFY(f.pointerHidden());
+    f.ticks(5); // 12 ticks since the movement
+    QVERIFY(f.barShown());
+    f.ticks(1);
+    QVERIFY(!f.barShown());
+
+    // Movement over the close button does not count; over the chart where
+    // the hidden bar was, it does.
+    auto *close = f.child<QPushButton>("Comclose");
+    QTest::mouseMove(close, QPoint(10, 10));
+    QTest::mouseMove(close, QPoint(14, 12));
+    QVERIFY(f.pointerHidden());
+    QVERIFY(!f.barShown());
+    QTest::mouseMove(&f.w, QPoint(f.w.width() / 2, 15));
+    QVERIFY(f.barShown());
+    QVERIFY(!f.pointerHidden());
+
+    // Movement over the shown bar does not count either.
+    f.ticks(7);
+    QVERIFY(f.pointerHidden());
+    auto *tim = f.child("labTim");
+    QTest::mouseMove(tim, QPoint(20, 10));
+    QTest::mouseMove(tim, QPoint(25, 12));
+    QVERIFY(f.pointerHidden());
+    QCOMPARE(f.w.run().tipCounter(), 7);
+
+    // The question shows the pointer; Cancel leaves it shown until the idle rule.
+    f.asker.answers = {false};
+    f.w.ConfirmExit();
+    QVERIFY(!f.pointerHidden());
+    QCOMPARE(f.w.run().idleCounter(), 0); // 7 ticks: just hidden and reset
+    f.ticks(6);
+    QVERIFY(!f.pointerHidden());
+    f.ticks(1);
+    QVERIFY(f.pointerHidden());
+
+    // A pointer resting over the bar: the bar hides under it, and the move
+    // reported on the chart then is not the user's either.
+    QTest::mouseMove(&f.w, QPoint(200, 200));
+    QTest::mouseMove(&f.w, QPoint(f.w.width() / 2 + 10, 12)); // onto labTim
+    f.ticks(12);
+    QVERIFY(f.barShown());
+    f.ticks(1);
+    QVERIFY(!f.barShown());
+    QMouseEvent revealed(QEvent::MouseMove, QPointF(f.w.width() / 2 + 10, 12),
+                         f.w.mapToGlobal(QPointF(f.w.width() / 2 + 10, 12)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(&f.w, &revealed);
+    QCoreApplication::processEvents();
+    QVERIFY(!f.barShown());
+}
+
+void TestShowForm::windowKeptBetweenRuns()
+{
+    Fixture f;
+    f.start(300);
+    f.ticks(20);
+    QCOMPARE(f.events, QStringList{"feed"});
+    f.asker.answers = {true};
+    f.w.ConfirmExit();
+    QVERIFY(!f.w.isOpen());
+    const int tipCounter = f.w.run().tipCounter();
+    QCOMPARE(tipCounter, 20);
+
+    f.events.clear();
+    f.start(-1);
+    QVERIFY(f.w.isOpen());
+    QVERIFY(f.w.isVisible());
+    QVERIFY(f.state.ChartShowing);
+    QCOMPARE(f.child("labTim")->text(), QStringLiteral("00:00:00"));
+    QVERIFY(f.barShown()); // a run opens with the bar shown, whatever the counter
+    QVERIFY(!f.w.chartPixmap().isNull());
+    f.ticks(19);
+    QCOMPARE(f.w.run().tipCounter(), (tipCounter + 19) % 61);
+    QCOMPARE(f.events, QStringList{"feed"});
+}
+
+void TestShowForm::messageBoxAsker()
+{
+    for (bool ok : {false, true}) {
+        QWidget chart(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        chart.show();
+        QString seen;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const bool okCancel = box->standardButtons() == (QMessageBox::Ok | QMessageBox::Cancel);
+            seen = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(box->text(), box->windowTitle())
+                       .arg(box->icon() == QMessageBox::Question)
+                       .arg(okCancel)
+                       .arg(box->defaultButton() == box->button(QMessageBox::Cancel))
+                       .arg(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (ok)
+                box->button(QMessageBox::Ok)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MessageBoxLeaveAsker asker;
+        QCOMPARE(asker.confirmLeave(&chart), ok);
+        QCOMPARE(seen, QStringLiteral("确实要退出全屏吗？一定要坚持下去哦！|退出全屏确认|1|1|1|1"));
+    }
+}
+
+void TestShowForm::ledNumber()
+{
+    TestFolder folder(TestFolder::WithDataSet);
+    if (!HasDataSet(folder))
+        QSKIP("the data set's digit pictures are not built");
+    QWidget owner;
+    std::array<QLabel *, 4> imgLED{};
+    for (auto &label : imgLED)
+        label = new QLabel(&owner);
+    const QImage point = Picture(folder.file(QStringLiteral("img/led/point.gif")));
+    imgLED[2]->setPixmap(QPixmap::fromImage(point));
+    auto digit = [&](char d) { return Picture(folder.file(QStringLiteral("img/led/%1.gif").arg(d))); };
+
+    ShowLedNumber(QStringLiteral("21.4"), imgLED, folder.path());
+    QCOMPARE(Shown(imgLED[0]), digit('2'));
+    QCOMPARE(Shown(imgLED[1]), digit('1'));
+    QCOMPARE(Shown(imgLED[3]), digit('4'));
+    QCOMPARE(Shown(imgLED[2]), point);
+
+    ShowLedNumber(QStringLiteral("7.5"), imgLED, folder.path());
+    QVERIFY(imgLED[0]->pixmap().isNull());
+    QCOMPARE(Shown(imgLED[1]), digit('7'));
+    QCOMPARE(Shown(imgLED[3]), digit('5'));
+    QCOMPARE(Shown(imgLED[2]), point);
+}
+
+QTEST_MAIN(TestShowForm)
+#include "tst_showform.moc"

@@ -1,0 +1,307 @@
+#include "logic/remind/remindclock.h"
+#include "platform/clock.h"
+#include "state/appstate.h"
+#include "support/testfolder.h"
+#include "ui/startboxform.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QPoint LoadPlace()
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    return QPoint(s.right() + 1 - 257 - 5, s.bottom() + 1 - 196 - 15);
+}
+
+QPoint RaisedPlace()
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    return QPoint(s.right() + 1 - 257 - 5, s.bottom() + 1 - 196 - 36);
+}
+
+// A deleted-on-close window is gone once deferred deletions ran.
+bool Destroyed(const QPointer<startboxform> &form)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return form.isNull();
+}
+
+// The main window as far as the reminder clock sees it: always in the tray,
+// opening a real pop-up the way the main window does.
+class PopupTarget final : public ReminderTarget
+{
+public:
+    PopupTarget(const AppState &state, QString folder)
+        : m_state(state)
+        , m_folder(std::move(folder))
+    {}
+    ~PopupTarget() override { delete popup; }
+
+    QPointer<startboxform> popup;
+    int created = 0;
+
+    bool mainWindowShown() override { return false; }
+    void bringMainWindowForward() override {}
+    void showReminderPopup() override
+    {
+        if (!popup) {
+            popup = new startboxform(m_state, m_folder);
+            ++created;
+        }
+        popup->showReminder();
+    }
+    void setTrayTip(const QString &) override {}
+    void reloadLocalFeed() override {}
+
+private:
+    const AppState &m_state;
+    QString m_folder;
+};
+} // namespace
+
+class TestStartBoxForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void design();
+    void countdownOnTheWindow();
+    void autoHideOffHidesLabelsAndStays();
+    void closeWays_data();
+    void closeWays();
+    void closeMarkHover();
+    void backgroundPicture();
+    void secondReminderReshowsTheSamePopup();
+};
+
+void TestStartBoxForm::design()
+{
+    AppState state;
+    TestFolder folder;
+    startboxform form(state, folder.path());
+
+    QCOMPARE(form.objectName(), QStringLiteral("startboxform"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quellmor电脑版|提醒窗口"));
+    QCOMPARE(form.size(), QSize(257, 196));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(form.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(form.pos(), LoadPlace());
+
+    struct Expected
+    {
+        const char *name;
+        QString text;
+        QRect place;
+    };
+    const Expected controls[] = {
+        {"Lab", QStringLiteral("180"), QRect(92, 112, 17, 13)},
+        {"Label1", QStringLiteral("秒后关闭"), QRect(116, 112, 53, 13)},
+        {"Label2", QStringLiteral("×"), QRect(242, 5, 11, 11)},
+    };
+    for (const Expected &c : controls) {
+        auto *label = form.findChild<QLabel *>(QLatin1String(c.name));
+        QVERIFY2(label, c.name);
+        QCOMPARE(label->text(), c.text);
+        QCOMPARE(label->geometry(), c.place);
+        QVERIFY(!label->autoFillBackground());
+    }
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Lab"))->palette().color(QPalette::WindowText),
+             QColor(0x80, 0x80, 0x80));
+
+    auto *ok = form.findChild<QPushButton *>(QStringLiteral("ComOK"));
+    auto *cancel = form.findChild<QPushButton *>(QStringLiteral("ComCancel"));
+    QVERIFY(ok && cancel);
+    QCOMPARE(ok->text(), QStringLiteral("打开主窗口"));
+    QCOMPARE(cancel->text(), QStringLiteral("不了下次吧"));
+    QCOMPARE(ok->geometry(), QRect(16, 128, 149, 25));
+    QCOMPARE(cancel->geometry(), QRect(16, 160, 149, 25));
+    QVERIFY(ok->font().bold());
+    QCOMPARE(ok->font().pointSizeF(), 10.5);
+
+    auto *tim = form.findChild<QTimer *>(QStringLiteral("Tim"));
+    QVERIFY(tim);
+    QCOMPARE(tim->interval(), 100);
+    QVERIFY(tim->isActive());
+}
+
+void TestStartBoxForm::countdownOnTheWindow()
+{
+    AppState state;
+    state.AutoHidePopup = true;
+    TestFolder folder;
+    QPointer<startboxform> form = new startboxform(state, folder.path());
+    form->findChild<QTimer *>(QStringLiteral("Tim"))->stop(); // the test drives the ticks
+    form->showReminder();
+    auto *lab = form->findChild<QLabel *>(QStringLiteral("Lab"));
+    QVERIFY(lab->isVisible());
+    QCOMPARE(lab->text(), QStringLiteral("180"));
+
+    form->tick();
+    QCOMPARE(lab->text(), QStringLiteral("179"));
+    QCOMPARE(form->pos(), LoadPlace());
+    form->tick();
+    QCOMPARE(form->pos(), RaisedPlace());
+    for (int t = 3; t <= 1799; ++t)
+        form->tick();
+    QCOMPARE(lab->text(), QStringLiteral("0"));
+    QVERIFY(!Destroyed(form));
+    form->tick();
+    QVERIFY(Destroyed(form));
+}
+
+void TestStartBoxForm::autoHideOffHidesLabelsAndStays()
+{
+    AppState state;
+    state.AutoHidePopup = false;
+    TestFolder folder;
+    QPointer<startboxform> form = new startboxform(state, folder.path());
+    form->findChild<QTimer *>(QStringLiteral("Tim"))->stop();
+    form->showReminder();
+    QVERIFY(form->findChild<QLabel *>(QStringLiteral("Lab"))->isHidden());
+    QVERIFY(form->findChild<QLabel *>(QStringLiteral("Label1"))->isHidden());
+    for (int t = 1; t <= 2000; ++t)
+        form->tick();
+    QVERIFY(!Destroyed(form));
+    QCOMPARE(form->pos(), RaisedPlace());
+
+    // Switched on later: the labels stay hidden, the caption runs, but the
+    // count is past zero, so it never closes by itself.
+    state.AutoHidePopup = true;
+    form->tick();
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Lab"))->text(), QStringLiteral("-21"));
+    QVERIFY(form->findChild<QLabel *>(QStringLiteral("Lab"))->isHidden());
+    QVERIFY(!Destroyed(form));
+    delete form;
+}
+
+void TestStartBoxForm::closeWays_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("openRequests");
+
+    QTest::newRow("ComOK") << "ComOK" << 1;
+    QTest::newRow("ComCancel") << "ComCancel" << 0;
+    QTest::newRow("Label2") << "Label2" << 0;
+}
+
+void TestStartBoxForm::closeWays()
+{
+    QFETCH(QString, control);
+    QFETCH(int, openRequests);
+    AppState state;
+    TestFolder folder;
+    QPointer<startboxform> form = new startboxform(state, folder.path());
+    form->showReminder();
+    QSignalSpy spy(form.data(), &startboxform::openMainRequested);
+
+    auto *widget = form->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(spy.count(), openRequests);
+    QVERIFY(Destroyed(form));
+}
+
+void TestStartBoxForm::closeMarkHover()
+{
+    AppState state;
+    TestFolder folder;
+    startboxform form(state, folder.path());
+    form.showReminder();
+    auto *mark = form.findChild<QLabel *>(QStringLiteral("Label2"));
+    auto moveOver = [](QWidget *w, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+
+    moveOver(mark, QPoint(5, 5));
+    QVERIFY(mark->autoFillBackground());
+    QCOMPARE(mark->palette().color(QPalette::Window), mark->palette().color(QPalette::Button));
+    moveOver(&form, QPoint(100, 40));
+    QVERIFY(!mark->autoFillBackground());
+
+    moveOver(mark, QPoint(5, 5));
+    QVERIFY(mark->autoFillBackground());
+    // Leaving across the edge straight from the mark keeps it lit until the
+    // pointer next moves over the bare window.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(mark, &leave);
+    QVERIFY(mark->autoFillBackground());
+    moveOver(&form, QPoint(100, 40));
+    QVERIFY(!mark->autoFillBackground());
+}
+
+void TestStartBoxForm::backgroundPicture()
+{
+    AppState state;
+    TestFolder withPicture;
+    QImage picture(257, 195, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x60, 0xA0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG"); // read by content, whatever the name says
+    withPicture.write(QStringLiteral("img/startbox.gif"), bytes);
+
+    startboxform drawn(state, withPicture.path());
+    const QImage face = drawn.grab().toImage();
+    QCOMPARE(face.pixelColor(40, 40), QColor(0x20, 0x60, 0xA0));
+
+    TestFolder without;
+    startboxform plain(state, without.path());
+    const QColor bare = plain.grab().toImage().pixelColor(40, 40);
+    QVERIFY2(bare.lightness() > 200, qPrintable(bare.name()));
+}
+
+void TestStartBoxForm::secondReminderReshowsTheSamePopup()
+{
+    AppState state;
+    state.RemindHours = 1;
+    state.AutoHidePopup = true;
+    ManualClock clock;
+    TestFolder folder;
+    PopupTarget target(state, folder.path());
+    RemindClock remind(state, clock, target);
+    ArmReminderAtStart(state, clock, false);
+
+    for (int i = 0; i < 3601; ++i)
+        remind.tick();
+    QCOMPARE(target.created, 1);
+    QPointer<startboxform> first = target.popup;
+    QVERIFY(first && first->isVisible());
+    first->findChild<QTimer *>(QStringLiteral("Tim"))->stop();
+    QCOMPARE(first->focusWidget(), first->findChild<QWidget *>(QStringLiteral("ComCancel")));
+
+    for (int t = 0; t < 250; ++t)
+        first->tick();
+    // Meanwhile the user has put the focus elsewhere on the pop-up.
+    first->findChild<QWidget *>(QStringLiteral("ComOK"))->setFocus();
+
+    for (int i = 0; i < 3601; ++i)
+        remind.tick();
+    QCOMPARE(target.created, 1);
+    QCOMPARE(target.popup.data(), first.data());
+    QCOMPARE(first->ticksLeft(), 1550); // its countdown ran on
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("Lab"))->text(), QStringLiteral("155"));
+    QCOMPARE(first->focusWidget(), first->findChild<QWidget *>(QStringLiteral("ComCancel")));
+
+    // Once closed, the next reminder opens a fresh one.
+    first->close();
+    QVERIFY(Destroyed(first));
+    for (int i = 0; i < 3601; ++i)
+        remind.tick();
+    QCOMPARE(target.created, 2);
+    QVERIFY(target.popup);
+    QCOMPARE(target.popup->ticksLeft(), 1800);
+}
+
+QTEST_MAIN(TestStartBoxForm)
+#include "tst_startboxform.moc"
