@@ -10,13 +10,6 @@
 
 namespace {
 
-QColor Rgb(QRgb v, int alpha = 255)
-{
-    QColor c = QColor::fromRgb(v);
-    c.setAlpha(alpha);
-    return c;
-}
-
 // The largest font, from pixelSize down, whose text fits the width.
 QFont Fitting(const QString &text, int pixelSize, bool bold, double width)
 {
@@ -32,16 +25,13 @@ QImage DrawTip(const QString &text)
     QImage img(234, 30, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 30);
-    g.setColorAt(0, QColor(0xf7, 0xfc, 0xf5));
-    g.setColorAt(1, QColor(0xe2, 0xf0, 0xdc));
-    p.fillRect(img.rect(), g);
+    FillTopToBottom(p, img.rect(), QColor(0xf7, 0xfc, 0xf5), QColor(0xe2, 0xf0, 0xdc));
     p.setPen(QPen(QColor(0xb9, 0xd8, 0xae), 1));
     p.drawLine(QPointF(0, 29.5), QPointF(234, 29.5));
     p.drawImage(QPointF(6, 5), DrawProgramIcon(20));
     const QRectF room(32, 0, 198, 30);
     p.setFont(Fitting(text, 14, false, room.width()));
-    p.setPen(Rgb(FaceColors::LeafDark));
+    p.setPen(FaceColor(FaceColors::LeafDark));
     p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
     return img;
 }
@@ -73,7 +63,7 @@ QImage DrawAdvert(int variant)
     if (variant == 0) {
         QLinearGradient g(0, 0, 224, 76);
         g.setColorAt(0, QColor(0x3f, 0xa6, 0x4a));
-        g.setColorAt(1, Rgb(FaceColors::LeafDark));
+        g.setColorAt(1, FaceColor(FaceColors::LeafDark));
         p.fillRect(img.rect(), g);
         // Rings of the chart, large and faint, behind the text.
         p.setPen(QPen(QColor(255, 255, 255, 28), 6));
@@ -94,11 +84,11 @@ QImage DrawAdvert(int variant)
         veil.setColorAt(0.55, QColor(255, 255, 255, 190));
         veil.setColorAt(1, QColor(255, 255, 255, 0));
         p.fillRect(img.rect(), veil);
-        p.setPen(Rgb(FaceColors::LeafDark));
+        p.setPen(FaceColor(FaceColors::LeafDark));
         p.setFont(FaceFont(20, true));
         p.drawText(QRectF(12, 8, 200, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("护眼从远眺开始"));
         p.setFont(FaceFont(12));
-        p.setPen(Rgb(FaceColors::Ink));
+        p.setPen(FaceColor(FaceColors::Ink));
         p.drawText(QRectF(12, 42, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("每小时，远眺一会儿"));
     }
     p.setPen(QPen(QColor(0, 0, 0, 40), 1));
@@ -115,19 +105,16 @@ QImage DrawStartBox()
     QImage img(257, 195, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 195);
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, QColor(0xee, 0xf6, 0xea));
-    p.fillRect(img.rect(), g);
+    FillTopToBottom(p, img.rect(), Qt::white, QColor(0xee, 0xf6, 0xea));
 
-    PaintLogo(p, {10, 8}, 22, Rgb(FaceColors::Leaf));
-    p.setPen(QPen(Rgb(FaceColors::Leaf), 2));
+    PaintLogo(p, {10, 8}, 22, FaceColor(FaceColors::Leaf));
+    p.setPen(QPen(FaceColor(FaceColors::Leaf), 2));
     p.drawLine(QPointF(0, 38), QPointF(257, 38));
 
-    p.setPen(Rgb(FaceColors::LeafDark));
+    p.setPen(FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(19, true));
     p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("眼睛累了吗？"));
-    p.setPen(Rgb(FaceColors::Ink));
+    p.setPen(FaceColor(FaceColors::Ink));
     p.setFont(FaceFont(14));
     p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("休息几分钟吧！"));
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/connectivity.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 #include "ui/feedpanel.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QStringEncoder>
@@ -121,10 +121,10 @@ int main(int argc, char **argv)
     WritePicture(folder + QStringLiteral("/web/img/ADimg.gif"), QSize(228, 76));
 
     Rwini ini(folder);
-    ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/13 8:00:00"));
-    ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newdata"), QStringLiteral("2026/12/10"));
-    ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), QStringLiteral(".jpg"));
-    ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QStringLiteral(".jpg"));
+    Settings::Write(ini, Settings::DownData, QStringLiteral("2026/12/13 8:00:00"));
+    Settings::Write(ini, Settings::NewData, QStringLiteral("2026/12/10"));
+    Settings::Write(ini, Settings::NewsImgType, QStringLiteral(".jpg"));
+    Settings::Write(ini, Settings::AdImgType, QStringLiteral(".jpg"));
 
     QNetworkAccessManager net;
     Online online;
@@ -154,8 +154,8 @@ int main(int argc, char **argv)
     Print("LoadFeed(true), default GB2312 feed", Time([&] { loader.LoadFeed(true); }));
     Print("ShowFeed, default feed pictures",
           Time([&] { ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel); }));
-    const bool sane = state.FeedItems[14][0] == QLatin1String("defaultxml") && !panel.Imgbizhi->pixmap().isNull();
+    const bool sane = IsDefaultFeed(state.FeedItems) && !panel.Imgbizhi->pixmap().isNull();
     std::printf("last load: %s, row 14 \"%s\", news picture %s\n", qPrintable(state.FeedFile),
-                qPrintable(state.FeedItems[14][0]), sane ? "shown" : "MISSING");
+                qPrintable(state.FeedItems[AdvertRow].title), sane ? "shown" : "MISSING");
     return sane ? 0 : 1;
 }

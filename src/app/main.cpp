@@ -1,6 +1,7 @@
-// The composition root: builds the real clock, settings store, network and
-// windows, and wires them.
+// The composition root: builds the real clock, settings store, network,
+// program controller and windows, and wires them.
 
+#include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
@@ -9,7 +10,7 @@
 #include "platform/termination.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
-#include "ui/mainform.h"
+#include "ui/programwindowset.h"
 
 #include <QApplication>
 #include <QFont>
@@ -52,22 +53,25 @@ int main(int argc, char *argv[])
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
 
-    MainDeps deps{
-        state,  clock,      ini,     folder,      QStringLiteral(QUELLMOR_WEB_HOST), QStringLiteral(QUELLMOR_DATA_HOST),
-        opener, *autostart, network, connectivity};
-    mainform window(deps);
+    const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);
+    ProgramWindowSet windows(WindowDeps{state, clock, ini, folder, webHost, opener, *autostart});
+    ProgramController controller(ProgramDeps{state, clock, ini, folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
+                                             opener, network, connectivity},
+                                 windows);
+    windows.attach(controller);
     // Told from the event loop: a problem can be found in the middle of a
     // window's own work.
-    ini.setProblemHandler([&window](const QString &message) {
+    ini.setProblemHandler([&windows, &controller](const QString &message) {
         QMetaObject::invokeMethod(
-            &window, [&window, message] { window.ReportProblem(message); }, Qt::QueuedConnection);
+            &windows, [&controller, message] { controller.ReportProblem(message); }, Qt::QueuedConnection);
     });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &mainform::ActivateFromOtherStart);
-    QObject::connect(&window, &mainform::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
+                     [&controller] { controller.ActivateFromOtherStart(); });
+    QObject::connect(&windows, &ProgramWindowSet::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ending with the session still closes the run log.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &mainform::Exit);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &windows, [&controller] { controller.Exit(); });
     QuitOnTerminationSignals(app);
 
-    window.load(mainform::StartedBySystem(QCoreApplication::arguments()));
+    controller.Load(ProgramController::StartedBySystem(QCoreApplication::arguments()));
     return app.exec();
 }

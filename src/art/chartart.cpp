@@ -1,5 +1,7 @@
 #include "chartart.h"
 
+#include "faceart.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 namespace {
 constexpr int Bands = 20;
 constexpr double Narrowing = 0.86; // each band is this much thinner than the one outside it
-const QColor Green(0x2f, 0x8f, 0x3a);
+const QColor Green = FaceColor(FaceColors::Leaf);
 const QColor White(0xff, 0xff, 0xff);
 } // namespace
 

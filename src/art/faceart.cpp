@@ -11,13 +11,6 @@
 
 namespace {
 
-QColor Rgb(QRgb v, int alpha = 255)
-{
-    QColor c = QColor::fromRgb(v);
-    c.setAlpha(alpha);
-    return c;
-}
-
 // A hill line made of a few overlaid sine waves, closed down to the bottom of
 // the scene, so each layer reads as a soft, irregular ridge.
 QPainterPath HillPath(double w, double h, double base, double amplitude, double phase, double waves)
@@ -103,15 +96,15 @@ void PaintLedCell(QPainter &p, int digit)
     for (int i = 0; i < 7; ++i) {
         if (lit & (1 << i))
             continue;
-        p.setBrush(Rgb(FaceColors::LedUnlit));
+        p.setBrush(FaceColor(FaceColors::LedUnlit));
         p.drawPolygon(segs[i]);
     }
     // A faint halo around the lit segments, as a real LED glows.
     for (int i = 0; i < 7; ++i) {
         if (!(lit & (1 << i)))
             continue;
-        p.setPen(QPen(Rgb(FaceColors::LedLit, 60), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Rgb(FaceColors::LedLit));
+        p.setPen(QPen(FaceColor(FaceColors::LedLit, 60), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(FaceColor(FaceColors::LedLit));
         p.drawPolygon(segs[i]);
     }
 }
@@ -129,7 +122,7 @@ void PaintTab(QPainter &p, const QRectF &r, const QString &text)
     path.closeSubpath();
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(0x45, 0xa5, 0x4f));
-    g.setColorAt(1, Rgb(FaceColors::Leaf));
+    g.setColorAt(1, FaceColor(FaceColors::Leaf));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawPath(path);
@@ -149,6 +142,21 @@ void PaintPanel(QPainter &p, const QRectF &r)
 }
 
 } // namespace
+
+QColor FaceColor(QRgb rgb, int alpha)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlpha(alpha);
+    return c;
+}
+
+void FillTopToBottom(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(r, g);
+}
 
 QFont FaceFont(int pixelSize, bool bold)
 {
@@ -252,7 +260,7 @@ QImage DrawProgramIcon(int size)
         if (i % 2 == 0) {
             QLinearGradient g(r.topLeft(), r.bottomRight());
             g.setColorAt(0, QColor(0x4c, 0xb0, 0x55));
-            g.setColorAt(1, Rgb(FaceColors::LeafDark));
+            g.setColorAt(1, FaceColor(FaceColors::LeafDark));
             p.setBrush(g);
         } else {
             p.setBrush(Qt::white);
@@ -265,7 +273,7 @@ QImage DrawProgramIcon(int size)
 QImage DrawHintIcon()
 {
     QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(Rgb(FaceColors::TipGround));
+    img.fill(FaceColor(FaceColors::TipGround));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -283,7 +291,7 @@ QImage DrawHintIcon()
 QImage DrawLedDigit(int digit)
 {
     QImage img(24, 35, QImage::Format_RGB32);
-    img.fill(Rgb(FaceColors::LedGround));
+    img.fill(FaceColor(FaceColors::LedGround));
     QPainter p(&img);
     PaintLedCell(p, digit);
     return img;
@@ -292,11 +300,11 @@ QImage DrawLedDigit(int digit)
 QImage DrawLedPoint()
 {
     QImage img(9, 38, QImage::Format_RGB32);
-    img.fill(Rgb(FaceColors::LedGround));
+    img.fill(FaceColor(FaceColors::LedGround));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Rgb(FaceColors::LedLit, 60), 2.0));
-    p.setBrush(Rgb(FaceColors::LedLit));
+    p.setPen(QPen(FaceColor(FaceColors::LedLit, 60), 2.0));
+    p.setBrush(FaceColor(FaceColors::LedLit));
     p.drawEllipse(QPointF(4.5, LedBottom), 2.3, 2.3);
     return img;
 }
@@ -320,37 +328,34 @@ QRectF PaintLogo(QPainter &p, QPointF topLeft, int iconSize, QColor textColor)
 QImage DrawMainFace(const QString &webHost)
 {
     QImage img(670, 450, QImage::Format_RGB32);
-    img.fill(Rgb(FaceColors::Paper));
+    img.fill(FaceColor(FaceColors::Paper));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // Header.
-    QLinearGradient head(0, 0, 0, 84);
-    head.setColorAt(0, Qt::white);
-    head.setColorAt(1, QColor(0xea, 0xf4, 0xe5));
-    p.fillRect(QRectF(0, 0, 670, 84), head);
-    const QRectF logo = PaintLogo(p, {16, 14}, 40, Rgb(FaceColors::Leaf));
+    FillTopToBottom(p, QRectF(0, 0, 670, 84), Qt::white, QColor(0xea, 0xf4, 0xe5));
+    const QRectF logo = PaintLogo(p, {16, 14}, 40, FaceColor(FaceColors::Leaf));
     p.setFont(FaceFont(12));
-    p.setPen(Rgb(FaceColors::InkSoft));
+    p.setPen(FaceColor(FaceColors::InkSoft));
     p.drawText(QRectF(logo.left() + 1, 58, 180, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("电脑版 · 远眺护眼，关爱双眼"));
 
     // The usage counter: caption left of the LED digits, the digits' dark
     // panel, and the per-cent sign after them.
     p.setFont(FaceFont(15, true));
-    p.setPen(Rgb(FaceColors::LeafDark));
+    p.setPen(FaceColor(FaceColors::LeafDark));
     p.drawText(QRectF(196, 26, 136, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("今日用眼健康指数"));
     p.setFont(FaceFont(11));
-    p.setPen(Rgb(FaceColors::InkSoft));
+    p.setPen(FaceColor(FaceColors::InkSoft));
     p.drawText(QRectF(196, 50, 136, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("远眺时间占开机时间"));
     const QRectF led(338.5, 22.5, 126, 50);
     p.setPen(QPen(QColor(0x2e, 0x5a, 0x36), 1));
-    p.setBrush(Rgb(FaceColors::LedGround));
+    p.setBrush(FaceColor(FaceColors::LedGround));
     p.drawRoundedRect(led, 6, 6);
     p.drawImage(QPointF(344, 28), DrawLedDigit(-1)); // the tens place when it is dark
     p.setFont(FaceFont(26, true));
-    p.setPen(Rgb(FaceColors::LedLit));
+    p.setPen(FaceColor(FaceColors::LedLit));
     p.drawText(QRectF(436, 28, 26, 38), Qt::AlignCenter, QStringLiteral("%"));
 
     // A small slogan at the far right of the header.
@@ -387,10 +392,7 @@ QImage DrawMainFace(const QString &webHost)
     p.drawRect(QRectF(266.5, 225.5, 171, 131)); // around the news picture
 
     // Footer strip: the welcome line sits on its left, the address on its right.
-    QLinearGradient foot(0, 427, 0, 450);
-    foot.setColorAt(0, QColor(0x2f, 0x7d, 0x38));
-    foot.setColorAt(1, Rgb(FaceColors::LeafDark));
-    p.fillRect(QRectF(0, 427, 670, 23), foot);
+    FillTopToBottom(p, QRectF(0, 427, 670, 23), QColor(0x2f, 0x7d, 0x38), FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(12));
     p.setPen(QColor(0xdc, 0xf0, 0xd6));
     p.drawText(QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("官方网站：") + webHost);
@@ -400,7 +402,7 @@ QImage DrawMainFace(const QString &webHost)
 QImage DrawAboutFace(const QString &webHost)
 {
     QImage img(434, 281, QImage::Format_RGB32);
-    img.fill(Rgb(FaceColors::Paper));
+    img.fill(FaceColor(FaceColors::Paper));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -414,17 +416,17 @@ QImage DrawAboutFace(const QString &webHost)
     const int icon = 52;
     const QFontMetricsF fm(FaceFont(int(icon * 0.72), true));
     const double width = icon * 1.18 + fm.horizontalAdvance(QStringLiteral("Quellmor")) + 2;
-    const QRectF placed = PaintLogo(p, {(434 - width) / 2, 20}, icon, Rgb(FaceColors::LeafDark));
+    const QRectF placed = PaintLogo(p, {(434 - width) / 2, 20}, icon, FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(14));
-    p.setPen(Rgb(FaceColors::Ink));
+    p.setPen(FaceColor(FaceColors::Ink));
     p.drawText(QRectF(0, placed.bottom() + 6, 434, 20), Qt::AlignCenter, QStringLiteral("电脑版 · 远眺护眼，关爱双眼"));
-    p.setPen(QPen(Rgb(FaceColors::Leaf), 2));
+    p.setPen(QPen(FaceColor(FaceColors::Leaf), 2));
     p.drawLine(QPointF(0, 119), QPointF(434, 119));
 
     p.setPen(QPen(QColor(0xd6, 0xe6, 0xd0), 1));
     p.drawLine(QPointF(40, 214.5), QPointF(394, 214.5));
     p.setFont(FaceFont(11));
-    p.setPen(Rgb(FaceColors::InkSoft));
+    p.setPen(FaceColor(FaceColors::InkSoft));
     p.drawText(QRectF(0, 259, 434, 18), Qt::AlignCenter, QStringLiteral("Copyright © 2013 ") + webHost);
     return img;
 }
@@ -434,15 +436,12 @@ QImage DrawConfigFace()
     QImage img(667, 448, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, 0, 448);
-    ground.setColorAt(0, Qt::white);
-    ground.setColorAt(1, Rgb(FaceColors::Paper));
-    p.fillRect(img.rect(), ground);
+    FillTopToBottom(p, img.rect(), Qt::white, FaceColor(FaceColors::Paper));
 
     // Tip strip behind the hint icon and the tip line; flat, so the hint
     // icon's ground matches it.
     p.setPen(QPen(QColor(0xef, 0xd9, 0xa0), 1));
-    p.setBrush(Rgb(FaceColors::TipGround));
+    p.setBrush(FaceColor(FaceColors::TipGround));
     p.drawRoundedRect(QRectF(6.5, 15.5, 600, 27), 4, 4);
 
     // Mat under the decorative chart picture.
@@ -460,9 +459,9 @@ QImage DrawConfigFace()
 
     p.setPen(QPen(QColor(0xd6, 0xe6, 0xd0), 1));
     p.drawLine(QPointF(248, 378.5), QPointF(642, 378.5));
-    const QRectF logo = PaintLogo(p, {16, 414}, 20, Rgb(FaceColors::Leaf));
+    const QRectF logo = PaintLogo(p, {16, 414}, 20, FaceColor(FaceColors::Leaf));
     p.setFont(FaceFont(12));
-    p.setPen(Rgb(FaceColors::InkSoft));
+    p.setPen(FaceColor(FaceColors::InkSoft));
     p.drawText(QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("电脑版 · 设置"));
     return img;

@@ -26,6 +26,11 @@ constexpr QRgb LedUnlit = 0xff1d3a24;  // an unlit segment, faintly visible
 constexpr QRgb TipGround = 0xfffff8e1; // the settings dialog's tip strip behind the hint icon
 } // namespace FaceColors
 
+// A colour of the palette above, see-through by alpha (0 to 255). The
+// palette stays plain QRgb values so they can be constants and be compared
+// with the pixels of a picture.
+QColor FaceColor(QRgb rgb, int alpha = 255);
+
 // The main window's 670 x 450 face: logo, usage-counter caption with the LED
 // panel and its per-cent sign, the landscape band under the command buttons,
 // the two framed feed panels with their heading tabs, and the footer strip
@@ -50,6 +55,10 @@ QImage DrawHintIcon();
 QImage DrawLedDigit(int digit);
 // The 9 x 38 decimal point, its dot level with the digits' bottom segment.
 QImage DrawLedPoint();
+
+// Fills r with a blend from top at its upper edge to bottom at its lower
+// edge: the ground of faces and pictures, and their header and footer strips.
+void FillTopToBottom(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom);
 
 // A soft green landscape (sky, sun, hills, meadow, trees) filling r.
 // variant gives a few different scenes.

@@ -1,26 +1,108 @@
 #pragma once
 
-#include "state/appstate.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
 
+#include <array>
+#include <optional>
+
+struct AppState;
 class Rwini;
 
-// The installed defaults, taken by a setting that is empty or does not convert.
-namespace SettingDefaults {
-constexpr qint32 Delay = 5;
-constexpr qint32 Nexts = 1;
-constexpr bool Wstart = false;
-constexpr bool Minop = true;
-constexpr bool Autohide = true;
-// Bounds that keep the arithmetic sound for hand-edited values: a countdown
-// of at most 546 minutes stays within the 16-bit run-time display, and an
-// interval of at most 596523 hours keeps hours x 3600 within 32 bits.
-constexpr qint32 DelayMin = 1;
-constexpr qint32 DelayMax = 546;
-constexpr qint32 NextsMin = 1;
-constexpr qint32 NextsMax = 596523;
-} // namespace SettingDefaults
+// What a setting's value is, and so how it is written and read back.
+enum class SettingKind {
+    Int,       // a whole number, held to the key's bounds where it is used
+    Bool,      // "True" / "False"
+    Number,    // a count of seconds or a percentage, written in the default text of a double
+    DateTime,  // "yyyy/M/d H:mm:ss"
+    Date,      // a feed's date, as the feed writes it
+    Extension, // ".jpg", ".gif" or empty
+};
+
+// One key of config.ini. The installed value is what the installed file
+// holds; for Int and Bool keys it is also what a user setting that is empty
+// or does not convert falls back to.
+struct SettingKey
+{
+    const char *section;
+    const char *name;
+    SettingKind kind;
+    const char *installed;
+    // Int keys: the range that keeps the arithmetic sound for hand-edited
+    // values.
+    qint32 low = 0;
+    qint32 high = 0;
+};
+
+// The one table of settings: every key the program reads or writes, and
+// nowhere else a section or key name.
+namespace Settings {
+
+// [basec], the user's choices in the settings dialog. A countdown of at most
+// 546 minutes stays within the 16-bit run-time display, and an interval of
+// at most 596523 hours keeps hours x 3600 within 32 bits.
+inline constexpr SettingKey Delay{"basec", "delay", SettingKind::Int, "5", 1, 546};    // minutes on the chart
+inline constexpr SettingKey Nexts{"basec", "nexts", SettingKind::Int, "1", 1, 596523}; // hours between reminders
+inline constexpr SettingKey Wstart{"basec", "wstart", SettingKind::Bool, "False"};     // start with the system
+inline constexpr SettingKey Minop{"basec", "minop", SettingKind::Bool, "True"};        // close to the tray
+inline constexpr SettingKey Autohide{"basec", "autohide", SettingKind::Bool, "True"};  // reminder closes itself
+
+// [runtime], the usage statistic of the current counting period.
+// The program's start and the chart's opening, the moments the two counts
+// run from.
+inline constexpr SettingKey StartTime{"runtime", "starttime", SettingKind::DateTime, "2013/1/1 0:00:00"};
+inline constexpr SettingKey StartShow{"runtime", "startshow", SettingKind::DateTime, "2013/1/1 0:00:00"};
+inline constexpr SettingKey UseTime{"runtime", "usetime", SettingKind::Number, "0"};   // seconds on the chart
+inline constexpr SettingKey AllTime{"runtime", "alltime", SettingKind::Number, "0"};   // seconds the program ran
+inline constexpr SettingKey Baifenbi{"runtime", "baifenbi", SettingKind::Number, "0"}; // chart time in run time, %
+
+// [runlog], the feed: last download, date of the last feed seen, and the
+// extensions of its two downloaded pictures.
+inline constexpr SettingKey DownData{"runlog", "downdata", SettingKind::DateTime, "2013/1/1 0:00:00"};
+inline constexpr SettingKey NewData{"runlog", "newdata", SettingKind::Date, "2013/1/1"};
+inline constexpr SettingKey NewsImgType{"runlog", "newsimgtype", SettingKind::Extension, ""};
+inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extension, ""};
+
+inline constexpr std::array<const SettingKey *, 14> All{
+    &Delay,   &Nexts,   &Wstart,   &Minop,    &Autohide, &StartTime,   &StartShow,
+    &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType,
+};
+
+// The installed value of an Int key (plain digits) or a Bool key.
+constexpr qint32 InstalledInt(const SettingKey &key)
+{
+    qint32 n = 0;
+    for (const char *c = key.installed; *c; ++c)
+        n = n * 10 + (*c - '0');
+    return n;
+}
+constexpr bool InstalledBool(const SettingKey &key)
+{
+    return key.installed[0] == 'T';
+}
+
+// The stored text. A missing or empty value reads as empty, and a missing
+// key is added to the file with an empty value (the store writes back the
+// default it is given, and the table gives none).
+QString Read(Rwini &ini, const SettingKey &key);
+// Nothing when the stored text does not convert to the key's kind.
+std::optional<qint32> ReadInt(Rwini &ini, const SettingKey &key);
+std::optional<bool> ReadBool(Rwini &ini, const SettingKey &key);
+std::optional<double> ReadNumber(Rwini &ini, const SettingKey &key);
+std::optional<QDateTime> ReadDateTime(Rwini &ini, const SettingKey &key); // DateTime and Date keys
+
+// False when the value could not be saved (see Rwini::WriteIni).
+bool Write(Rwini &ini, const SettingKey &key, const QString &text);
+bool WriteInt(Rwini &ini, const SettingKey &key, qint32 value);
+bool WriteBool(Rwini &ini, const SettingKey &key, bool value);
+bool WriteNumber(Rwini &ini, const SettingKey &key, double value);
+bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
+
+} // namespace Settings
 
 // Reads the five user settings of section basec into state. A value that is
-// empty or does not convert takes its default; the file is left as it is.
-// Returns the keys that fell back, for the caller's information.
+// empty or does not convert takes its installed value, one out of bounds the
+// nearest bound; the file is left as it is. Returns the keys that fell back,
+// for the caller's information.
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

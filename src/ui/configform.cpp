@@ -7,6 +7,7 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,8 +28,6 @@ constexpr int DelayFirst = 3;
 constexpr int DelayLast = 15;
 constexpr int NextsFirst = 1;
 constexpr int NextsLast = 5;
-
-const QString Section = QStringLiteral("basec");
 
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QRect place)
 {
@@ -212,15 +211,15 @@ void configform::SaveSettings()
     }
 
     m_state.DelayMinutes = minutes;
-    m_ini.WriteIni(Section, QStringLiteral("delay"), QString::number(minutes));
+    Settings::WriteInt(m_ini, Settings::Delay, minutes);
     m_state.RemindHours = hours;
-    m_ini.WriteIni(Section, QStringLiteral("nexts"), QString::number(hours));
+    Settings::WriteInt(m_ini, Settings::Nexts, hours);
     m_state.AutoStart = autostartOn;
-    m_ini.WriteIni(Section, QStringLiteral("wstart"), DateText::BoolText(autostartOn));
+    Settings::WriteBool(m_ini, Settings::Wstart, autostartOn);
     m_state.MinimizeToTray = minimizeToTray;
-    m_ini.WriteIni(Section, QStringLiteral("minop"), DateText::BoolText(minimizeToTray));
+    Settings::WriteBool(m_ini, Settings::Minop, minimizeToTray);
     m_state.AutoHidePopup = autoHide;
-    m_ini.WriteIni(Section, QStringLiteral("autohide"), DateText::BoolText(autoHide));
+    Settings::WriteBool(m_ini, Settings::Autohide, autoHide);
 }
 
 void configform::closeEvent(QCloseEvent *event)

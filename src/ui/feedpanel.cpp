@@ -1,46 +1,39 @@
 #include "feedpanel.h"
 
+#include "ui/songfont.h"
+
 #include "logic/feed/feedcolor.h"
 #include "logic/feed/feeddownload.h"
 #include "logic/feed/feedpicture.h"
 #include "platform/datetext.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 
-#include <QLabel>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int NewsRow = 13;
-constexpr int AdvertRow = 14;
 constexpr int RightColumnLeft = 452;
 constexpr int LeftColumnLeft = 16;
+constexpr int HeadlineHeight = 16;
 
-QFont PanelFont(int pointSize)
+// SimSun asked for by name, as everywhere on the main window; bold is set
+// plainly off so only the feed's flag makes a headline bold.
+// A link on the main window's face: the face shows through it, and a mouse
+// move or press over it is its own and never the bare window's, which would
+// drag the window or drop the link look.
+ClickLabel *MakeLink(QWidget *parent, const QString &name, const QString &text, const QRect &geometry, double points)
 {
-    QFont font;
-    // The panel was laid out for SimSun; the other two draw the same
-    // characters at much the same width where SimSun is not installed.
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPointSize(pointSize);
-    return font;
-}
-
-QLabel *MakeLabel(QWidget *parent, const QString &name, int pointSize, int width)
-{
-    auto *label = new QLabel(parent);
+    auto *label = new ClickLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(PanelFont(pointSize));
-    label->setFixedSize(width, QFontMetrics(label->font()).height() + 2);
-    return label;
-}
-
-QLabel *MakePicture(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setScaledContents(true);
     label->setGeometry(geometry);
+    label->setFont(SongFont(points));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setMouseTracking(true);
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    label->setCursor(Qt::PointingHandCursor);
     return label;
 }
 
@@ -91,52 +84,71 @@ QImage DownloadedPicture(const Rwini &ini, const QString &programFolder, const Q
 
 } // namespace
 
+std::array<ClickLabel *, FeedHeadlineRows + 3> FeedPanel::Controls() const
+{
+    std::array<ClickLabel *, FeedHeadlineRows + 3> all{};
+    std::copy(Lablinebold.begin(), Lablinebold.end(), all.begin());
+    all[FeedHeadlineRows] = Imgbizhi;
+    all[FeedHeadlineRows + 1] = LabImgText;
+    all[FeedHeadlineRows + 2] = ImgAD;
+    return all;
+}
+
 FeedPanel CreateFeedPanel(QWidget *parent)
 {
     FeedPanel panel;
-    for (int n = 0; n < FeedHeadlines; ++n) {
-        const int pointSize = n == 0 ? 12 : 9;
-        const int width = n <= 7 ? 200 : 229;
-        panel.Lablinebold[n] = MakeLabel(parent, QStringLiteral("Lablinebold%1").arg(n), pointSize, width);
-        panel.Lablinebold[n]->move(HeadlinePosition(n));
+    // Placeholder captions until the feed is shown.
+    const QString headline = QStringLiteral("显示器视力保护色设置护眼神器");
+    for (int n = 0; n < FeedHeadlineRows; ++n) {
+        const QRect place(HeadlinePosition(n), QSize(n <= 7 ? 200 : 229, HeadlineHeight));
+        panel.Lablinebold[n] =
+            MakeLink(parent, QStringLiteral("Lablinebold%1").arg(n), headline, place, n == 0 ? 12 : 9);
     }
-    panel.Imgbizhi = MakePicture(parent, QStringLiteral("Imgbizhi"), QRect(268, 227, 168, 128));
-    panel.LabImgText = MakeLabel(parent, QStringLiteral("LabImgText"), 9, 171);
-    panel.LabImgText->move(268, 360);
-    panel.ImgAD = MakePicture(parent, QStringLiteral("ImgAD"), QRect(15, 340, 228, 76));
+    panel.Imgbizhi = MakeLink(parent, QStringLiteral("Imgbizhi"), QString(), QRect(268, 227, 168, 128), 9);
+    panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"), QStringLiteral("载绿色壁纸下载绿色壁纸下载"),
+                                QRect(268, 360, 171, HeadlineHeight), 9);
+    panel.ImgAD = MakeLink(parent, QStringLiteral("ImgAD"), QString(), QRect(15, 340, 228, 76), 9);
+    for (ClickLabel *picture : {panel.Imgbizhi, panel.ImgAD})
+        picture->setScaledContents(true);
+    // The caption starts in the link look the window gives it at rest: grey,
+    // and plainly not underlined.
+    QFont captionFont = panel.LabImgText->font();
+    captionFont.setUnderline(false);
+    panel.LabImgText->setFont(captionFont);
+    SetTextColor(panel.LabImgText, ColorFromBgr(FeedDefaultColorValue));
     return panel;
 }
 
 void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost, FeedPanel &panel)
 {
     FeedTable &items = state.FeedItems;
-    for (int n = 0; n < FeedHeadlines; ++n) {
-        QLabel *label = panel.Lablinebold[n];
-        label->setText(items[n][0]);
+    for (int n = 0; n < FeedHeadlineRows; ++n) {
+        ClickLabel *label = panel.Lablinebold[n];
+        label->setText(items[n].title);
         SetTextColor(label, FeedColor(items, n));
         // An empty or unreadable flag (an empty table, a hand-edited feed)
         // shows the headline plain.
-        SetBold(label, DateText::ToBool(items[n][3]).value_or(false));
+        SetBold(label, DateText::ToBool(items[n].bold).value_or(false));
         label->move(HeadlinePosition(n));
     }
 
-    panel.LabImgText->setText(items[NewsRow][0]);
+    panel.LabImgText->setText(items[NewsPictureRow].title);
     SetTextColor(panel.LabImgText, ColorFromBgr(FeedDefaultColorValue));
 
     const QString web = QStringLiteral("http://") + webHost;
-    const QString newsExtension = ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), QString());
+    const QString newsExtension = Settings::Read(ini, Settings::NewsImgType);
     QImage news = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/ImgNews"), newsExtension);
     if (news.isNull()) {
         news = LoadPicture(programFolder + QStringLiteral("/web/img/ImgNewsdefault.gif"));
-        items[NewsRow][1] = web + QStringLiteral("/bizhi");
+        items[NewsPictureRow].url = web + QStringLiteral("/bizhi");
     }
-    const QString adExtension = ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QString());
+    const QString adExtension = Settings::Read(ini, Settings::AdImgType);
     QImage advert = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/mainAD"), adExtension);
     if (advert.isNull()) {
         advert = LoadPicture(programFolder + QStringLiteral("/web/img/mainADdefault.gif"));
-        items[AdvertRow][1] = web + QStringLiteral("/");
+        items[AdvertRow].url = web + QStringLiteral("/");
     }
-    if (items[AdvertRow][0] == QLatin1String("defaultxml")) {
+    if (IsDefaultFeed(items)) {
         news = LoadPicture(programFolder + QStringLiteral("/web/img/Newsimg.gif"));
         advert = LoadPicture(programFolder + QStringLiteral("/web/img/ADimg.gif"));
     }

@@ -1,29 +1,19 @@
 #include "mainform.h"
 
 #include "art/faceart.h"
-#include "logic/chart/chartpicture.h"
-#include "logic/chart/runlog.h"
 #include "logic/feed/feedcolor.h"
-#include "logic/feed/feedloader.h"
-#include "platform/clock.h"
-#include "platform/datetext.h"
-#include "platform/openlink.h"
+#include "logic/program/programcontroller.h"
+#include "state/appstate.h"
 #include "state/rwini.h"
-#include "state/settings.h"
-#include "ui/aboutus.h"
 #include "ui/clicklabel.h"
-#include "ui/configform.h"
 #include "ui/feedpanel.h"
 #include "ui/hover.h"
 #include "ui/lednumber.h"
-#include "ui/showform.h"
-#include "ui/startboxform.h"
-#include "ui/traymodule.h"
+#include "ui/songfont.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -31,30 +21,17 @@
 
 #include <utility>
 
-const QString mainform::Title = QStringLiteral("Quellmor电脑版");
+namespace {} // namespace
 
-namespace {
-
-QFont SongFont(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
-
-mainform::mainform(const MainDeps &deps, QWidget *parent)
+mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString webHost, QWidget *parent)
     : QWidget(parent)
-    , m_state(deps.state)
-    , m_deps(deps)
-    , m_runLog(std::make_unique<RunLog>(deps.ini, deps.clock))
-    , m_remind(std::make_unique<RemindClock>(deps.state, deps.clock, static_cast<ReminderTarget &>(*this)))
-    , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
-                                                                  deps.programFolder, deps.dataHost}))
+    , m_state(state)
+    , m_ini(ini)
+    , m_programFolder(std::move(programFolder))
+    , m_webHost(std::move(webHost))
 {
     setObjectName(QStringLiteral("mainform"));
+    setWindowTitle(ProgramController::Title);
     // A fixed single border with a minimize box and no maximize box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -67,18 +44,15 @@ mainform::mainform(const MainDeps &deps, QWidget *parent)
 
     Timc = new QTimer(this);
     Timc->setObjectName(QStringLiteral("Timc"));
-    connect(Timc, &QTimer::timeout, this, [this] { m_remind->tick(); });
-
-    m_tray = new TrayModule(m_state, this);
-    connect(m_tray, &TrayModule::showRequested, this, &mainform::ShowFromTray);
-    connect(m_tray, &TrayModule::hideRequested, this, &mainform::HideToTray);
+    connect(Timc, &QTimer::timeout, this, [this] { forward([](ProgramController &c) { c.tick(); }); });
 }
 
 mainform::~mainform() = default;
 
-bool mainform::StartedBySystem(const QStringList &arguments)
+template <typename F> void mainform::forward(F &&command)
 {
-    return arguments.mid(1).join(QLatin1Char(' ')) == QLatin1String("sys");
+    if (m_controller)
+        command(*m_controller);
 }
 
 void mainform::buildControls()
@@ -96,9 +70,11 @@ void mainform::buildControls()
     comStart = button("comStart", QStringLiteral("倒计时模式"), 296);
     Comhand = button("Comhand", QStringLiteral("手动模式"), 416);
     ComHide = button("ComHide", QStringLiteral("关闭窗口"), 536);
-    connect(comStart, &QPushButton::clicked, this, [this] { StartChart(true); });
-    connect(Comhand, &QPushButton::clicked, this, [this] { StartChart(false); });
-    connect(ComHide, &QPushButton::clicked, this, &mainform::HideToTray);
+    connect(comStart, &QPushButton::clicked, this,
+            [this] { forward([](ProgramController &c) { c.StartChart(true); }); });
+    connect(Comhand, &QPushButton::clicked, this,
+            [this] { forward([](ProgramController &c) { c.StartChart(false); }); });
+    connect(ComHide, &QPushButton::clicked, this, [this] { forward([](ProgramController &c) { c.HideToTray(); }); });
 
     auto label = [this]<typename L>(L *l, const char *name, const QRect &place) {
         l->setObjectName(QString::fromLatin1(name));
@@ -117,7 +93,8 @@ void mainform::buildControls()
     LabConfig->setFont(configFont);
     LabConfig->setStyleSheet(QStringLiteral("color: gray;"));
     LabConfig->setCursor(Qt::PointingHandCursor);
-    connect(LabConfig, &ClickLabel::clicked, this, [this] { OpenSettings(false); });
+    connect(LabConfig, &ClickLabel::clicked, this,
+            [this] { forward([](ProgramController &c) { c.OpenSettings(false); }); });
 
     labTip = label(new QLabel(this), "labTip", QRect(300, 120, 333, 17));
 
@@ -130,32 +107,21 @@ void mainform::buildControls()
         imgLED[i] = led;
     }
 
-    for (int i = 0; i < 13; ++i) {
-        auto *headline = label(new ClickLabel(QStringLiteral("显示器视力保护色设置护眼神器"), this), "Lablinebold",
-                               QRect(i < 8 ? 452 : 16, 0, i < 8 ? 200 : 229, 16));
-        headline->setObjectName(QStringLiteral("Lablinebold%1").arg(i));
-        headline->setFont(SongFont(i == 0 ? 12 : 9));
-        headline->setCursor(Qt::PointingHandCursor);
-        connect(headline, &ClickLabel::clicked, this,
-                [this, i] { OpenLink(m_state.FeedItems[i][1], m_deps.programFolder, m_deps.opener); });
-        Lablinebold[i] = headline;
-    }
-
-    Imgbizhi = label(new ClickLabel(this), "Imgbizhi", QRect(268, 227, 168, 128));
-    LabImgText = label(new ClickLabel(QStringLiteral("载绿色壁纸下载绿色壁纸下载"), this), "LabImgText",
-                       QRect(268, 360, 171, 16));
-    ImgAD = label(new ClickLabel(this), "ImgAD", QRect(15, 340, 228, 76));
-    for (ClickLabel *picture : {Imgbizhi, ImgAD})
-        picture->setScaledContents(true);
-    for (ClickLabel *clickable : {Imgbizhi, LabImgText, ImgAD})
-        clickable->setCursor(Qt::PointingHandCursor);
-    connect(Imgbizhi, &ClickLabel::clicked, this,
-            [this] { OpenLink(m_state.FeedItems[13][1], m_deps.programFolder, m_deps.opener); });
-    connect(LabImgText, &ClickLabel::clicked, this,
-            [this] { OpenLink(m_state.FeedItems[13][1], m_deps.programFolder, m_deps.opener); });
+    m_panel = CreateFeedPanel(this);
+    Lablinebold = m_panel.Lablinebold;
+    Imgbizhi = m_panel.Imgbizhi;
+    LabImgText = m_panel.LabImgText;
+    ImgAD = m_panel.ImgAD;
+    for (ClickLabel *link : m_panel.Controls())
+        link->installEventFilter(this);
+    for (int i = 0; i < FeedHeadlineRows; ++i)
+        connect(Lablinebold[i], &ClickLabel::clicked, this,
+                [this, i] { forward([i](ProgramController &c) { c.OpenFeedLink(i); }); });
+    for (ClickLabel *news : {Imgbizhi, LabImgText})
+        connect(news, &ClickLabel::clicked, this,
+                [this] { forward([](ProgramController &c) { c.OpenFeedLink(NewsPictureRow); }); });
     connect(ImgAD, &ClickLabel::clicked, this,
-            [this] { OpenLink(m_state.FeedItems[14][1], m_deps.programFolder, m_deps.opener); });
-    setLinkLook(LabImgText, false, ColorFromBgr(FeedDefaultColorValue));
+            [this] { forward([](ProgramController &c) { c.OpenFeedLink(AdvertRow); }); });
 
     LabLink = label(new QLabel(WelcomeText(), this), "LabLink", QRect(16, 433, 388, 12));
     QFont linkFont = SongFont(9);
@@ -180,57 +146,14 @@ void mainform::buildTrayMenu()
     mnuWeb = item("mnuWeb", QStringLiteral("官方网站"));
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp0"));
     mnuExit = item("mnuExit", QStringLiteral("退出"));
-    connect(mnuShow, &QAction::triggered, this, &mainform::ToggleShow);
-    connect(mnuConfig, &QAction::triggered, this, [this] { OpenSettings(true); });
-    connect(mnuAbout, &QAction::triggered, this, &mainform::OpenAbout);
-    connect(mnuWeb, &QAction::triggered, this, &mainform::OpenWebSite);
-    connect(mnuExit, &QAction::triggered, this, &mainform::Exit);
-}
-
-void mainform::load(bool startedBySystem)
-{
-    const QStringList fellBack = LoadUserSettings(m_deps.ini, m_state);
-    if (!fellBack.isEmpty())
-        qWarning("quellmor: settings %s unreadable in config.ini; using their defaults",
-                 qPrintable(fellBack.join(QStringLiteral(", "))));
-    m_state.ConfigOpen = false;
-    ArmReminderAtStart(m_state, m_deps.clock, false);
-
-    setWindowTitle(Title);
-
-    m_tray->AddTrayIcon(this, mnuTray);
-    m_tray->SetTrayTip(Title);
-    Timc->start(1000);
-
-    if (startedBySystem)
-        ArmReminderAtStart(m_state, m_deps.clock, true);
-    centreOnScreen();
-    UpdateRunLog(0);
-    m_feed->LoadFeed(true);
-    ShowFeed();
-
-    if (!startedBySystem)
-        show();
-    else if (!m_tray->available())
-        waitForTray();
-}
-
-void mainform::waitForTray()
-{
-    // At log-in the panel that holds the tray often starts after the
-    // program: wait for it hidden. Without one in the end, the window must
-    // still be reachable, so it waits minimized on the taskbar instead.
-    auto *poll = new QTimer(this);
-    const int tries = std::max(1, m_deps.trayWaitMs / 250);
-    connect(poll, &QTimer::timeout, this, [this, poll, left = tries]() mutable {
-        if (m_tray->available() || isVisible() || m_ending) {
-            poll->deleteLater();
-        } else if (--left <= 0) {
-            poll->deleteLater();
-            showMinimized();
-        }
-    });
-    poll->start(std::min(250, m_deps.trayWaitMs));
+    auto command = [this](QAction *action, auto &&what) {
+        connect(action, &QAction::triggered, this, [this, what] { forward(what); });
+    };
+    command(mnuShow, [](ProgramController &c) { c.ToggleShow(); });
+    command(mnuConfig, [](ProgramController &c) { c.OpenSettings(true); });
+    command(mnuAbout, [](ProgramController &c) { c.OpenAbout(); });
+    command(mnuWeb, [](ProgramController &c) { c.OpenWebSite(); });
+    command(mnuExit, [](ProgramController &c) { c.Exit(); });
 }
 
 void mainform::centreOnScreen()
@@ -255,11 +178,11 @@ void mainform::ensureFace()
     if (m_everShown)
         return;
     m_everShown = true;
-    m_face = QPixmap::fromImage(DrawMainFace(m_deps.webHost));
+    m_face = QPixmap::fromImage(DrawMainFace(m_webHost));
     buildControls();
-    imgLED[2]->setPixmap(QPixmap(m_deps.programFolder + QStringLiteral("/img/led/point.gif")));
+    imgLED[2]->setPixmap(QPixmap(m_programFolder + QStringLiteral("/img/led/point.gif")));
     if (!m_pendingLed.isNull())
-        ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_deps.programFolder);
+        ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_programFolder);
     if (std::exchange(m_feedPending, false))
         ShowFeed();
 }
@@ -280,11 +203,10 @@ void mainform::showEvent(QShowEvent *event)
     });
 }
 
-void mainform::UpdateRunLog(int kind)
+void mainform::ShowLed(const QString &percentage)
 {
-    const QString percentage = m_runLog->UpdateRunLog(kind);
     if (m_everShown)
-        ShowLedNumber(percentage, imgLED, m_deps.programFolder);
+        ShowLedNumber(percentage, imgLED, m_programFolder);
     else
         m_pendingLed = percentage;
 }
@@ -295,237 +217,24 @@ void mainform::ShowFeed()
         m_feedPending = true;
         return;
     }
-    FeedPanel panel;
-    for (int i = 0; i < 13; ++i)
-        panel.Lablinebold[i] = Lablinebold[i];
-    panel.Imgbizhi = Imgbizhi;
-    panel.LabImgText = LabImgText;
-    panel.ImgAD = ImgAD;
-    ::ShowFeed(m_state, m_deps.ini, m_deps.programFolder, m_deps.webHost, panel);
+    ::ShowFeed(m_state, m_ini, m_programFolder, m_webHost, m_panel);
 }
 
-void mainform::ReportProblem(const QString &message)
+void mainform::focusControl(bool startButton)
 {
-    QWidget *front = QApplication::activeWindow();
-    if (!front && isVisible() && !isMinimized())
-        front = this;
-    if (!front && m_tray->ShowMessage(Title, message))
-        return;
-    auto *box = new QMessageBox(QMessageBox::Warning, Title, message, QMessageBox::Ok, front);
-    box->setObjectName(QStringLiteral("problemBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box->show();
+    ensureFace();
+    (startButton ? comStart : ComHide)->setFocus();
 }
-
-// Chart runs ------------------------------------------------------------------
-
-void mainform::StartChart(bool countdown)
-{
-    // A run already on screen keeps its start and its seconds.
-    if (m_state.ChartShowing)
-        return;
-    m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
-    Timc->stop();
-    if (!m_chart) {
-        m_chart = new showform(m_state, m_deps.clock, m_deps.programFolder, this);
-        connect(m_chart, &showform::runLogRequested, this, &mainform::UpdateRunLog);
-        connect(m_chart, &showform::feedRefreshRequested, this, [this] { m_feed->LoadFeed(false); });
-        connect(m_chart, &showform::unloaded, this, &mainform::onChartUnloaded);
-    }
-    m_chart->open();
-    m_state.RemindElapsed = 0;
-    UpdateRunLog(1);
-}
-
-void mainform::onChartUnloaded()
-{
-    if (m_ending)
-        return;
-    Timc->start(1000);
-    if (!m_state.ConfigOpen) {
-        show();
-        activateWindow();
-        ComHide->setFocus();
-    }
-}
-
-// Showing and hiding ----------------------------------------------------------
-
-void mainform::HideToTray()
-{
-    // Hiding also takes the window off the taskbar. Without a notification
-    // area a hidden window could not be reached again: minimize instead.
-    if (m_tray->available())
-        hide();
-    else
-        showMinimized();
-}
-
-void mainform::ShowFromTray()
-{
-    UpdateRunLog(3);
-    closeReminderPopup();
-    showNormal();
-    raise();
-    activateWindow();
-    comStart->setFocus();
-}
-
-void mainform::ToggleShow()
-{
-    if (isMinimized()) {
-        if (m_state.ConfigOpen)
-            return;
-        UpdateRunLog(3);
-        showNormal();
-        comStart->setFocus();
-    } else if (isVisible() || m_state.ConfigOpen) {
-        HideToTray();
-    } else {
-        UpdateRunLog(3);
-        closeReminderPopup();
-        show();
-        activateWindow();
-        comStart->setFocus();
-    }
-}
-
-void mainform::ActivateFromOtherStart()
-{
-    if (m_ending)
-        return;
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void mainform::closeReminderPopup()
-{
-    if (m_popup)
-        m_popup->close();
-}
-
-// Reminder clock --------------------------------------------------------------
-
-bool mainform::mainWindowShown()
-{
-    return isVisible();
-}
-
-void mainform::bringMainWindowForward()
-{
-    showNormal();
-    raise();
-    activateWindow();
-    comStart->setFocus();
-}
-
-void mainform::showReminderPopup()
-{
-    if (!m_popup) {
-        m_popup = new startboxform(m_state, m_deps.programFolder);
-        connect(m_popup, &startboxform::openMainRequested, this, [this] {
-            show(); // in its current state: a window hidden while minimized stays minimized
-            comStart->setFocus();
-        });
-    }
-    m_popup->showReminder();
-}
-
-void mainform::setTrayTip(const QString &text)
-{
-    m_tray->SetTrayTip(text);
-}
-
-void mainform::reloadLocalFeed()
-{
-    m_feed->LoadFeed(true);
-    ShowFeed();
-}
-
-// Dialogs ---------------------------------------------------------------------
-
-void mainform::OpenSettings(bool fromTrayMenu)
-{
-    if (fromTrayMenu && m_state.ChartShowing)
-        return;
-    hide();
-    if (fromTrayMenu)
-        closeReminderPopup();
-    if (!m_config) {
-        m_config = new configform(m_state, m_deps.ini, m_deps.clock, m_deps.autostart, m_deps.programFolder);
-        connect(m_config, &configform::unloaded, this, &mainform::onSettingsUnloaded);
-    }
-    m_config->show();
-    m_config->raise();
-    m_config->activateWindow();
-}
-
-void mainform::onSettingsUnloaded()
-{
-    if (m_ending)
-        return;
-    show();
-    activateWindow();
-}
-
-void mainform::OpenAbout()
-{
-    closeReminderPopup();
-    if (!m_about)
-        m_about = new aboutus(m_deps.webHost, m_deps.programFolder, m_deps.opener);
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
-}
-
-void mainform::OpenWebSite()
-{
-    OpenLink(QStringLiteral("http://") + m_deps.webHost, m_deps.programFolder, m_deps.opener);
-}
-
-// Ending ----------------------------------------------------------------------
 
 void mainform::closeEvent(QCloseEvent *event)
 {
-    // Only the user's own close from the title bar may be turned into hiding.
-    if (!m_ending && event->spontaneous() && m_state.MinimizeToTray) {
+    // The user's own close from the title bar comes as a spontaneous event;
+    // the controller decides whether that hides the window or ends the
+    // program. Without a controller there is nothing to keep the window for.
+    if (!m_controller || m_controller->MainCloseRequested(event->spontaneous()))
+        event->accept();
+    else
         event->ignore();
-        HideToTray();
-        return;
-    }
-    event->accept();
-    Exit();
-}
-
-void mainform::Exit()
-{
-    if (m_ending)
-        return;
-    m_ending = true;
-    unload();
-    // The other windows in the order they can have been opened; none of them
-    // brings the main window back while the program ends.
-    if (m_chart && m_state.ChartShowing)
-        m_chart->close();
-    if (m_config)
-        m_config->close();
-    closeReminderPopup();
-    if (m_about)
-        m_about->close();
-    hide();
-    Q_EMIT programEnded();
-}
-
-void mainform::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    Timc->stop();
-    UpdateRunLog(4);
-    m_tray->RemoveTrayIcon();
 }
 
 // Face, hints and hover -------------------------------------------------------
@@ -562,7 +271,7 @@ void mainform::hoverBareWindow()
 {
     labTip->setText(BareWindowHint(m_state.NextRemindTime));
     LabLink->setText(WelcomeText());
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < FeedHeadlineRows; ++i)
         setLinkLook(Lablinebold[i], false, FeedColor(m_state.FeedItems, i));
     setLinkLook(LabImgText, false, ColorFromBgr(FeedDefaultColorValue));
 }
@@ -575,15 +284,15 @@ void mainform::hoverControl(QObject *control)
         return;
     }
     if (control == ImgAD) {
-        LabLink->setText(m_state.FeedItems[14][1]);
+        LabLink->setText(m_state.FeedItems[AdvertRow].url);
     } else if (control == Imgbizhi || control == LabImgText) {
         setLinkLook(LabImgText, true, ColorFromBgr(FeedHoverColorValue));
-        LabLink->setText(m_state.FeedItems[13][1]);
+        LabLink->setText(m_state.FeedItems[NewsPictureRow].url);
     } else {
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < FeedHeadlineRows; ++i) {
             if (control == Lablinebold[i]) {
                 setLinkLook(Lablinebold[i], true, ColorFromBgr(FeedHoverColorValue));
-                LabLink->setText(m_state.FeedItems[i][1]);
+                LabLink->setText(m_state.FeedItems[i].url);
             }
         }
     }

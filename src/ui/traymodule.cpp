@@ -1,13 +1,10 @@
 #include "traymodule.h"
 
-#include "state/appstate.h"
-
 #include <QMenu>
 #include <QWidget>
 
-TrayModule::TrayModule(const AppState &state, QObject *parent)
+TrayModule::TrayModule(QObject *parent)
     : QObject(parent)
-    , m_state(state)
 {}
 
 TrayModule::~TrayModule()
@@ -62,18 +59,8 @@ bool TrayModule::available() const
 
 void TrayModule::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    // Only the single click toggles. A double click also brings a Trigger
+    // Only the single click counts. A double click also brings a Trigger
     // first, so it toggles once instead of flashing the window up and away.
-    if (reason != QSystemTrayIcon::Trigger || !m_owner)
-        return;
-    switch (DecideTrayClick(m_owner->isMinimized(), m_owner->isVisible(), m_state.ConfigOpen)) {
-    case TrayClickAction::Show:
-        emit showRequested();
-        break;
-    case TrayClickAction::Hide:
-        emit hideRequested();
-        break;
-    case TrayClickAction::Nothing:
-        break;
-    }
+    if (reason == QSystemTrayIcon::Trigger && m_owner)
+        emit clicked();
 }

@@ -6,24 +6,21 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
-struct AppState;
 class QMenu;
 class QWidget;
 
 // The program's icon in the notification area, from start-up to the end. It
 // shows the main window's icon and the tooltip the reminder clock keeps
-// current; a left click asks the main window to show or hide itself, a right
-// click opens the tray menu at the pointer.
+// current; a left click is reported (the controller decides what it does), a
+// right click opens the tray menu at the pointer.
 class TrayModule : public QObject
 {
     Q_OBJECT
 public:
-    // state: read for ConfigOpen at each click.
-    explicit TrayModule(const AppState &state, QObject *parent = nullptr);
+    explicit TrayModule(QObject *parent = nullptr);
     ~TrayModule() override;
 
     // Puts the icon up with owner's window icon and menu as its context menu.
-    // The owner's state (minimized, visible) decides what a left click does.
     void AddTrayIcon(QWidget *owner, QMenu *menu);
     // Cut to TrayTipMaxLength; the icon is only updated when the text changed.
     // A tip set before AddTrayIcon is shown once the icon is up.
@@ -42,16 +39,12 @@ public:
     const QString &tip() const { return m_tip.text(); }
 
 signals:
-    // A left click decided the main window comes back (the main window runs
-    // its show path: run log, pop-up closed, restored, comStart focused).
-    void showRequested();
-    // A left click decided the main window goes to the tray.
-    void hideRequested();
+    // A single left click on the icon.
+    void clicked();
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
-    const AppState &m_state;
     QPointer<QWidget> m_owner;
     QSystemTrayIcon *m_icon = nullptr;
     TrayTip m_tip;

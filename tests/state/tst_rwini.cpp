@@ -1,5 +1,4 @@
 #include "state/rwini.h"
-#include "state/settings.h"
 #include "support/fulldisk.h"
 #include "support/testfolder.h"
 
@@ -270,52 +269,6 @@ private Q_SLOTS:
         const QDateTime modified = QFileInfo(folder.file("config.ini")).lastModified();
         QVERIFY(ini.WriteIni("basec", "delay", "8"));
         QCOMPARE(QFileInfo(folder.file("config.ini")).lastModified(), modified);
-    }
-
-    void userSettingsFallBack_data()
-    {
-        QTest::addColumn<QByteArray>("basec");
-        QTest::addColumn<int>("delay");
-        QTest::addColumn<int>("nexts");
-        QTest::addColumn<bool>("wstart");
-        QTest::addColumn<bool>("minop");
-        QTest::addColumn<bool>("autohide");
-        QTest::addColumn<QStringList>("fellBack");
-        QTest::newRow("valid") << QByteArray("delay=10\nnexts=3\nwstart=True\nminop=false\nautohide=0\n") << 10 << 3
-                               << true << false << false << QStringList();
-        QTest::newRow("numbers as flags") << QByteArray("delay=3\nnexts=5\nwstart=-1\nminop=1\nautohide=0\n") << 3 << 5
-                                          << true << true << false << QStringList();
-        QTest::newRow("all empty") << QByteArray("delay=\nnexts=\nwstart=\nminop=\nautohide=\n") << 5 << 1 << false
-                                   << true << true << QStringList{"delay", "nexts", "wstart", "minop", "autohide"};
-        QTest::newRow("garbage") << QByteArray("delay=abc\nnexts=1x\nwstart=yes\nminop=True\nautohide=True\n") << 5 << 1
-                                 << false << true << true << QStringList{"delay", "nexts", "wstart"};
-        QTest::newRow("out of range") << QByteArray("delay=600\nnexts=0\nwstart=False\nminop=True\nautohide=True\n")
-                                      << 546 << 1 << false << true << true << QStringList();
-        QTest::newRow("negative and huge")
-            << QByteArray("delay=-5\nnexts=2000000\nwstart=False\nminop=True\nautohide=True\n") << 1 << 596523 << false
-            << true << true << QStringList();
-    }
-    void userSettingsFallBack()
-    {
-        QFETCH(QByteArray, basec);
-        QFETCH(int, delay);
-        QFETCH(int, nexts);
-        QFETCH(bool, wstart);
-        QFETCH(bool, minop);
-        QFETCH(bool, autohide);
-        QFETCH(QStringList, fellBack);
-        TestFolder folder;
-        folder.write("config.ini", "[basec]\n" + basec);
-        Rwini ini(folder.path());
-        AppState state;
-        QCOMPARE(LoadUserSettings(ini, state), fellBack);
-        QCOMPARE(state.DelayMinutes, delay);
-        QCOMPARE(state.RemindHours, nexts);
-        QCOMPARE(state.AutoStart, wstart);
-        QCOMPARE(state.MinimizeToTray, minop);
-        QCOMPARE(state.AutoHidePopup, autohide);
-        // The file keeps what it had.
-        QCOMPARE(folder.read("config.ini"), "[basec]\n" + basec);
     }
 };
 

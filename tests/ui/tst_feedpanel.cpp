@@ -2,12 +2,13 @@
 #include "logic/feed/feeddocument.h"
 #include "logic/feed/feedpicture.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
 #include "ui/feedpanel.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 
@@ -31,6 +32,36 @@ bool Near(const QColor &a, const QColor &b)
     return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
 }
 
+// Where each headline stands on the main window: the right column's first
+// (larger) one, three under it, four more below the news picture's row, and
+// the left column's five.
+const QList<QPoint> HeadlinePlaces = {{452, 227}, {452, 256}, {452, 279}, {452, 302}, {452, 337},
+                                      {452, 359}, {452, 381}, {452, 403}, {16, 229},  {16, 251},
+                                      {16, 273},  {16, 295},  {16, 317}};
+
+QSize HeadlineSize(int n)
+{
+    return {n <= 7 ? 200 : 229, 16};
+}
+
+// Counts the mouse moves, presses and releases an object is given.
+class MouseCounter : public QObject
+{
+public:
+    int moves = 0;
+    int buttons = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            ++moves;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            ++buttons;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestFeedPanel : public QObject
@@ -41,6 +72,9 @@ private slots:
     void cleanup();
     void feedColor_data();
     void feedColor();
+    void controls_data();
+    void controls();
+    void mouseStaysOnControls();
     void headlines();
     void emptyTable();
     void pictures_data();
@@ -98,39 +132,116 @@ void TestFeedPanel::feedColor()
     QFETCH(QString, name);
     QFETCH(QColor, color);
     FeedTable items{};
-    items[6][2] = name;
+    items[6].color = name;
     QCOMPARE(FeedColor(items, 6), color);
     QCOMPARE(ColorFromBgr(FeedHoverColorValue), QColor(199, 84, 140));
 }
 
+void TestFeedPanel::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index"); // in FeedPanel::Controls()
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("picture");
+    for (int n = 0; n < FeedHeadlineRows; ++n) {
+        const QString name = QStringLiteral("Lablinebold%1").arg(n);
+        QTest::newRow(qPrintable(name)) << name << n << QRect(HeadlinePlaces[n], HeadlineSize(n)) << (n == 0 ? 12 : 9)
+                                        << false;
+    }
+    QTest::newRow("Imgbizhi") << "Imgbizhi" << FeedHeadlineRows << QRect(268, 227, 168, 128) << 9 << true;
+    QTest::newRow("LabImgText") << "LabImgText" << FeedHeadlineRows + 1 << QRect(268, 360, 171, 16) << 9 << false;
+    QTest::newRow("ImgAD") << "ImgAD" << FeedHeadlineRows + 2 << QRect(15, 340, 228, 76) << 9 << true;
+}
+
+// The panel as the main window shows it before any feed: each control found
+// by its name on the window is the one the panel hands out, in its place, in
+// SimSun, with the hand cursor that marks a link.
+void TestFeedPanel::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QRect, place);
+    QFETCH(int, points);
+    QFETCH(bool, picture);
+
+    ClickLabel *control = m_panel.Controls()[index];
+    const QList<ClickLabel *> named = m_window->findChildren<ClickLabel *>(name);
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named.first(), control);
+    QCOMPARE(control->parentWidget(), m_window.get());
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(control->font().pointSizeF(), double(points));
+    QVERIFY(!control->font().bold());
+    QVERIFY(!control->font().underline());
+    QCOMPARE(control->cursor().shape(), Qt::PointingHandCursor);
+    // The face drawn under the panel shows through it.
+    QVERIFY(control->testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(control->hasScaledContents(), picture);
+    QVERIFY(control->isVisibleTo(m_window.get()));
+    if (name == QLatin1String("LabImgText"))
+        QCOMPARE(control->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+// The main window gives hints and the link look while the pointer is over a
+// control, and resets them (or drags itself) on a move or press over its bare
+// face: a control must see a plain move itself and pass none of it on.
+void TestFeedPanel::mouseStaysOnControls()
+{
+    MouseCounter window;
+    m_window->installEventFilter(&window);
+    for (ClickLabel *control : m_panel.Controls()) {
+        MouseCounter seen;
+        control->installEventFilter(&seen);
+        const QPointF inside(4, 4);
+        const QPointF global = control->mapToGlobal(inside);
+        QMouseEvent move(QEvent::MouseMove, inside, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &release);
+        control->removeEventFilter(&seen);
+        QVERIFY2(seen.moves == 1 && seen.buttons == 2, qPrintable(control->objectName()));
+        QVERIFY2(window.moves == 0 && window.buttons == 0, qPrintable(control->objectName()));
+    }
+}
+
 void TestFeedPanel::headlines()
 {
-    for (QLabel *label : m_panel.Lablinebold)
+    // Wherever they stood before, showing the feed puts them in their rows.
+    for (ClickLabel *label : m_panel.Lablinebold)
         label->move(0, 0);
     show();
 
-    const QList<QPoint> places = {{452, 227}, {452, 256}, {452, 279}, {452, 302}, {452, 337}, {452, 359}, {452, 381},
-                                  {452, 403}, {16, 229},  {16, 251},  {16, 273},  {16, 295},  {16, 317}};
     // The fixture's colour names and bold flags, row by row.
     const QColor red(199, 84, 140), blue(11, 134, 181), green(113, 170, 59), gray(106, 102, 109), plain(128, 128, 128);
     const QList<QColor> colors = {red, blue, green, gray, plain, plain, plain, blue, green, gray, red, blue, green};
     const QList<bool> bold = {true, false, true, false, true, false, false, true, false, true, false, true, false};
 
-    for (int n = 0; n < FeedHeadlines; ++n) {
-        const QLabel *label = m_panel.Lablinebold[n];
+    for (int n = 0; n < FeedHeadlineRows; ++n) {
+        const ClickLabel *label = m_panel.Lablinebold[n];
         QCOMPARE(label->objectName(), QStringLiteral("Lablinebold%1").arg(n));
-        QCOMPARE(label->text(), m_state.FeedItems[n][0]);
-        QCOMPARE(label->pos(), places[n]);
+        QCOMPARE(label->text(), m_state.FeedItems[n].title);
+        QCOMPARE(label->geometry(), QRect(HeadlinePlaces[n], HeadlineSize(n)));
         QCOMPARE(label->palette().color(QPalette::WindowText), colors[n]);
+        // The feed's flag sets bold and nothing else of the panel's font.
         QCOMPARE(label->font().bold(), bold[n]);
+        QCOMPARE(label->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(label->font().pointSize(), n == 0 ? 12 : 9);
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
     }
-    QCOMPARE(m_panel.Lablinebold[0]->font().pointSize(), 12);
-    QCOMPARE(m_panel.Lablinebold[1]->font().pointSize(), 9);
     QCOMPARE(m_panel.LabImgText->text(), QStringLiteral("本周壁纸：远山"));
     QCOMPARE(m_panel.LabImgText->palette().color(QPalette::WindowText), plain);
+    QVERIFY(!m_panel.LabImgText->font().bold());
+    QCOMPARE(m_panel.LabImgText->geometry(), QRect(268, 360, 171, 16));
     QCOMPARE(m_panel.Imgbizhi->geometry(), QRect(268, 227, 168, 128));
     QCOMPARE(m_panel.ImgAD->geometry(), QRect(15, 340, 228, 76));
-    QVERIFY(m_panel.Imgbizhi->hasScaledContents());
+    for (const ClickLabel *picture : {m_panel.Imgbizhi, m_panel.ImgAD}) {
+        QVERIFY(picture->hasScaledContents());
+        QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
+    }
 }
 
 void TestFeedPanel::emptyTable()
@@ -139,7 +250,7 @@ void TestFeedPanel::emptyTable()
     show();
     m_state.FeedItems = FeedTable{};
     show();
-    for (const QLabel *label : m_panel.Lablinebold) {
+    for (const ClickLabel *label : m_panel.Lablinebold) {
         QVERIFY(label->text().isEmpty());
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 128, 128));
         QVERIFY(!label->font().bold());
@@ -197,8 +308,8 @@ void TestFeedPanel::pictures()
     QFETCH(bool, newsLinkKept);
     QFETCH(bool, adLinkKept);
 
-    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), newsType);
-    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), QStringLiteral(".gif"));
+    QVERIFY(Settings::Write(*m_ini, Settings::NewsImgType, newsType));
+    QVERIFY(Settings::Write(*m_ini, Settings::AdImgType, QStringLiteral(".gif")));
     auto place = [this](const QString &relative, const QString &fixture) {
         if (!fixture.isEmpty())
             m_folder->write(relative,
@@ -214,7 +325,7 @@ void TestFeedPanel::pictures()
         place(QStringLiteral("web/img/ADimg.gif"), QStringLiteral("pic-cyan.gif"));
     }
     if (defaultFeed)
-        m_state.FeedItems[14][0] = QStringLiteral("defaultxml");
+        m_state.FeedItems[AdvertRow].title = QStringLiteral("defaultxml");
     // A picture from an earlier showing must not linger.
     m_panel.Imgbizhi->setPixmap(QPixmap(4, 4));
     m_panel.ImgAD->setPixmap(QPixmap(4, 4));
@@ -223,10 +334,11 @@ void TestFeedPanel::pictures()
 
     QVERIFY2(Near(Shown(m_panel.Imgbizhi), news), qPrintable(Shown(m_panel.Imgbizhi).name()));
     QVERIFY2(Near(Shown(m_panel.ImgAD), advert), qPrintable(Shown(m_panel.ImgAD).name()));
-    QCOMPARE(m_state.FeedItems[13][1], newsLinkKept ? QStringLiteral("http://www.quellmor.example/news/13.html")
-                                                    : QStringLiteral("http://www.quellmor.example/bizhi"));
-    QCOMPARE(m_state.FeedItems[14][1], adLinkKept ? QStringLiteral("http://www.quellmor.example/news/14.html")
-                                                  : QStringLiteral("http://www.quellmor.example/"));
+    QCOMPARE(m_state.FeedItems[NewsPictureRow].url, newsLinkKept
+                                                        ? QStringLiteral("http://www.quellmor.example/news/13.html")
+                                                        : QStringLiteral("http://www.quellmor.example/bizhi"));
+    QCOMPARE(m_state.FeedItems[AdvertRow].url, adLinkKept ? QStringLiteral("http://www.quellmor.example/news/14.html")
+                                                          : QStringLiteral("http://www.quellmor.example/"));
 }
 
 void TestFeedPanel::pictureLoads_data()

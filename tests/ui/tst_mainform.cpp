@@ -1,17 +1,21 @@
-#include "platform/autostart.h"
+#include "logic/program/programcontroller.h"
 #include "platform/clock.h"
-#include "platform/connectivity.h"
 #include "platform/datetext.h"
-#include "platform/openlink.h"
+#include "state/appstate.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
+#include "ui/aboutus.h"
 #include "ui/clicklabel.h"
+#include "ui/configform.h"
 #include "ui/mainform.h"
+#include "ui/programwindowset.h"
 #include "ui/showform.h"
+#include "ui/startboxform.h"
 #include "ui/traymodule.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -21,11 +25,15 @@
 #include <QTest>
 #include <QTimer>
 
+// The real windows, driven by the real controller: what the user sees of
+// the main window, and that each window carries out what the controller
+// asks. The controller's decisions themselves are tested without windows.
 namespace {
 
 const QDateTime Start(QDate(2026, 12, 13), QTime(9, 30, 0));
 
-// One program: its folder with the data set, its state and a main window.
+// One program: its folder with the data set, its state, the windows and the
+// controller.
 struct Program
 {
     explicit Program(const QByteArray &basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n")
@@ -33,10 +41,15 @@ struct Program
     {
         folder.write("config.ini", "[basec]\r\n" + basec);
         ini = std::make_unique<Rwini>(folder.path());
-        window = std::make_unique<mainform>(MainDeps{state, clock, *ini, folder.path(),
-                                                     QStringLiteral("www.example.test"), QStringLiteral("127.0.0.1:9"),
-                                                     opener, autostart, network, connectivity, 300});
+        windows = std::make_unique<ProgramWindowSet>(
+            WindowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart});
+        controller = std::make_unique<ProgramController>(
+            ProgramDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
+                        QStringLiteral("127.0.0.1:9"), opener, network, connectivity, 1},
+            *windows);
+        windows->attach(*controller);
     }
+    mainform &window() const { return windows->main(); }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
 
     TestFolder folder{TestFolder::WithDataSet};
@@ -47,7 +60,8 @@ struct Program
     QNetworkAccessManager network;
     FixedConnectivity connectivity{false};
     std::unique_ptr<Rwini> ini;
-    std::unique_ptr<mainform> window;
+    std::unique_ptr<ProgramWindowSet> windows;
+    std::unique_ptr<ProgramController> controller;
 };
 
 void MoveOver(QWidget *target)
@@ -73,43 +87,20 @@ class TestMainform : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void systemArgument_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("bySystem");
-        QTest::newRow("sys") << QStringList{"quellmor", "sys"} << true;
-        QTest::newRow("SYS") << QStringList{"quellmor", "SYS"} << false;
-        QTest::newRow("Sys") << QStringList{"quellmor", "Sys"} << false;
-        QTest::newRow("none") << QStringList{"quellmor"} << false;
-        QTest::newRow("sys and more") << QStringList{"quellmor", "sys", "x"} << false;
-    }
-    void systemArgument()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, bySystem);
-        QCOMPARE(mainform::StartedBySystem(arguments), bySystem);
-    }
-
     void startUp()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.windowTitle(), mainform::Title);
+        QCOMPARE(w.windowTitle(), ProgramController::Title);
         QCOMPARE(w.size(), QSize(667, 451));
         QVERIFY(w.Timc->isActive());
         QCOMPARE(w.Timc->interval(), 1000);
-        QCOMPARE(p.state.RemindHours, 3);
-        QCOMPARE(p.state.RemindElapsed, 0);
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3 * 3600)));
-        QVERIFY(!p.state.ConfigOpen);
-        QCOMPARE(p.read("runtime", "starttime"), DateText::DateTimeText(Start));
-        QCOMPARE(w.tray()->tip(), mainform::Title);
+        QCOMPARE(p.windows->tray().tip(), ProgramController::Title);
         // The default feed is on the panel.
-        QCOMPARE(p.state.FeedItems[14][0], QStringLiteral("defaultxml"));
         QVERIFY(!w.Lablinebold[0]->text().isEmpty());
-        QCOMPARE(w.Lablinebold[0]->text(), p.state.FeedItems[0][0]);
+        QCOMPARE(w.Lablinebold[0]->text(), p.state.FeedItems[0].title);
         QVERIFY(!w.Imgbizhi->pixmap().isNull());
         // The LED digits show the fresh day's 0.0: nothing, 0, point, 0.
         QVERIFY(w.imgLED[0]->pixmap().isNull());
@@ -124,38 +115,55 @@ private Q_SLOTS:
     void startUpBySystem()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(true);
+        mainform &w = p.window();
+        p.controller->Load(true);
         // No tray on the test platform: the window waits hidden for one to
-        // appear, then minimized, and is never shown.
+        // appear, then minimized; the heartbeat counts the wait.
         QVERIFY(!w.isVisible());
         QTRY_VERIFY(w.isVisible() && w.isMinimized());
-        QCOMPARE(p.state.RemindElapsed, 3 * 3600 - 3600);
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3600)));
-        // The first reminder comes 3601 ticks after the start.
-        for (int i = 0; i < 3600; ++i)
-            w.remindClock().tick();
-        QVERIFY(!w.reminderPopup());
-        w.remindClock().tick();
-        // A minimized window is restored rather than a pop-up opened.
+        // Its controls were never shown, yet a reminder restores it with
+        // comStart in focus.
+        for (int i = 0; i < 3601; ++i)
+            p.controller->tick();
         QVERIFY(w.isVisible() && !w.isMinimized());
-        QVERIFY(!w.reminderPopup());
+        QVERIFY(!p.windows->reminderPopup());
+        QCOMPARE(w.focusWidget(), w.comStart);
     }
 
-    void badSettingsStillStart()
+    void problemBoxes()
     {
-        Program p("delay=\r\nnexts=abc\r\nwstart=maybe\r\nminop=\r\nautohide=2x\r\n");
-        p.window->load(false);
-        QVERIFY(p.window->isVisible());
-        QCOMPARE(p.state.DelayMinutes, 5);
-        QCOMPARE(p.state.RemindHours, 1);
-        QCOMPARE(p.state.AutoStart, false);
-        QCOMPARE(p.state.MinimizeToTray, true);
-        QCOMPARE(p.state.AutoHidePopup, true);
-        QCOMPARE(p.read("basec", "nexts"), QStringLiteral("abc"));
+        Program p;
+        mainform &w = p.window();
+        auto boxes = [] {
+            QList<QMessageBox *> found;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+                    found << box;
+            }
+            return found;
+        };
+        p.controller->Load(false);
+        p.controller->ReportProblem(QStringLiteral("无法保存设置文件"));
+        QList<QMessageBox *> shown = boxes();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->parentWidget(), &w);
+        QCOMPARE(shown.first()->text(), QStringLiteral("无法保存设置文件"));
+        QCOMPARE(shown.first()->buttons().first()->text(), QStringLiteral("确定"));
+        shown.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // In the tray with no notification area to hold a balloon: a box of
+        // its own all the same, so the user learns it.
+        w.hide();
+        QVERIFY(!p.windows->windowInFront());
+        p.controller->ReportProblem(QStringLiteral("无法读取设置文件"));
+        shown = boxes();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown.first()->parentWidget());
+        shown.first()->close();
     }
 
-    // mnuShow by the window's state and ConfigOpen.
+    // mnuShow on the real window, by its state and ConfigOpen.
     void toggle_data()
     {
         QTest::addColumn<QString>("before");
@@ -168,64 +176,30 @@ private Q_SLOTS:
         QTest::newRow("minimized") << "minimized" << false << "shown";
         QTest::newRow("minimized, settings open") << "minimized" << true << "minimized";
     }
-    void problemsAreToldOverTheWindowInFront()
-    {
-        Program p;
-        mainform &w = *p.window;
-        auto boxes = [] {
-            QList<QMessageBox *> found;
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
-                    found << box;
-            }
-            return found;
-        };
-        w.load(false);
-        w.ReportProblem(QStringLiteral("无法保存设置文件"));
-        QList<QMessageBox *> shown = boxes();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first()->parentWidget(), &w);
-        QCOMPARE(shown.first()->text(), QStringLiteral("无法保存设置文件"));
-        shown.first()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        // In the tray with no notification area to hold a balloon: a box of
-        // its own all the same, so the user learns it.
-        w.HideToTray();
-        w.hide();
-        w.ReportProblem(QStringLiteral("无法读取设置文件"));
-        shown = boxes();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(!shown.first()->parentWidget());
-        shown.first()->close();
-    }
-
     void toggle()
     {
         QFETCH(QString, before);
         QFETCH(bool, configOpen);
         QFETCH(QString, after);
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         if (before == QLatin1String("hidden"))
             w.hide();
         else if (before == QLatin1String("minimized"))
             w.showMinimized();
         p.state.ConfigOpen = configOpen;
-        p.clock.advance(600);
         w.mnuShow->trigger();
         const bool shown = w.isVisible() && !w.isMinimized();
         if (after == QLatin1String("shown")) {
             QVERIFY(shown);
-            // Showing again refreshes the percentage (run log code 3).
-            QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("0"));
+            QCOMPARE(w.focusWidget(), w.comStart);
         } else if (after == QLatin1String("away")) {
             QVERIFY(!shown);
         } else if (after == QLatin1String("hidden")) {
             // Kept off the screen: hidden, or minimized where there is no tray.
             QVERIFY(!shown);
-            QCOMPARE(w.isVisible(), w.tray()->available() ? false : true);
+            QCOMPARE(w.isVisible(), !p.windows->tray().available());
         } else {
             QVERIFY(w.isMinimized());
         }
@@ -234,66 +208,62 @@ private Q_SLOTS:
     void chartRunFromTheMainWindow()
     {
         Program p("delay=3\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         w.hide();
-        p.state.RemindElapsed = 1234;
         p.clock.advance(820);
         w.comStart->click();
-        QVERIFY(w.chartWindow());
-        QVERIFY(w.chartWindow()->isVisible());
+        showform *chart = p.windows->chartWindow();
+        QVERIFY(chart);
+        QVERIFY(chart->isVisible());
         QVERIFY(p.state.ChartShowing);
         QVERIFY(!w.Timc->isActive());
-        QCOMPARE(p.state.RemindElapsed, 0);
         QCOMPARE(p.state.ChartSeconds, 180);
-        QCOMPARE(p.read("runtime", "startshow"), DateText::DateTimeText(Start.addSecs(820)));
         // The settings item does nothing while the chart shows.
         w.mnuConfig->trigger();
-        QVERIFY(!w.settingsDialog());
+        QVERIFY(!p.windows->settingsDialog());
 
         for (int i = 0; i < 179; ++i)
-            w.chartWindow()->tick();
+            chart->tick();
         p.clock.advance(180);
-        w.chartWindow()->tick(); // the 180th tick ends the run
+        chart->tick(); // the 180th tick ends the run
         QVERIFY(!p.state.ChartShowing);
-        QVERIFY(!w.chartWindow()->isVisible());
+        QVERIFY(!chart->isVisible());
         QVERIFY(w.Timc->isActive());
         QVERIFY(w.isVisible()); // back from the tray after the run
+        QCOMPARE(w.focusWidget(), w.ComHide);
         QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("180"));
-        QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("18")); // 180 of 1000 seconds
+        // The LED digits show the run's 18.0 %: 1, 8, point, 0.
+        QVERIFY(!w.imgLED[0]->pixmap().isNull());
         QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(1000 + 3600)));
     }
 
     void reminderWithTheWindowInTheTray()
     {
         Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         w.hide();
         for (int i = 0; i < 3601; ++i)
-            w.remindClock().tick();
-        QVERIFY(w.reminderPopup());
-        QVERIFY(w.reminderPopup()->isVisible());
+            p.controller->tick();
+        QVERIFY(p.windows->reminderPopup());
+        QVERIFY(p.windows->reminderPopup()->isVisible());
         QVERIFY(!w.isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(w.reminderPopup()->geometry().bottomRight() + QPoint(1, 1),
+        QCOMPARE(p.windows->reminderPopup()->geometry().bottomRight() + QPoint(1, 1),
                  screen.bottomRight() + QPoint(1, 1) - QPoint(5, 15));
-        // Showing the window from the tray closes the pop-up.
-        w.ShowFromTray();
+        // Its button opens the main window.
+        p.windows->reminderPopup()->ComOK->click();
         QVERIFY(w.isVisible());
-        QTRY_VERIFY(!w.reminderPopup());
-    }
-
-    void reminderWithTheWindowShown()
-    {
-        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
-        mainform &w = *p.window;
-        w.load(false);
-        w.showMinimized();
+        QTRY_VERIFY(!p.windows->reminderPopup());
+        // Showing the window from the tray closes a pop-up that is open.
+        w.hide();
         for (int i = 0; i < 3601; ++i)
-            w.remindClock().tick();
-        QVERIFY(!w.reminderPopup());
-        QVERIFY(w.isVisible() && !w.isMinimized());
+            p.controller->tick();
+        QVERIFY(p.windows->reminderPopup());
+        p.controller->ShowFromTray();
+        QVERIFY(w.isVisible());
+        QTRY_VERIFY(!p.windows->reminderPopup());
     }
 
     void hints_data()
@@ -316,30 +286,31 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, hint);
         Program p;
-        p.window->load(false);
-        QWidget *target = control.isEmpty() ? p.window.get() : p.window->findChild<QWidget *>(control);
+        p.controller->Load(false);
+        mainform &w = p.window();
+        QWidget *target = control.isEmpty() ? &w : w.findChild<QWidget *>(control);
         QVERIFY(target);
         MoveOver(target);
-        QCOMPARE(p.window->labTip->text(), hint);
+        QCOMPARE(w.labTip->text(), hint);
     }
 
     void linkLookStaysUntilTheBareWindow()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         const QColor rest1 = TextColour(w.Lablinebold[1]);
         MoveOver(w.Lablinebold[1]);
         MoveOver(w.Lablinebold[2]);
         const QColor link(199, 84, 140);
         QVERIFY(Underlined(w.Lablinebold[1]) && Underlined(w.Lablinebold[2]));
         QCOMPARE(TextColour(w.Lablinebold[1]), link);
-        QCOMPARE(w.LabLink->text(), p.state.FeedItems[2][1]);
+        QCOMPARE(w.LabLink->text(), p.state.FeedItems[2].url);
         MoveOver(w.ImgAD);
-        QCOMPARE(w.LabLink->text(), p.state.FeedItems[14][1]);
+        QCOMPARE(w.LabLink->text(), p.state.FeedItems[AdvertRow].url);
         MoveOver(w.Imgbizhi);
         QVERIFY(Underlined(w.LabImgText));
-        QCOMPARE(w.LabLink->text(), p.state.FeedItems[13][1]);
+        QCOMPARE(w.LabLink->text(), p.state.FeedItems[NewsPictureRow].url);
         MoveOver(&w);
         QVERIFY(!Underlined(w.Lablinebold[1]) && !Underlined(w.Lablinebold[2]) && !Underlined(w.LabImgText));
         QCOMPARE(TextColour(w.Lablinebold[1]), rest1);
@@ -353,8 +324,8 @@ private Q_SLOTS:
     void dragByTheBareWindow()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         const QPoint before = w.pos();
         QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 200));
         QMouseEvent drag(QEvent::MouseMove, QPointF(50, 230), w.mapToGlobal(QPointF(50, 230)), Qt::NoButton,
@@ -371,24 +342,27 @@ private Q_SLOTS:
     void clicksOpenTheirLinks()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
-        p.state.FeedItems[4][1] = QStringLiteral("http://www.example.test/four");
+        mainform &w = p.window();
+        p.controller->Load(false);
+        p.state.FeedItems[4].url = QStringLiteral("http://www.example.test/four");
+        p.state.FeedItems[AdvertRow].url = QStringLiteral("http://www.example.test/ad");
         QTest::mouseClick(w.Lablinebold[4], Qt::LeftButton);
+        QTest::mouseClick(w.ImgAD, Qt::LeftButton);
         w.mnuWeb->trigger();
-        QCOMPARE(p.opener.opened, (QList<QUrl>{QUrl("http://www.example.test/four"), QUrl("http://www.example.test")}));
+        QCOMPARE(p.opener.opened, (QList<QUrl>{QUrl("http://www.example.test/four"), QUrl("http://www.example.test/ad"),
+                                               QUrl("http://www.example.test")}));
     }
 
     void closeByTheProgramEnds()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
-        QSignalSpy ended(&w, &mainform::programEnded);
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QSignalSpy ended(p.windows.get(), &ProgramWindowSet::ended);
         p.clock.advance(125);
         w.close(); // not the user's close box: the program ends
         QCOMPARE(ended.count(), 1);
-        QVERIFY(w.unloaded());
+        QVERIFY(p.controller->unloaded());
         QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("125"));
     }
 
@@ -407,8 +381,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, open);
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         if (open == QLatin1String("chart"))
             w.Comhand->click();
         else if (open == QLatin1String("settings"))
@@ -418,18 +392,18 @@ private Q_SLOTS:
         else if (open == QLatin1String("popup")) {
             w.hide();
             for (int i = 0; i < 3 * 3600 + 1; ++i)
-                w.remindClock().tick();
-            QVERIFY(w.reminderPopup());
+                p.controller->tick();
+            QVERIFY(p.windows->reminderPopup());
         }
-        QSignalSpy ended(&w, &mainform::programEnded);
+        QSignalSpy ended(p.windows.get(), &ProgramWindowSet::ended);
         p.clock.advance(60);
         w.mnuExit->trigger();
         QCOMPARE(ended.count(), 1);
         QVERIFY(!w.isVisible());
         QVERIFY(!p.state.ChartShowing);
         QVERIFY(!p.state.ConfigOpen);
-        QVERIFY(!w.chartWindow() || !w.chartWindow()->isVisible());
-        QTRY_VERIFY(!w.settingsDialog() && !w.reminderPopup() && !w.aboutBox());
+        QVERIFY(!p.windows->chartWindow() || !p.windows->chartWindow()->isVisible());
+        QTRY_VERIFY(!p.windows->settingsDialog() && !p.windows->reminderPopup() && !p.windows->aboutBox());
         QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
         if (open == QLatin1String("chart"))
             QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("60"));
@@ -440,13 +414,13 @@ private Q_SLOTS:
     void settingsHideAndBringBackTheWindow()
     {
         Program p;
-        mainform &w = *p.window;
-        w.load(false);
+        mainform &w = p.window();
+        p.controller->Load(false);
         QTest::mouseClick(w.LabConfig, Qt::LeftButton);
         QVERIFY(!w.isVisible());
-        QVERIFY(w.settingsDialog());
+        QVERIFY(p.windows->settingsDialog());
         QVERIFY(p.state.ConfigOpen);
-        w.settingsDialog()->close();
+        p.windows->settingsDialog()->close();
         QVERIFY(!p.state.ConfigOpen);
         QVERIFY(w.isVisible());
     }

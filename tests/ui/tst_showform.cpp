@@ -1,6 +1,7 @@
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
 #include "logic/chart/runlog.h"
+#include "logic/program/programcontroller.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "platform/profilefile.h"
@@ -10,12 +11,15 @@
 #include "ui/lednumber.h"
 #include "ui/showform.h"
 
+#include "support/fakes.h"
+#include "support/fakewindows.h"
 #include "support/testfolder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -52,7 +56,8 @@ QImage Shown(const QLabel *label)
     return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// One chart window with what it needs, wired as the main window wires it.
+// One chart window with what it needs, opened and closed by the program
+// controller as in the program.
 struct Fixture
 {
     TestFolder folder{TestFolder::WithDataSet};
@@ -60,32 +65,47 @@ struct Fixture
     ManualClock clock;
     ScriptedAsker asker;
     Rwini ini{folder.path()};
-    RunLog runLog{ini, clock};
+    RecordingOpener opener;
+    QNetworkAccessManager network;
+    FixedConnectivity connectivity{false};
+    FakeWindows windows{state};
+    ProgramController controller{ProgramDeps{state, clock, ini, folder.path(), QStringLiteral("www.example.test"),
+                                             QStringLiteral("127.0.0.1:9"), opener, network, connectivity},
+                                 windows};
     showform w{state, clock, folder.path(), asker};
     QStringList events;
+    qint32 seconds = 0;
 
     Fixture()
     {
         asker.timer = w.findChild<QTimer *>(QStringLiteral("Tim"));
+        // A run of any length: the seconds the test asks for, in place of
+        // the ones the settings would give.
+        windows.chartOpens = [this] {
+            state.ChartSeconds = seconds;
+            w.open();
+        };
         QObject::connect(&w, &showform::runLogRequested, &w, [this](int kind) {
             events << QStringLiteral("runlog %1").arg(kind);
-            runLog.UpdateRunLog(kind);
+            controller.ChartRunLog(kind);
         });
-        QObject::connect(&w, &showform::unloaded, &w, [this] { events << QStringLiteral("unloaded"); });
+        QObject::connect(&w, &showform::unloaded, &w, [this] {
+            events << QStringLiteral("unloaded");
+            controller.ChartClosed();
+        });
         QObject::connect(&w, &showform::feedRefreshRequested, &w, [this] { events << QStringLiteral("feed"); });
-        runLog.UpdateRunLog(RunLog::ProgramStart);
+        controller.UpdateRunLog(RunLog::ProgramStart);
         // The program has run an hour before the chart is opened, so a short
         // run stays well below 100 % (which would start a new period).
         clock.advance(3600);
     }
 
-    // What the main window does to start a run.
-    void start(qint32 seconds)
+    // A run of this many seconds (-1 and below: manual) started as the
+    // main window's buttons start it.
+    void start(qint32 runSeconds)
     {
-        state.ChartSeconds = seconds;
-        w.open();
-        state.RemindElapsed = 0;
-        runLog.UpdateRunLog(RunLog::ChartOpened);
+        seconds = runSeconds;
+        controller.StartChart(runSeconds >= 0);
     }
 
     void ticks(int n)
@@ -245,7 +265,7 @@ void TestShowForm::spaceThenCancelKeepsRunThenOkCloses()
     QVERIFY(!f.state.ChartShowing);
     QCOMPARE(f.stored("usetime"), QStringLiteral("11"));
     QCOMPARE(f.state.NextRemindTime, DateText::DateTimeText(f.clock.now().addSecs(2 * 3600)));
-    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
     QVERIFY(f.w.chartPixmap().isNull());
 }
 
@@ -302,7 +322,7 @@ void TestShowForm::endsWithoutQuestion()
     QVERIFY(!f.w.isOpen());
     QVERIFY(!f.w.isVisible());
     QCOMPARE(f.asker.asked, 0);
-    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
     QCOMPARE(f.stored("usetime"), QString::number(ticks));
 }
 

@@ -1,4 +1,3 @@
-#include "state/appstate.h"
 #include "ui/traymodule.h"
 
 #include <QApplication>
@@ -16,9 +15,8 @@ class TestTrayModule : public QObject
     Q_OBJECT
 private slots:
     void iconTakesOwnersIconAndMenu();
-    void leftClick_data();
-    void leftClick();
-    void otherClicksDoNotToggle();
+    void onlyTheSingleClickCounts_data();
+    void onlyTheSingleClickCounts();
     void tipIsCutAndKeptAcrossAdd();
     void removeTakesTheIconAway();
     void noNotificationAreaOffscreen();
@@ -40,11 +38,10 @@ QSystemTrayIcon *IconOf(TrayModule &tray)
 
 void TestTrayModule::iconTakesOwnersIconAndMenu()
 {
-    AppState state;
     QWidget owner;
     owner.setWindowIcon(ProgramIcon());
     QMenu menu(QStringLiteral("trayMenu"));
-    TrayModule tray(state);
+    TrayModule tray;
     tray.AddTrayIcon(&owner, &menu);
 
     QSystemTrayIcon *icon = IconOf(tray);
@@ -55,75 +52,39 @@ void TestTrayModule::iconTakesOwnersIconAndMenu()
     QVERIFY(icon->isVisible());
 }
 
-void TestTrayModule::leftClick_data()
+// What a click does to the main window is the controller's decision; the
+// icon reports the single left click, and nothing else.
+void TestTrayModule::onlyTheSingleClickCounts_data()
 {
-    QTest::addColumn<QString>("windowState");
-    QTest::addColumn<bool>("configOpen");
-    QTest::addColumn<int>("shows");
-    QTest::addColumn<int>("hides");
-
-    QTest::newRow("shown") << "shown" << false << 0 << 1;
-    QTest::newRow("hidden") << "hidden" << false << 1 << 0;
-    QTest::newRow("minimized") << "minimized" << false << 1 << 0;
-    QTest::newRow("shown, settings open") << "shown" << true << 0 << 1;
-    QTest::newRow("hidden, settings open") << "hidden" << true << 0 << 1;
-    QTest::newRow("minimized, settings open") << "minimized" << true << 0 << 0;
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left click") << int(QSystemTrayIcon::Trigger) << 1;
+    QTest::newRow("right click") << int(QSystemTrayIcon::Context) << 0;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << 0;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << 0;
 }
 
-void TestTrayModule::leftClick()
+void TestTrayModule::onlyTheSingleClickCounts()
 {
-    QFETCH(QString, windowState);
-    QFETCH(bool, configOpen);
-    QFETCH(int, shows);
-    QFETCH(int, hides);
-
-    AppState state;
-    state.ConfigOpen = configOpen;
-    QWidget owner;
-    owner.setWindowIcon(ProgramIcon());
-    owner.resize(200, 100);
-    if (windowState == QLatin1String("shown"))
-        owner.show();
-    else if (windowState == QLatin1String("minimized"))
-        owner.showMinimized();
-    QMenu menu;
-    TrayModule tray(state);
-    tray.AddTrayIcon(&owner, &menu);
-    QSignalSpy showSpy(&tray, &TrayModule::showRequested);
-    QSignalSpy hideSpy(&tray, &TrayModule::hideRequested);
-
-    emit IconOf(tray)->activated(QSystemTrayIcon::Trigger);
-    QCOMPARE(showSpy.count(), shows);
-    QCOMPARE(hideSpy.count(), hides);
-}
-
-void TestTrayModule::otherClicksDoNotToggle()
-{
-    AppState state;
+    QFETCH(int, reason);
+    QFETCH(int, clicks);
     QWidget owner;
     owner.setWindowIcon(ProgramIcon());
     owner.show();
     QMenu menu;
-    TrayModule tray(state);
+    TrayModule tray;
     tray.AddTrayIcon(&owner, &menu);
-    QSignalSpy showSpy(&tray, &TrayModule::showRequested);
-    QSignalSpy hideSpy(&tray, &TrayModule::hideRequested);
-
-    QSystemTrayIcon *icon = IconOf(tray);
-    emit icon->activated(QSystemTrayIcon::Context);
-    emit icon->activated(QSystemTrayIcon::MiddleClick);
-    emit icon->activated(QSystemTrayIcon::DoubleClick);
-    QCOMPARE(showSpy.count(), 0);
-    QCOMPARE(hideSpy.count(), 0);
+    QSignalSpy clicked(&tray, &TrayModule::clicked);
+    emit IconOf(tray)->activated(QSystemTrayIcon::ActivationReason(reason));
+    QCOMPARE(clicked.count(), clicks);
 }
 
 void TestTrayModule::tipIsCutAndKeptAcrossAdd()
 {
-    AppState state;
     QWidget owner;
     owner.setWindowIcon(ProgramIcon());
     QMenu menu;
-    TrayModule tray(state);
+    TrayModule tray;
     // The start-up tip may come before the icon is up.
     tray.SetTrayTip(QStringLiteral("Quellmor电脑版"));
     tray.AddTrayIcon(&owner, &menu);
@@ -139,11 +100,10 @@ void TestTrayModule::tipIsCutAndKeptAcrossAdd()
 
 void TestTrayModule::removeTakesTheIconAway()
 {
-    AppState state;
     QWidget owner;
     owner.setWindowIcon(ProgramIcon());
     QMenu menu;
-    TrayModule tray(state);
+    TrayModule tray;
     tray.AddTrayIcon(&owner, &menu);
     QPointer<QSystemTrayIcon> icon = IconOf(tray);
     QVERIFY(icon);
@@ -160,8 +120,7 @@ void TestTrayModule::noNotificationAreaOffscreen()
 {
     // The main window asks this before hiding: without a notification area
     // it minimizes instead.
-    AppState state;
-    TrayModule tray(state);
+    TrayModule tray;
     QVERIFY(!tray.available());
 }
 

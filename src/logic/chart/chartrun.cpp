@@ -8,7 +8,7 @@
 
 qint32 CountdownSeconds(qint32 delayMinutes)
 {
-    const qint64 minutes = std::clamp(delayMinutes, SettingDefaults::DelayMin, SettingDefaults::DelayMax);
+    const qint64 minutes = std::clamp(delayMinutes, Settings::Delay.low, Settings::Delay.high);
     return qint32(minutes * 60);
 }
 

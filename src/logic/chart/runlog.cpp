@@ -2,18 +2,17 @@
 
 #include "platform/clock.h"
 #include "platform/datetext.h"
-#include "state/rwini.h"
+#include "state/settings.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString Section = QStringLiteral("runtime");
-const QString StartTime = QStringLiteral("starttime");
-const QString StartShow = QStringLiteral("startshow");
-const QString UseTime = QStringLiteral("usetime");
-const QString AllTime = QStringLiteral("alltime");
-const QString Percent = QStringLiteral("baifenbi");
+using Settings::AllTime;
+using Settings::StartShow;
+using Settings::StartTime;
+using Settings::UseTime;
+constexpr const SettingKey &Percent = Settings::Baifenbi;
 
 // A percentage at or above this shows as "100.0", which has no tens picture;
 // it counts as 100.
@@ -41,11 +40,11 @@ QString RunLog::UpdateRunLog(qint32 kind)
         const QDateTime started = readDateTime(StartTime, now);
         if (DateText::DaysBetween(started, now) > 0)
             reset();
-        m_ini.WriteIni(Section, StartTime, DateText::DateTimeText(now));
+        Settings::WriteDateTime(m_ini, StartTime, now);
         break;
     }
     case ChartOpened:
-        m_ini.WriteIni(Section, StartShow, DateText::DateTimeText(now));
+        Settings::WriteDateTime(m_ini, StartShow, now);
         break;
     case ChartClosed: {
         const double used = readNumber(UseTime) + double(secondsSince(StartShow, now));
@@ -74,30 +73,29 @@ QString RunLog::UpdateRunLog(qint32 kind)
     return DateText::FormatOneDecimal(std::max(0.0, readNumber(Percent)));
 }
 
-double RunLog::readNumber(const QString &key)
+double RunLog::readNumber(const SettingKey &key)
 {
-    return DateText::ToDouble(m_ini.ReadIni(Section, key, QString())).value_or(0.0);
+    return Settings::ReadNumber(m_ini, key).value_or(0.0);
 }
 
-QDateTime RunLog::readDateTime(const QString &key, const QDateTime &fallback)
+QDateTime RunLog::readDateTime(const SettingKey &key, const QDateTime &fallback)
 {
-    return DateText::ParseDateTime(m_ini.ReadIni(Section, key, QString())).value_or(fallback);
+    return Settings::ReadDateTime(m_ini, key).value_or(fallback);
 }
 
-qint64 RunLog::secondsSince(const QString &key, const QDateTime &now)
+qint64 RunLog::secondsSince(const SettingKey &key, const QDateTime &now)
 {
     return std::max<qint64>(0, DateText::SecondsBetween(readDateTime(key, now), now));
 }
 
-void RunLog::writeNumber(const QString &key, double value)
+void RunLog::writeNumber(const SettingKey &key, double value)
 {
-    m_ini.WriteIni(Section, key, DateText::DoubleText(value));
+    Settings::WriteNumber(m_ini, key, value);
 }
 
 void RunLog::reset()
 {
-    const QString zero = QStringLiteral("0");
-    m_ini.WriteIni(Section, UseTime, zero);
-    m_ini.WriteIni(Section, AllTime, zero);
-    m_ini.WriteIni(Section, Percent, zero);
+    writeNumber(UseTime, 0);
+    writeNumber(AllTime, 0);
+    writeNumber(Percent, 0);
 }

@@ -5,6 +5,7 @@
 
 class Clock;
 class Rwini;
+struct SettingKey;
 
 // The usage statistic in section runtime of config.ini: seconds on the chart
 // (usetime) and seconds the program ran (alltime) in the current counting
@@ -36,10 +37,10 @@ public:
     QString UpdateRunLog(qint32 kind);
 
 private:
-    double readNumber(const QString &key);
-    QDateTime readDateTime(const QString &key, const QDateTime &fallback);
-    qint64 secondsSince(const QString &key, const QDateTime &now);
-    void writeNumber(const QString &key, double value);
+    double readNumber(const SettingKey &key);
+    QDateTime readDateTime(const SettingKey &key, const QDateTime &fallback);
+    qint64 secondsSince(const SettingKey &key, const QDateTime &now);
+    void writeNumber(const SettingKey &key, double value);
     void reset();
 
     Rwini &m_ini;

@@ -22,5 +22,5 @@ QColor FeedColor(const FeedTable &items, int row)
 {
     if (row < 0 || row >= FeedRows)
         return ColorFromBgr(FeedDefaultColorValue);
-    return ColorFromBgr(FeedColorValue(items[row][2]));
+    return ColorFromBgr(FeedColorValue(items[row].color));
 }

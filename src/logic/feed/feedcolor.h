@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/appstate.h"
+#include "state/feeditem.h"
 
 #include <QColor>
 #include <QString>
@@ -13,5 +13,6 @@ constexpr quint32 FeedHoverColorValue = 0x8C54C7;   // the hover highlight, same
 // other name gives FeedDefaultColorValue.
 quint32 FeedColorValue(const QString &name);
 QColor ColorFromBgr(quint32 bgr);
-// The colour of a headline: the colour name in column 2 of the row.
+// The colour of a headline: its item's colour name; a row outside the table
+// has the default colour.
 QColor FeedColor(const FeedTable &items, int row);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int NewsPictureRow = 13;
-constexpr int AdvertPictureRow = 14;
-
 // The encoding named by the XML declaration, if any.
 QString DeclaredEncoding(const QByteArray &bytes)
 {
@@ -181,7 +178,7 @@ std::optional<FeedDocument> ParseFeed(const QByteArray &bytes)
         if (!item.title || !item.url || !item.color || !item.bold)
             return std::nullopt;
         doc.items[count] = {*item.title, *item.url, *item.color, *item.bold};
-        if (count == NewsPictureRow || count == AdvertPictureRow) {
+        if (count == NewsPictureRow || count == AdvertRow) {
             if (!item.imgurl)
                 return std::nullopt;
             (count == NewsPictureRow ? doc.newsImageUrl : doc.adImageUrl) = *item.imgurl;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/appstate.h"
+#include "state/feeditem.h"
 
 #include <QByteArray>
 #include <QDateTime>

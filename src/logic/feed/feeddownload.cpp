@@ -5,6 +5,7 @@
 #include "platform/datetext.h"
 #include "platform/safefile.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,10 +44,9 @@ void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
         done(DefaultFeedFile);
         return;
     }
-    const QString downdata = m_context.ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString());
     // A settings file that never saw a download (or holds no date) is as good
     // as one that saw it long ago.
-    const auto last = DateText::ParseDateTime(downdata);
+    const auto last = Settings::ReadDateTime(m_context.ini, Settings::DownData);
     const bool due = !last || DateText::DaysBetween(*last, m_context.clock.now()) > 0;
     if (due && !localOnly)
         DownloadFeed(std::move(done));
@@ -71,8 +71,7 @@ void FeedDownloader::onFetched(const FetchResult &result, const Done &done)
         done(DefaultFeedFile);
         return;
     }
-    m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"),
-                           DateText::DateTimeText(m_context.clock.now()));
+    Settings::WriteDateTime(m_context.ini, Settings::DownData, m_context.clock.now());
     done(DownloadedFeedFile);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/datetext.h"
 #include "platform/safefile.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,15 +59,14 @@ FeedLoader::Result FeedLoader::readChosenFeed(bool localOnly, const QString &fee
     if (!result.doc)
         return result;
 
-    const QString stored = m_context.ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("newdata"), QString());
     // No date on record means no feed seen yet: anything is newer.
-    const auto last = DateText::ParseDateTime(stored);
+    const auto last = Settings::ReadDateTime(m_context.ini, Settings::NewData);
     const bool newer = !last || DateText::DaysBetween(*last, result.doc->date) > 0;
     result.isNew = newer && !localOnly;
     // The feed's own text, less the blanks and line breaks around it that the
     // date reading allows: what is stored is a date and nothing else.
     if (result.isNew)
-        m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newdata"), result.doc->newdata.trimmed());
+        Settings::Write(m_context.ini, Settings::NewData, result.doc->newdata.trimmed());
     return result;
 }
 
@@ -88,8 +88,8 @@ void FeedLoader::fetchPictures()
     const QString adExtension = ImageExtension(doc.adImageUrl);
     // The extensions are recorded first; a picture that then fails to arrive
     // is caught by the panel, which falls back to a shipped picture.
-    m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("newsimgtype"), newsExtension);
-    m_context.ini.WriteIni(QStringLiteral("runlog"), QStringLiteral("adimgtype"), adExtension);
+    Settings::Write(m_context.ini, Settings::NewsImgType, newsExtension);
+    Settings::Write(m_context.ini, Settings::AdImgType, adExtension);
     m_picturesPending = 2;
     fetchPicture(m_newsPicture, doc.newsImageUrl, QStringLiteral("/web/img/ImgNews") + newsExtension);
     fetchPicture(m_adPicture, doc.adImageUrl, QStringLiteral("/web/img/mainAD") + adExtension);

@@ -6,10 +6,6 @@
 
 #include <limits>
 
-namespace {
-const QString DefaultFeedMark = QStringLiteral("defaultxml");
-}
-
 QString RemindTipText(const QString &nextRemindTime)
 {
     const QString product = QStringLiteral("Quellmor电脑版");
@@ -66,6 +62,6 @@ void RemindClock::tick()
     m_state.RemindElapsed = 0;
     m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(interval));
 
-    if (m_state.FeedItems[14][0] == DefaultFeedMark)
+    if (IsDefaultFeed(m_state.FeedItems))
         m_target.reloadLocalFeed();
 }

@@ -13,6 +13,9 @@ namespace {
 
 const QDateTime Now(QDate(2026, 12, 13), QTime(9, 0, 0));
 
+// A kind that names none of the moments the statistic is updated at.
+constexpr qint32 NoMoment = RunLog::ProgramEnd + 3;
+
 struct RuntimeValues
 {
     QString starttime, startshow, usetime, alltime, baifenbi;
@@ -210,7 +213,7 @@ void TestRunLog::otherKindOnlyShows()
     const QByteArray before = folder.read(QStringLiteral("config.ini"));
     Rwini ini(folder.path());
 
-    const QString text = RunLog(ini, clock).UpdateRunLog(7);
+    const QString text = RunLog(ini, clock).UpdateRunLog(NoMoment);
     QCOMPARE(text, shown);
     QCOMPARE(LedDigitsFor(text), digits);
     QCOMPARE(folder.read(QStringLiteral("config.ini")), before);
@@ -229,9 +232,9 @@ void TestRunLog::fullPercentResets()
         {"chart closed at 5050 %",
          RunLog::ChartClosed,
          {Stamp(Now.addSecs(-100)), Stamp(Now.addSecs(-50)), "5000", "0", "0"}},
-        {"exactly 100", 7, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "100"}},
-        {"99.95 shows as 100.0", 7, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "99.95"}},
-        {"99.99", 7, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "99.99"}},
+        {"exactly 100", NoMoment, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "100"}},
+        {"99.95 shows as 100.0", NoMoment, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "99.95"}},
+        {"99.99", NoMoment, {"2026/12/13 8:00:00", "2026/12/13 8:00:00", "600", "600", "99.99"}},
     };
     for (const Case &c : cases) {
         TestFolder folder;

@@ -31,8 +31,9 @@ FeedTable WrittenTable()
 }
 
 // A complete feed written from WrittenTable() and dated newdata. The
-// content of one element - "title", "url" or "imgurl" of item 13, "extra" (an
-// unknown element in item 13) or "root extra" (an unknown element beside the
+// content of one element - "title", "url" or "imgurl" of the news picture's
+// item, "extra" (an unknown element in that item) or "root extra" (an unknown
+// element beside the
 // items) - is `inner` wrapped in as many elements as it takes for the
 // document to nest `depth` levels, with a letter of text on each side of
 // every wrapper.
@@ -57,17 +58,18 @@ QByteArray NestedFeed(const QString &where, int depth, const QString &inner,
     if (inRoot)
         xml += QStringLiteral("<extra>%1</extra>\n").arg(nested);
     for (int row = 0; row < FeedRows; ++row) {
-        const bool here = row == 13;
+        const bool here = row == NewsPictureRow;
+        const FeedItem &item = table[row];
         xml += QStringLiteral("<news><title color=\"%1\" bold=\"%2\">%3</title><url>%4</url>")
-                   .arg(table[row][2], table[row][3], here ? at("title", table[row][0]) : table[row][0],
-                        here ? at("url", table[row][1]) : table[row][1]);
+                   .arg(item.color, item.bold, here ? at("title", item.title) : item.title,
+                        here ? at("url", item.url) : item.url);
         if (here) {
             xml += QStringLiteral("<imgurl>%1</imgurl>")
                        .arg(at("imgurl", QStringLiteral("http://data.quellmor.example/img/news13.jpg")));
             if (where == QLatin1String("extra"))
                 xml += QStringLiteral("<extra>%1</extra>").arg(nested);
         }
-        if (row == 14)
+        if (row == AdvertRow)
             xml += QStringLiteral("<imgurl>http://data.quellmor.example/img/ad14.gif</imgurl>");
         xml += QStringLiteral("</news>\n");
     }
@@ -103,14 +105,14 @@ void TestFeedDocument::readsWholeFeed_data()
     // Row 0 has blanks around its texts, a second title and an unknown
     // element; row 1 a CDATA title with markup characters.
     FeedTable utf8 = WrittenTable();
-    utf8[1][0] = QStringLiteral("远眺图使用说明 & <更多>");
+    utf8[1].title = QStringLiteral("远眺图使用说明 & <更多>");
     QTest::newRow("utf-8") << "feed-utf8.xml" << utf8 << QDateTime(QDate(2026, 12, 10), QTime(8, 30));
 
     QTest::newRow("declared GBK") << "feed-gbk.xml" << WrittenTable() << QDateTime(QDate(2026, 12, 10), QTime(0, 0));
 
     // Labelled gb2312 but holding characters only GBK has.
     FeedTable gbkChars = WrittenTable();
-    gbkChars[2][0] = QStringLiteral("朱镕基与喆字");
+    gbkChars[2].title = QStringLiteral("朱镕基与喆字");
     QTest::newRow("gb2312 label, GBK characters")
         << "feed-gb2312-label.xml" << gbkChars << QDateTime(QDate(2026, 12, 10), QTime(0, 0));
 }
@@ -126,9 +128,12 @@ void TestFeedDocument::readsWholeFeed()
     const auto doc = ParseFeed(bytes);
     QVERIFY(doc.has_value());
     for (int row = 0; row < FeedRows; ++row) {
-        for (int col = 0; col < FeedColumns; ++col)
-            QCOMPARE(doc->items[row][col], table[row][col]);
+        QCOMPARE(doc->items[row].title, table[row].title);
+        QCOMPARE(doc->items[row].url, table[row].url);
+        QCOMPARE(doc->items[row].color, table[row].color);
+        QCOMPARE(doc->items[row].bold, table[row].bold);
     }
+    QVERIFY(!IsDefaultFeed(doc->items));
     QCOMPARE(doc->date, date);
     QCOMPARE(doc->newsImageUrl, QStringLiteral("http://data.quellmor.example/img/news13.jpg"));
     QCOMPARE(doc->adImageUrl, QStringLiteral("http://data.quellmor.example/img/ad14.gif"));
@@ -139,12 +144,13 @@ void TestFeedDocument::readsDefaultFeedShape()
     const auto doc = ParseFeed(ReadFixture(QStringLiteral("feed-default-shape.xml")));
     QVERIFY(doc.has_value());
     QCOMPARE(doc->newdata, QStringLiteral("2013/1/1"));
-    QCOMPARE(doc->items[0][0], Titles[0]);
-    QCOMPARE(doc->items[0][1], QStringLiteral("web/html/0.html"));
-    QCOMPARE(doc->items[1][2], QStringLiteral("gray"));
-    QCOMPARE(doc->items[12][3], QStringLiteral("False"));
-    QCOMPARE(doc->items[13][1], QString());
-    QCOMPARE(doc->items[14][0], QStringLiteral("defaultxml"));
+    QCOMPARE(doc->items[0].title, Titles[0]);
+    QCOMPARE(doc->items[0].url, QStringLiteral("web/html/0.html"));
+    QCOMPARE(doc->items[1].color, QStringLiteral("gray"));
+    QCOMPARE(doc->items[12].bold, QStringLiteral("False"));
+    QCOMPARE(doc->items[NewsPictureRow].url, QString());
+    QCOMPARE(doc->items[AdvertRow].title, QStringLiteral("defaultxml"));
+    QVERIFY(IsDefaultFeed(doc->items));
     QCOMPARE(doc->adImageUrl, QStringLiteral("http://data.quellmor.example/img/default14.gif"));
 }
 
@@ -223,12 +229,14 @@ void TestFeedDocument::nesting()
     const QString text =
         QString(wrappers, QLatin1Char('a')) + QStringLiteral(" 深<&>&") + QString(wrappers, QLatin1Char('z'));
     const FeedTable table = WrittenTable();
-    QCOMPARE(doc->items[13][0], where == QLatin1String("title") ? text.trimmed() : table[13][0]);
-    QCOMPARE(doc->items[13][1], where == QLatin1String("url") ? text.trimmed() : table[13][1]);
+    QCOMPARE(doc->items[NewsPictureRow].title,
+             where == QLatin1String("title") ? text.trimmed() : table[NewsPictureRow].title);
+    QCOMPARE(doc->items[NewsPictureRow].url,
+             where == QLatin1String("url") ? text.trimmed() : table[NewsPictureRow].url);
     QCOMPARE(doc->newsImageUrl, where == QLatin1String("imgurl")
                                     ? text.trimmed()
                                     : QStringLiteral("http://data.quellmor.example/img/news13.jpg"));
-    QCOMPARE(doc->items[14][0], table[14][0]);
+    QCOMPARE(doc->items[AdvertRow].title, table[AdvertRow].title);
     QCOMPARE(doc->adImageUrl, QStringLiteral("http://data.quellmor.example/img/ad14.gif"));
 }
 

@@ -321,7 +321,7 @@ void TestFeedDownload::tableStaysWholeWhileLoading()
     FeedLoader loader(m_state, context());
     QVERIFY(loader.LoadFeed(true));
     QCOMPARE(m_state.FeedFile, DefaultFeedFile);
-    QCOMPARE(m_state.FeedItems[14][0], QStringLiteral("defaultxml"));
+    QVERIFY(IsDefaultFeed(m_state.FeedItems));
     const FeedTable before = m_state.FeedItems;
 
     QSignalSpy finished(&loader, &FeedLoader::loadFinished);
@@ -333,7 +333,7 @@ void TestFeedDownload::tableStaysWholeWhileLoading()
     QVERIFY(loader.LoadFeed(true));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
-    QCOMPARE(m_state.FeedItems[0][0], QStringLiteral("眼睛保健要点"));
+    QCOMPARE(m_state.FeedItems[0].title, QStringLiteral("眼睛保健要点"));
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile); // timed out: the file on disk is chosen

@@ -72,17 +72,17 @@ void TestFeedLoader::loadOverNetwork(FeedLoader &loader)
 void TestFeedLoader::localLoadFinishesBeforeReturning()
 {
     m_folder->write(QStringLiteral("web/xml/news.xml"), ReadFixture(QStringLiteral("feed-utf8.xml")));
-    m_state.FeedItems[3][0] = QStringLiteral("from an earlier load");
+    m_state.FeedItems[3].title = QStringLiteral("from an earlier load");
     FeedLoader loader(m_state, context());
     QSignalSpy finished(&loader, &FeedLoader::loadFinished);
 
     QVERIFY(loader.LoadFeed(true));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
-    QCOMPARE(m_state.FeedItems[0][0], QStringLiteral("眼睛保健要点"));
-    QCOMPARE(m_state.FeedItems[0][1], QStringLiteral("http://www.quellmor.example/news/0.html"));
-    QCOMPARE(m_state.FeedItems[3][0], QStringLiteral("每天远眺五分钟"));
-    QCOMPARE(m_state.FeedItems[14][3], QStringLiteral("True"));
+    QCOMPARE(m_state.FeedItems[0].title, QStringLiteral("眼睛保健要点"));
+    QCOMPARE(m_state.FeedItems[0].url, QStringLiteral("http://www.quellmor.example/news/0.html"));
+    QCOMPARE(m_state.FeedItems[3].title, QStringLiteral("每天远眺五分钟"));
+    QCOMPARE(m_state.FeedItems[AdvertRow].bold, QStringLiteral("True"));
     QCOMPARE(m_server->requests().size(), 0);
 }
 
@@ -102,8 +102,8 @@ void TestFeedLoader::unreadableFeedFallsBackToDefault()
     FeedLoader loader(m_state, context());
     QVERIFY(loader.LoadFeed(true));
     QCOMPARE(m_state.FeedFile, DefaultFeedFile);
-    QCOMPARE(m_state.FeedItems[0][1], QStringLiteral("web/html/0.html"));
-    QCOMPARE(m_state.FeedItems[14][0], QStringLiteral("defaultxml"));
+    QCOMPARE(m_state.FeedItems[0].url, QStringLiteral("web/html/0.html"));
+    QVERIFY(IsDefaultFeed(m_state.FeedItems));
 }
 
 void TestFeedLoader::bothUnreadableLeavesTableEmpty()
@@ -161,7 +161,7 @@ void TestFeedLoader::newerFeed()
 
     QCOMPARE(m_state.FeedIsNew, isNew);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
-    QCOMPARE(m_state.FeedItems[13][0], QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(m_state.FeedItems[NewsPictureRow].title, QStringLiteral("本周壁纸：远山"));
     if (isNew) {
         QCOMPARE(runlog("newdata"), QStringLiteral("2026-12-10 08:30:00"));
         QCOMPARE(runlog("newsimgtype"), QStringLiteral(".jpg"));
@@ -290,7 +290,7 @@ void TestFeedLoader::readOnlyProgramFolderKeepsDownloadsPerUser()
     FeedLoader loader(m_state, installed);
     loadOverNetwork(loader);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
-    QCOMPARE(m_state.FeedItems[13][0], QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(m_state.FeedItems[NewsPictureRow].title, QStringLiteral("本周壁纸：远山"));
     QCOMPARE(userData.read(QStringLiteral("web/xml/news.xml")), servedFeed());
     QCOMPARE(userData.read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
     QCOMPARE(userData.read(QStringLiteral("web/img/mainAD.gif")), ReadFixture(QStringLiteral("pic-lime.gif")));
@@ -301,7 +301,7 @@ void TestFeedLoader::readOnlyProgramFolderKeepsDownloadsPerUser()
     FeedLoader next(m_state, installed);
     loadOverNetwork(next);
     QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
-    QCOMPARE(m_state.FeedItems[13][0], QStringLiteral("本周壁纸：远山"));
+    QCOMPARE(m_state.FeedItems[NewsPictureRow].title, QStringLiteral("本周壁纸：远山"));
     QCOMPARE(int(m_server->requests().size()), requests);
     QCOMPARE(DownloadedFilePath(ini, program.path(), QStringLiteral("/web/img/mainAD.gif")),
              userData.path() + "/web/img/mainAD.gif");

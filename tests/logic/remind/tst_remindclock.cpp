@@ -229,7 +229,7 @@ void TestRemindClock::defaultFeedReloadsAfterReminder()
     Rig rig;
     rig.state.RemindHours = 1;
     ArmReminderAtStart(rig.state, rig.clock, false);
-    rig.state.FeedItems[14][0] = advertTitle;
+    rig.state.FeedItems[AdvertRow].title = advertTitle;
     for (int i = 0; i < 3600; ++i)
         rig.tick();
     QCOMPARE(rig.target.feedReloads, 0); // never on a plain tick

@@ -1,0 +1,304 @@
+#include "programcontroller.h"
+
+#include "logic/chart/chartrun.h"
+#include "logic/feed/feedloader.h"
+#include "logic/tray/traylogic.h"
+#include "platform/clock.h"
+#include "platform/openlink.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "state/settings.h"
+
+const QString ProgramController::Title = QStringLiteral("Quellmor电脑版");
+
+ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &windows)
+    : m_deps(deps)
+    , m_state(deps.state)
+    , m_windows(windows)
+    , m_runLog(deps.ini, deps.clock)
+    , m_remind(deps.state, deps.clock, static_cast<ReminderTarget &>(*this))
+    , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
+                                                                  deps.programFolder, deps.dataHost}))
+{}
+
+ProgramController::~ProgramController() = default;
+
+bool ProgramController::StartedBySystem(const QStringList &arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' ')) == QLatin1String("sys");
+}
+
+void ProgramController::Load(bool startedBySystem)
+{
+    const QStringList fellBack = LoadUserSettings(m_deps.ini, m_state);
+    if (!fellBack.isEmpty())
+        qWarning("quellmor: settings %s unreadable in config.ini; using their defaults",
+                 qPrintable(fellBack.join(QStringLiteral(", "))));
+    m_state.ConfigOpen = false;
+    ArmReminderAtStart(m_state, m_deps.clock, false);
+
+    m_windows.addTrayIcon();
+    m_windows.setTrayTip(Title);
+    m_windows.setHeartbeat(true);
+
+    if (startedBySystem)
+        ArmReminderAtStart(m_state, m_deps.clock, true);
+    m_windows.centreMain();
+    UpdateRunLog(RunLog::ProgramStart);
+    m_feed->LoadFeed(true);
+    m_windows.showFeed();
+
+    if (!startedBySystem)
+        m_windows.showMain();
+    else if (!m_windows.trayAvailable())
+        // At log-in the panel that holds the tray often starts after the
+        // program: wait for it hidden. Without one in the end, the window
+        // must still be reachable, so it waits minimized on the taskbar.
+        m_trayWaitLeft = std::max(1, m_deps.trayWaitSeconds);
+}
+
+void ProgramController::tick()
+{
+    m_remind.tick();
+    if (m_trayWaitLeft > 0) {
+        if (m_windows.trayAvailable() || m_windows.mainShown() || m_ending)
+            m_trayWaitLeft = 0;
+        else if (--m_trayWaitLeft == 0)
+            m_windows.minimizeMain();
+    }
+}
+
+void ProgramController::UpdateRunLog(RunLog::Kind kind)
+{
+    m_windows.showLed(m_runLog.UpdateRunLog(kind));
+}
+
+// Chart runs ------------------------------------------------------------------
+
+void ProgramController::StartChart(bool countdown)
+{
+    // A run already on screen keeps its start and its seconds.
+    if (m_state.ChartShowing)
+        return;
+    m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
+    m_windows.setHeartbeat(false);
+    m_windows.openChart();
+    m_state.RemindElapsed = 0;
+    UpdateRunLog(RunLog::ChartOpened);
+}
+
+void ProgramController::ChartRunLog(int kind)
+{
+    UpdateRunLog(RunLog::Kind(kind));
+}
+
+void ProgramController::ChartFeedRefreshDue()
+{
+    m_feed->LoadFeed(false);
+}
+
+void ProgramController::ChartClosed()
+{
+    if (m_ending)
+        return;
+    m_windows.setHeartbeat(true);
+    if (!m_state.ConfigOpen) {
+        m_windows.showMain();
+        m_windows.activateMain();
+        m_windows.focusMain(ProgramWindows::Focus::Hide);
+    }
+}
+
+// Showing and hiding ----------------------------------------------------------
+
+void ProgramController::HideToTray()
+{
+    // Hiding also takes the window off the taskbar. Without a notification
+    // area a hidden window could not be reached again: minimize instead.
+    if (m_windows.trayAvailable())
+        m_windows.hideMain();
+    else
+        m_windows.minimizeMain();
+}
+
+void ProgramController::ShowFromTray()
+{
+    UpdateRunLog(RunLog::MainWindowShown);
+    m_windows.closeReminderPopup();
+    m_windows.restoreMain();
+    m_windows.activateMain();
+    m_windows.focusMain(ProgramWindows::Focus::Start);
+}
+
+void ProgramController::TrayClicked()
+{
+    switch (DecideTrayClick(m_windows.mainMinimized(), m_windows.mainShown(), m_state.ConfigOpen)) {
+    case TrayClickAction::Show:
+        ShowFromTray();
+        break;
+    case TrayClickAction::Hide:
+        HideToTray();
+        break;
+    case TrayClickAction::Nothing:
+        break;
+    }
+}
+
+void ProgramController::ToggleShow()
+{
+    // The tray's decision, with the menu's own show steps: a minimized
+    // window is only restored, and the pop-up stays.
+    const bool minimized = m_windows.mainMinimized();
+    switch (DecideTrayClick(minimized, m_windows.mainShown(), m_state.ConfigOpen)) {
+    case TrayClickAction::Show:
+        UpdateRunLog(RunLog::MainWindowShown);
+        if (minimized) {
+            m_windows.restoreMain();
+        } else {
+            m_windows.closeReminderPopup();
+            m_windows.showMain();
+            m_windows.activateMain();
+        }
+        m_windows.focusMain(ProgramWindows::Focus::Start);
+        break;
+    case TrayClickAction::Hide:
+        HideToTray();
+        break;
+    case TrayClickAction::Nothing:
+        break;
+    }
+}
+
+void ProgramController::ActivateFromOtherStart()
+{
+    if (m_ending)
+        return;
+    m_windows.restoreMain();
+    m_windows.activateMain();
+}
+
+void ProgramController::PopupOpenMain()
+{
+    m_windows.showMain(); // in its current state: a window hidden while minimized stays minimized
+    m_windows.focusMain(ProgramWindows::Focus::Start);
+}
+
+// Reminder clock --------------------------------------------------------------
+
+bool ProgramController::mainWindowShown()
+{
+    return m_windows.mainShown();
+}
+
+void ProgramController::bringMainWindowForward()
+{
+    m_windows.restoreMain();
+    m_windows.activateMain();
+    m_windows.focusMain(ProgramWindows::Focus::Start);
+}
+
+void ProgramController::showReminderPopup()
+{
+    m_windows.showReminderPopup();
+}
+
+void ProgramController::setTrayTip(const QString &text)
+{
+    m_windows.setTrayTip(text);
+}
+
+void ProgramController::reloadLocalFeed()
+{
+    m_feed->LoadFeed(true);
+    m_windows.showFeed();
+}
+
+// Dialogs and links -----------------------------------------------------------
+
+void ProgramController::OpenSettings(bool fromTrayMenu)
+{
+    if (fromTrayMenu && m_state.ChartShowing)
+        return;
+    m_windows.hideMain();
+    if (fromTrayMenu)
+        m_windows.closeReminderPopup();
+    m_windows.openSettings();
+}
+
+void ProgramController::SettingsClosed()
+{
+    if (m_ending)
+        return;
+    m_windows.showMain();
+    m_windows.activateMain();
+}
+
+void ProgramController::OpenAbout()
+{
+    m_windows.closeReminderPopup();
+    m_windows.openAbout();
+}
+
+void ProgramController::OpenWebSite()
+{
+    OpenLink(QStringLiteral("http://") + m_deps.webHost, m_deps.programFolder, m_deps.opener);
+}
+
+void ProgramController::OpenFeedLink(int row)
+{
+    if (row < 0 || row >= FeedRows)
+        return;
+    OpenLink(m_state.FeedItems[row].url, m_deps.programFolder, m_deps.opener);
+}
+
+void ProgramController::ReportProblem(const QString &message)
+{
+    // Over the window the user looks at; in the tray, the icon's balloon;
+    // with neither, a box of its own, so the user learns it all the same.
+    if (m_windows.windowInFront()) {
+        m_windows.showMessageBox(Title, message, true);
+        return;
+    }
+    if (!m_windows.showTrayMessage(Title, message))
+        m_windows.showMessageBox(Title, message, false);
+}
+
+// Ending ----------------------------------------------------------------------
+
+bool ProgramController::MainCloseRequested(bool byUser)
+{
+    // Only the user's own close from the title bar may be turned into hiding.
+    if (!m_ending && byUser && m_state.MinimizeToTray) {
+        HideToTray();
+        return false;
+    }
+    Exit();
+    return true;
+}
+
+void ProgramController::Exit()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    unload();
+    // The other windows in the order they can have been opened; none of them
+    // brings the main window back while the program ends.
+    if (m_state.ChartShowing)
+        m_windows.closeChart();
+    m_windows.closeSettings();
+    m_windows.closeReminderPopup();
+    m_windows.closeAbout();
+    m_windows.hideMain();
+    m_windows.programEnded();
+}
+
+void ProgramController::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_windows.setHeartbeat(false);
+    UpdateRunLog(RunLog::ProgramEnd);
+    m_windows.removeTrayIcon();
+}

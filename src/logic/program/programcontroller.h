@@ -1,0 +1,112 @@
+#pragma once
+
+#include "logic/chart/runlog.h"
+#include "logic/program/programwindows.h"
+#include "logic/remind/remindclock.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct AppState;
+class Clock;
+class Connectivity;
+class FeedLoader;
+class LinkOpener;
+class QNetworkAccessManager;
+class Rwini;
+
+// Everything the program's life needs, built once by the composition root.
+struct ProgramDeps
+{
+    AppState &state;
+    Clock &clock;
+    Rwini &ini;
+    QString programFolder;
+    QString webHost;  // host[:port] of the product web site
+    QString dataHost; // host[:port] of the data server that serves the feed
+    LinkOpener &opener;
+    QNetworkAccessManager &network;
+    Connectivity &connectivity;
+    // Heartbeats a start by the session waits for a notification area before
+    // it shows the main window minimized instead.
+    int trayWaitSeconds = 30;
+};
+
+// Runs the program's life: the start-up in its order, chart runs, showing
+// and hiding the main window, the reminder clock's reactions, the feed's
+// refresh points and the orderly end. It decides; the windows, reached
+// through ProgramWindows, show. The windows forward their events to the
+// methods below.
+class ProgramController final : private ReminderTarget
+{
+public:
+    static const QString Title; // the main window's title, the tray's tip at start
+
+    ProgramController(const ProgramDeps &deps, ProgramWindows &windows);
+    ~ProgramController() override;
+
+    // Whether the command line (after the program's name) is exactly "sys":
+    // the session's autostart entry started the program.
+    static bool StartedBySystem(const QStringList &arguments);
+
+    // The start-up. startedBySystem: the window then stays in the tray (or,
+    // with no notification area in time, minimized).
+    void Load(bool startedBySystem);
+    // One second of the heartbeat.
+    void tick();
+
+    // Commands.
+    void StartChart(bool countdown); // comStart (true), Comhand (false)
+    void UpdateRunLog(RunLog::Kind kind);
+    void HideToTray(); // ComHide
+    void ShowFromTray();
+    void TrayClicked();                   // a left click on the tray icon
+    void ToggleShow();                    // mnuShow
+    void OpenSettings(bool fromTrayMenu); // LabConfig (false), mnuConfig (true)
+    void OpenAbout();                     // mnuAbout
+    void OpenWebSite();                   // mnuWeb
+    void OpenFeedLink(int row);           // a headline or a panel picture
+    void Exit();                          // mnuExit
+    // Another start of the program asked this one to come forward.
+    void ActivateFromOtherStart();
+    // Tells the user once about a problem (the settings store's, say).
+    void ReportProblem(const QString &message);
+
+    // What the windows report.
+    // The main window is asked to close; false keeps it (hidden instead).
+    bool MainCloseRequested(bool byUser);
+    void ChartRunLog(int kind); // the chart window's run log moments
+    void ChartFeedRefreshDue(); // the chart run reached its feed refresh point
+    void ChartClosed();         // the chart window's own part of closing is done
+    void SettingsClosed();
+    void PopupOpenMain(); // the pop-up's button to the main window
+
+    bool ending() const { return m_ending; }
+    bool unloaded() const { return m_unloaded; }
+    RemindClock &remindClock() { return m_remind; }
+    FeedLoader &feedLoader() { return *m_feed; }
+    const QString &programFolder() const { return m_deps.programFolder; }
+
+private:
+    // ReminderTarget
+    bool mainWindowShown() override;
+    void bringMainWindowForward() override;
+    void showReminderPopup() override;
+    void setTrayTip(const QString &text) override;
+    void reloadLocalFeed() override;
+
+    void showAgain(); // the show path of the tray and mnuShow
+    void unload();
+
+    ProgramDeps m_deps;
+    AppState &m_state;
+    ProgramWindows &m_windows;
+    RunLog m_runLog;
+    RemindClock m_remind;
+    std::unique_ptr<FeedLoader> m_feed;
+    int m_trayWaitLeft = 0;
+    bool m_ending = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "logic/program/programwindows.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+struct AppState;
+class Autostart;
+class Clock;
+class LinkOpener;
+class ProgramController;
+class QWidget;
+class Rwini;
+class TrayModule;
+class aboutus;
+class configform;
+class mainform;
+class showform;
+class startboxform;
+
+// What the windows are built from.
+struct WindowDeps
+{
+    AppState &state;
+    Clock &clock;
+    Rwini &ini;
+    QString programFolder;
+    QString webHost;
+    LinkOpener &opener;
+    Autostart &autostart;
+};
+
+// The program's real windows and tray icon: the main window from the start,
+// the others when first asked for. It carries out what the controller asks
+// and hands the windows' events to it.
+class ProgramWindowSet final : public QObject, public ProgramWindows
+{
+    Q_OBJECT
+public:
+    explicit ProgramWindowSet(const WindowDeps &deps);
+    ~ProgramWindowSet() override;
+
+    // Where the windows' events go; once, before the start-up.
+    void attach(ProgramController &controller);
+
+    mainform &main() const { return *m_main; }
+    showform *chartWindow() const { return m_chart; }
+    startboxform *reminderPopup() const;
+    configform *settingsDialog() const;
+    aboutus *aboutBox() const;
+    TrayModule &tray() const { return *m_tray; }
+
+    // ProgramWindows
+    bool mainShown() const override;
+    bool mainMinimized() const override;
+    void showMain() override;
+    void restoreMain() override;
+    void activateMain() override;
+    void hideMain() override;
+    void minimizeMain() override;
+    void focusMain(Focus control) override;
+    void centreMain() override;
+    void showLed(const QString &percentage) override;
+    void showFeed() override;
+    void setHeartbeat(bool running) override;
+    void addTrayIcon() override;
+    void removeTrayIcon() override;
+    bool trayAvailable() const override;
+    void setTrayTip(const QString &text) override;
+    bool showTrayMessage(const QString &title, const QString &text) override;
+    void openChart() override;
+    void closeChart() override;
+    void showReminderPopup() override;
+    void closeReminderPopup() override;
+    void openSettings() override;
+    void closeSettings() override;
+    void openAbout() override;
+    void closeAbout() override;
+    bool windowInFront() const override;
+    void showMessageBox(const QString &title, const QString &text, bool overWindowInFront) override;
+    void programEnded() override;
+
+Q_SIGNALS:
+    // The program has ended its orderly unload and may quit.
+    void ended();
+
+private:
+    WindowDeps m_deps;
+    ProgramController *m_controller = nullptr;
+    std::unique_ptr<mainform> m_main;
+    TrayModule *m_tray = nullptr;
+    showform *m_chart = nullptr; // created on first use, kept for the program's life
+    QPointer<startboxform> m_popup;
+    QPointer<configform> m_config;
+    QPointer<aboutus> m_about;
+};

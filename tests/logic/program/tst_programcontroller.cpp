@@ -1,0 +1,431 @@
+#include "logic/feed/feedloader.h"
+#include "logic/program/programcontroller.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "support/fakes.h"
+#include "support/fakewindows.h"
+#include "support/testfolder.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime Start(QDate(2026, 12, 13), QTime(9, 30, 0));
+const QByteArray Basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n";
+
+// One program with fake windows: its folder with the data set, its settings,
+// a manual clock and the controller.
+struct Program
+{
+    explicit Program(const QByteArray &basec = Basec)
+        : clock(Start)
+    {
+        folder.write("config.ini", "[basec]\r\n" + basec);
+        ini = std::make_unique<Rwini>(folder.path());
+        controller = std::make_unique<ProgramController>(
+            ProgramDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
+                        QStringLiteral("127.0.0.1:9"), opener, network, connectivity, 5},
+            windows);
+    }
+    QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            controller->tick();
+    }
+    // What the chart window does when its run ends: its run log moment,
+    // then its own part of closing.
+    void chartEnds()
+    {
+        state.ChartShowing = false;
+        controller->ChartRunLog(RunLog::ChartClosed);
+        controller->ChartClosed();
+    }
+
+    TestFolder folder{TestFolder::WithDataSet};
+    ManualClock clock;
+    AppState state;
+    RecordingOpener opener;
+    QNetworkAccessManager network;
+    FixedConnectivity connectivity{false};
+    FakeWindows windows{state};
+    std::unique_ptr<Rwini> ini;
+    std::unique_ptr<ProgramController> controller;
+};
+
+} // namespace
+
+class TestProgramController : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void systemArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("bySystem");
+        QTest::newRow("sys") << QStringList{"quellmor", "sys"} << true;
+        QTest::newRow("SYS") << QStringList{"quellmor", "SYS"} << false;
+        QTest::newRow("Sys") << QStringList{"quellmor", "Sys"} << false;
+        QTest::newRow("none") << QStringList{"quellmor"} << false;
+        QTest::newRow("sys and more") << QStringList{"quellmor", "sys", "x"} << false;
+    }
+    void systemArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, bySystem);
+        QCOMPARE(ProgramController::StartedBySystem(arguments), bySystem);
+    }
+
+    void startUpInItsOrder()
+    {
+        Program p;
+        p.controller->Load(false);
+        QCOMPARE(p.windows.take(),
+                 (QStringList{"addTrayIcon", "heartbeat on", "centreMain", "showLed 0.0", "showFeed", "showMain"}));
+        QCOMPARE(p.windows.tip, ProgramController::Title);
+        QCOMPARE(p.state.RemindHours, 3);
+        QCOMPARE(p.state.RemindElapsed, 0);
+        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3 * 3600)));
+        QVERIFY(!p.state.ConfigOpen);
+        QCOMPARE(p.read("runtime", "starttime"), DateText::DateTimeText(Start));
+        // The default feed, read before the panel is drawn.
+        QCOMPARE(p.state.FeedItems[AdvertRow].title, QStringLiteral("defaultxml"));
+    }
+
+    void badSettingsStillStart()
+    {
+        Program p("delay=\r\nnexts=abc\r\nwstart=maybe\r\nminop=\r\nautohide=2x\r\n");
+        p.controller->Load(false);
+        QVERIFY(p.windows.shown);
+        QCOMPARE(p.state.DelayMinutes, 5);
+        QCOMPARE(p.state.RemindHours, 1);
+        QCOMPARE(p.state.AutoStart, false);
+        QCOMPARE(p.state.MinimizeToTray, true);
+        QCOMPARE(p.state.AutoHidePopup, true);
+        QCOMPARE(p.read("basec", "nexts"), QStringLiteral("abc"));
+    }
+
+    // Started by the session: hidden in the tray; with no tray in time,
+    // minimized on the taskbar; a tray that appears meanwhile ends the wait.
+    void startUpBySystem_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<int>("trayAfter"); // heartbeats until a tray appears; -1 never
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("tray there") << true << -1 << false;
+        QTest::newRow("no tray") << false << -1 << true;
+        QTest::newRow("tray comes in time") << false << 3 << false;
+    }
+    void startUpBySystem()
+    {
+        QFETCH(bool, tray);
+        QFETCH(int, trayAfter);
+        QFETCH(bool, minimized);
+        Program p;
+        p.windows.tray = tray;
+        p.controller->Load(true);
+        QVERIFY(!p.windows.log.contains("showMain"));
+        QCOMPARE(p.state.RemindElapsed, 3 * 3600 - 3600);
+        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3600)));
+        for (int i = 0; i < 4; ++i) { // the wait is five heartbeats here
+            if (i == trayAfter)
+                p.windows.tray = true;
+            p.controller->tick();
+        }
+        QVERIFY(!p.windows.shown);
+        p.ticks(10);
+        QCOMPARE(p.windows.minimized, minimized);
+        QCOMPARE(p.windows.log.count("minimizeMain"), minimized ? 1 : 0);
+
+        // The first reminder comes 3601 heartbeats after the start.
+        p.windows.take();
+        p.ticks(3600 - 14);
+        QVERIFY(!p.windows.log.contains("showReminderPopup") && !p.windows.log.contains("restoreMain"));
+        p.ticks(1);
+        // A minimized window is brought back rather than a pop-up opened.
+        QCOMPARE(p.windows.take().filter(QRegularExpression("Reminder|restore")),
+                 minimized ? QStringList{"restoreMain"} : QStringList{"showReminderPopup"});
+    }
+
+    // A left click on the tray icon and mnuShow take the same decision, each
+    // with its own show steps.
+    void trayClickAndToggle_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("configOpen");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QStringList>("click");
+        QTest::addColumn<QStringList>("toggle");
+        const QStringList showFromTray{"showLed 0.0", "closeReminderPopup", "restoreMain", "activateMain",
+                                       "focus comStart"};
+        QTest::newRow("shown") << "shown" << false << true << QStringList{"hideMain"} << QStringList{"hideMain"};
+        QTest::newRow("shown, no tray") << "shown" << false << false << QStringList{"minimizeMain"}
+                                        << QStringList{"minimizeMain"};
+        QTest::newRow("shown, settings open")
+            << "shown" << true << true << QStringList{"hideMain"} << QStringList{"hideMain"};
+        QTest::newRow("hidden") << "hidden" << false << true << showFromTray
+                                << QStringList{"showLed 0.0", "closeReminderPopup", "showMain", "activateMain",
+                                               "focus comStart"};
+        QTest::newRow("hidden, settings open")
+            << "hidden" << true << true << QStringList{"hideMain"} << QStringList{"hideMain"};
+        QTest::newRow("minimized") << "minimized" << false << true << showFromTray
+                                   << QStringList{"showLed 0.0", "restoreMain", "focus comStart"};
+        QTest::newRow("minimized, settings open") << "minimized" << true << true << QStringList{} << QStringList{};
+    }
+    void trayClickAndToggle()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, configOpen);
+        QFETCH(bool, tray);
+        QFETCH(QStringList, click);
+        QFETCH(QStringList, toggle);
+        for (bool byMenu : {false, true}) {
+            Program p;
+            p.windows.tray = tray;
+            p.controller->Load(false);
+            p.windows.shown = before != QLatin1String("hidden");
+            p.windows.minimized = before == QLatin1String("minimized");
+            p.state.ConfigOpen = configOpen;
+            p.windows.take();
+            if (byMenu)
+                p.controller->ToggleShow();
+            else
+                p.controller->TrayClicked();
+            QCOMPARE(p.windows.take(), byMenu ? toggle : click);
+            // Showing again refreshes the percentage (run log code 3).
+            if ((byMenu ? toggle : click).contains("showLed 0.0"))
+                QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("0"));
+        }
+    }
+
+    void chartRun()
+    {
+        Program p("delay=3\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        p.controller->Load(false);
+        p.controller->HideToTray();
+        p.state.RemindElapsed = 1234;
+        p.clock.advance(820);
+        p.windows.take();
+        p.controller->StartChart(true);
+        QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart", "showLed 0.0"}));
+        QVERIFY(p.state.ChartShowing);
+        QCOMPARE(p.state.ChartSeconds, 180);
+        QCOMPARE(p.state.RemindElapsed, 0);
+        QCOMPARE(p.read("runtime", "startshow"), DateText::DateTimeText(Start.addSecs(820)));
+        // While it shows: no second run over it, no settings from the tray.
+        p.state.ChartSeconds = 100;
+        p.controller->StartChart(false);
+        p.controller->OpenSettings(true);
+        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.state.ChartSeconds, 100);
+
+        p.clock.advance(180);
+        p.chartEnds();
+        QCOMPARE(p.windows.take(),
+                 (QStringList{"showLed 18.0", "heartbeat on", "showMain", "activateMain", "focus ComHide"}));
+        QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("180"));
+        QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("18")); // 180 of 1000 seconds
+
+        // A manual run that ends while the settings dialog is open leaves the
+        // main window where it is.
+        p.controller->StartChart(false);
+        QCOMPARE(p.state.ChartSeconds, -1);
+        p.state.ConfigOpen = true;
+        p.windows.take();
+        p.chartEnds();
+        QVERIFY(!p.windows.log.contains("showMain"));
+        QVERIFY(p.windows.heartbeat);
+    }
+
+    void feedRefreshDuringARun()
+    {
+        Program p;
+        p.controller->Load(false);
+        // The default feed is not newer than the one seen: no pictures to fetch.
+        p.ini->WriteIni("runlog", "newdata", "2030/1/1");
+        p.controller->StartChart(true);
+        const int asked = p.connectivity.asked();
+        p.controller->ChartFeedRefreshDue(); // offline: the default feed, read at once
+        QVERIFY(!p.controller->feedLoader().busy());
+        QCOMPARE(p.state.FeedFile, DefaultFeedFile);
+        QCOMPARE(p.connectivity.asked(), asked + 1); // the network load asks; a local one would not
+    }
+
+    void reminders_data()
+    {
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QStringList>("reaction");
+        QTest::newRow("in the tray") << "hidden" << QStringList{"showReminderPopup", "showFeed"};
+        QTest::newRow("shown") << "shown" << QStringList{"restoreMain", "activateMain", "focus comStart", "showFeed"};
+        QTest::newRow("minimized") << "minimized"
+                                   << QStringList{"restoreMain", "activateMain", "focus comStart", "showFeed"};
+    }
+    void reminders()
+    {
+        QFETCH(QString, main);
+        QFETCH(QStringList, reaction);
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        p.controller->Load(false);
+        p.windows.shown = main != QLatin1String("hidden");
+        p.windows.minimized = main == QLatin1String("minimized");
+        p.windows.take();
+        p.ticks(3600);
+        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.windows.tip, QStringLiteral("Quellmor电脑版 - 下次提醒：10:30"));
+        p.clock.advance(3601);
+        // The default feed is read again at each reminder.
+        p.ticks(1);
+        QCOMPARE(p.windows.take(), reaction);
+        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3601 + 3600)));
+    }
+
+    void noReminderWhileTheSettingsAreOpen()
+    {
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        p.controller->Load(false);
+        p.windows.take();
+        p.controller->OpenSettings(false);
+        QCOMPARE(p.windows.take(), (QStringList{"hideMain", "openSettings"}));
+        p.ticks(3700);
+        QCOMPARE(p.windows.take(), QStringList{});
+        p.windows.closeSettings();
+        p.controller->SettingsClosed();
+        QCOMPARE(p.windows.take(), (QStringList{"closeSettings", "showMain", "activateMain"}));
+        p.controller->HideToTray();
+        p.ticks(1); // overdue: at once
+        QVERIFY(p.windows.popup);
+    }
+
+    void settingsFromTheTrayMenu()
+    {
+        Program p;
+        p.controller->Load(false);
+        p.windows.take();
+        p.controller->OpenSettings(true);
+        QCOMPARE(p.windows.take(), (QStringList{"hideMain", "closeReminderPopup", "openSettings"}));
+        p.controller->OpenAbout();
+        QCOMPARE(p.windows.take(), (QStringList{"closeReminderPopup", "openAbout"}));
+    }
+
+    void popupOpensTheMainWindowAsItWas()
+    {
+        Program p;
+        p.controller->Load(false);
+        p.windows.take();
+        p.controller->PopupOpenMain();
+        QCOMPARE(p.windows.take(), (QStringList{"showMain", "focus comStart"}));
+    }
+
+    void closeByTheUser_data()
+    {
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<QByteArray>("minop");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("close box, to the tray") << true << QByteArray("True") << true;
+        QTest::newRow("close box, minop off") << true << QByteArray("False") << false;
+        QTest::newRow("closed by the program") << false << QByteArray("True") << false;
+    }
+    void closeByTheUser()
+    {
+        QFETCH(bool, byUser);
+        QFETCH(QByteArray, minop);
+        QFETCH(bool, kept);
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=" + minop + "\r\nautohide=True\r\n");
+        p.controller->Load(false);
+        p.clock.advance(125);
+        QCOMPARE(p.controller->MainCloseRequested(byUser), !kept);
+        QCOMPARE(p.windows.ended, !kept);
+        QCOMPARE(p.controller->unloaded(), !kept);
+        QCOMPARE(p.windows.shown, false);
+        if (!kept)
+            QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("125"));
+    }
+
+    // The orderly end: the run log closed once, the tray icon taken away,
+    // every other window closed, and nothing shown again.
+    void exitInItsOrder_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("chart closed") << false;
+        QTest::newRow("chart showing") << true;
+    }
+    void exitInItsOrder()
+    {
+        QFETCH(bool, chart);
+        Program p;
+        p.controller->Load(false);
+        if (chart)
+            p.controller->StartChart(false);
+        p.clock.advance(60);
+        p.windows.take();
+        p.controller->Exit();
+        // The run log is closed before the chart: the chart's own closing
+        // adds its time afterwards.
+        QStringList expected{"heartbeat off", "showLed 0.0", "removeTrayIcon"};
+        if (chart)
+            expected << "closeChart";
+        expected << "closeSettings"
+                 << "closeReminderPopup"
+                 << "closeAbout"
+                 << "hideMain"
+                 << "programEnded";
+        QCOMPARE(p.windows.take(), expected);
+        QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
+        // What the closing windows report afterwards brings nothing back.
+        p.controller->ChartClosed();
+        p.controller->SettingsClosed();
+        p.controller->ActivateFromOtherStart();
+        p.controller->Exit();
+        QCOMPARE(p.windows.take(), QStringList{});
+    }
+
+    void anotherStartBringsTheWindowForward()
+    {
+        Program p;
+        p.controller->Load(true);
+        p.windows.take();
+        p.controller->ActivateFromOtherStart();
+        QCOMPARE(p.windows.take(), (QStringList{"restoreMain", "activateMain"}));
+    }
+
+    void links()
+    {
+        Program p;
+        p.controller->Load(false);
+        p.state.FeedItems[4].url = QStringLiteral("http://www.example.test/four");
+        p.controller->OpenFeedLink(4);
+        p.controller->OpenFeedLink(15); // no such row
+        p.controller->OpenFeedLink(-1);
+        p.controller->OpenWebSite();
+        QCOMPARE(p.opener.opened, (QList<QUrl>{QUrl("http://www.example.test/four"), QUrl("http://www.example.test")}));
+    }
+
+    void problemsAreTold_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<bool>("trayMessages");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a window in front") << true << true << "box over: x";
+        QTest::newRow("in the tray") << false << true << "tray: x";
+        QTest::newRow("no balloon to be had") << false << false << "box alone: x";
+    }
+    void problemsAreTold()
+    {
+        QFETCH(bool, front);
+        QFETCH(bool, trayMessages);
+        QFETCH(QString, told);
+        Program p;
+        p.windows.front = front;
+        p.windows.trayMessages = trayMessages;
+        p.controller->ReportProblem(QStringLiteral("x"));
+        QCOMPARE(p.windows.messages, QStringList{told});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramController)
+#include "tst_programcontroller.moc"
