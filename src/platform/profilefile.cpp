@@ -183,8 +183,11 @@ QByteArray WriteValue(const QByteArray &content, const QString &section, const Q
     }
     out.reserve(content.size() + added.size() + eol.size());
     out.append(content.constData(), insertAt);
-    // A last line without its line end gets one before anything follows it.
-    if (insertAt > 0 && content.at(insertAt - 1) != '\n')
+    // A last line without its line end gets one before anything follows it;
+    // one that ends in a lone carriage return gets the line feed it lacks.
+    if (insertAt > 0 && content.at(insertAt - 1) == '\r')
+        out.append('\n');
+    else if (insertAt > 0 && content.at(insertAt - 1) != '\n')
         out.append(eol);
     out.append(added);
     out.append(content.constData() + insertAt, content.size() - insertAt);

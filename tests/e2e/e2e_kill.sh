@@ -41,7 +41,7 @@ for ((round = 1; round <= rounds; round++)); do
   if ((round % 2)); then
     sleep "0.$((RANDOM % 9))$((RANDOM % 10))"
   else
-    win=$(wait_window "Quellmor电脑版") || fail "round $round: main window did not appear"
+    win=$(wait_window "Quellmor电脑版") || fail "round $round: main window did not appear: $(cat "$WORK/program.log")"
     read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
     xdotool mousemove $((x + 296 + 54)) $((y + 144 + 17)) click 1 # comStart, countdown
     sleep "0.0$((RANDOM % 10))"

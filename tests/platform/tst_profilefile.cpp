@@ -89,6 +89,26 @@ private Q_SLOTS:
         QCOMPARE(ReadValue(out, "basec", "delay"), QString());
         QCOMPARE(WriteValue("[a]\nk=1\n", "a", "k", "2"), QByteArray("[a]\nk=2\n"));
     }
+
+    // Lines the write does not change keep their bytes, whatever ends them.
+    void writeKeepsOtherLinesByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no line end at the end") << QByteArray("[a]\r\nx=1") << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
+        QTest::newRow("lone CR at the end") << QByteArray("[a]\r\nx=1\r") << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
+        QTest::newRow("lone CR, other section") << QByteArray("[b]\r\n6\"old\" \r\n\r")
+                                                << QByteArray("[b]\r\n6\"old\" \r\n\r\n[a]\r\nk=v\r\n");
+        QTest::newRow("GBK line") << QByteArray("; \xd1\xdb\n[a]\nx=\xb1\xa3\n")
+                                  << QByteArray("; \xd1\xdb\n[a]\nx=\xb1\xa3\nk=v\n");
+    }
+    void writeKeepsOtherLinesByteForByte()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, written);
+        QCOMPARE(WriteValue(content, "a", "k", "v"), written);
+        QCOMPARE(ReadValue(written, "a", "k"), QStringLiteral("v"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProfileFile)
