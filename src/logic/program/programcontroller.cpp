@@ -130,11 +130,11 @@ void ProgramController::ShowFromTray()
     m_windows.focusMain(ProgramWindows::Focus::Start);
 }
 
-void ProgramController::TrayClicked()
+template <typename Show> void ProgramController::showOrHide(Show show)
 {
     switch (DecideTrayClick(m_windows.mainMinimized(), m_windows.mainShown(), m_state.ConfigOpen)) {
     case TrayClickAction::Show:
-        ShowFromTray();
+        show();
         break;
     case TrayClickAction::Hide:
         HideToTray();
@@ -144,13 +144,17 @@ void ProgramController::TrayClicked()
     }
 }
 
+void ProgramController::TrayClicked()
+{
+    showOrHide([this] { ShowFromTray(); });
+}
+
 void ProgramController::ToggleShow()
 {
     // The tray's decision, with the menu's own show steps: a minimized
     // window is only restored, and the pop-up stays.
     const bool minimized = m_windows.mainMinimized();
-    switch (DecideTrayClick(minimized, m_windows.mainShown(), m_state.ConfigOpen)) {
-    case TrayClickAction::Show:
+    showOrHide([this, minimized] {
         UpdateRunLog(RunLog::MainWindowShown);
         if (minimized) {
             m_windows.restoreMain();
@@ -160,13 +164,7 @@ void ProgramController::ToggleShow()
             m_windows.activateMain();
         }
         m_windows.focusMain(ProgramWindows::Focus::Start);
-        break;
-    case TrayClickAction::Hide:
-        HideToTray();
-        break;
-    case TrayClickAction::Nothing:
-        break;
-    }
+    });
 }
 
 void ProgramController::ActivateFromOtherStart()

@@ -97,7 +97,8 @@ private:
     void setTrayTip(const QString &text) override;
     void reloadLocalFeed() override;
 
-    void showAgain(); // the show path of the tray and mnuShow
+    // The one tray decision: show (by the given steps), hide, or nothing.
+    template <typename Show> void showOrHide(Show show);
     void unload();
 
     ProgramDeps m_deps;
