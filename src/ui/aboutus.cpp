@@ -1,5 +1,7 @@
 #include "aboutus.h"
 
+#include "ui/framecentring.h"
+
 #include "art/faceart.h"
 #include "platform/openlink.h"
 
@@ -51,10 +53,8 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
     command1->setGeometry(172, 228, 97, 25);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    // Centred by its outer size, frame included, once the frame is known.
+    (new FrameCentring(this, FrameCentring::Area::Available))->centre();
 }
 
 bool aboutus::eventFilter(QObject *watched, QEvent *event)

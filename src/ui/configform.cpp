@@ -1,5 +1,7 @@
 #include "configform.h"
 
+#include "ui/framecentring.h"
+
 #include "art/chartart.h"
 #include "art/faceart.h"
 #include "platform/autostart.h"
@@ -76,8 +78,10 @@ QImage PictureOr(const QString &path, QImage fallback)
 
 configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
                        const QString &programFolder, QWidget *parent)
+    // A close box only: a minimized settings dialog would leave nothing on
+    // screen while it holds the reminders back, and its size is fixed.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_state(state)
     , m_ini(ini)
     , m_clock(clock)
@@ -95,10 +99,8 @@ configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostar
     buildControls(programFolder);
     load();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    // Centred by its outer size, frame included, once the frame is known.
+    (new FrameCentring(this, FrameCentring::Area::Available))->centre();
 }
 
 configform::~configform()

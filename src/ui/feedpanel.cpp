@@ -9,6 +9,7 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
 
 #include <algorithm>
@@ -46,6 +47,28 @@ QPoint HeadlinePosition(int n)
     if (n <= 7)
         return {RightColumnLeft, 337 + 22 * (n - 4)};
     return {LeftColumnLeft, 229 + 22 * (n - 8)};
+}
+
+// A headline's place: its row, and a height that holds its text with the
+// underline of the link look in the font it has (bold or not). A headline
+// taller than a row grows about the row's middle, so its text stays where
+// the row puts it.
+QRect HeadlinePlace(int n, const QFont &font)
+{
+    int height = HeadlineHeight;
+    for (bool bold : {false, true}) {
+        QFont f = font;
+        f.setBold(bold);
+        f.setUnderline(true);
+        const QFontMetrics fm(f);
+        // Centred text: its top is (height - fm.height()) / 2 below the
+        // label's, and the underline ends underlinePos + lineWidth below
+        // the baseline.
+        height = std::max(height, 2 * (fm.ascent() + fm.underlinePos() + fm.lineWidth()) - fm.height() + 1);
+    }
+    height += height % 2; // grows evenly above and below the row's middle
+    const QPoint row = HeadlinePosition(n);
+    return QRect(row.x(), row.y() - (height - HeadlineHeight) / 2, n <= 7 ? 200 : 229, height);
 }
 
 void SetTextColor(QLabel *label, const QColor &color)
@@ -100,9 +123,9 @@ FeedPanel CreateFeedPanel(QWidget *parent)
     // Placeholder captions until the feed is shown.
     const QString headline = QStringLiteral("显示器视力保护色设置护眼神器");
     for (int n = 0; n < FeedHeadlineRows; ++n) {
-        const QRect place(HeadlinePosition(n), QSize(n <= 7 ? 200 : 229, HeadlineHeight));
-        panel.Lablinebold[n] =
-            MakeLink(parent, QStringLiteral("Lablinebold%1").arg(n), headline, place, n == 0 ? 12 : 9);
+        const double points = n == 0 ? 12 : 9;
+        panel.Lablinebold[n] = MakeLink(parent, QStringLiteral("Lablinebold%1").arg(n), headline,
+                                        HeadlinePlace(n, SongFont(points)), points);
     }
     panel.Imgbizhi = MakeLink(parent, QStringLiteral("Imgbizhi"), QString(), QRect(268, 227, 168, 128), 9);
     panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"), QStringLiteral("载绿色壁纸下载绿色壁纸下载"),
@@ -129,7 +152,7 @@ void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const Q
         // An empty or unreadable flag (an empty table, a hand-edited feed)
         // shows the headline plain.
         SetBold(label, DateText::ToBool(items[n].bold).value_or(false));
-        label->move(HeadlinePosition(n));
+        label->setGeometry(HeadlinePlace(n, label->font()));
     }
 
     panel.LabImgText->setText(items[NewsPictureRow].title);

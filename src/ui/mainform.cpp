@@ -7,6 +7,7 @@
 #include "state/rwini.h"
 #include "ui/clicklabel.h"
 #include "ui/feedpanel.h"
+#include "ui/framecentring.h"
 #include "ui/hover.h"
 #include "ui/lednumber.h"
 #include "ui/songfont.h"
@@ -33,13 +34,14 @@ mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString w
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(ProgramController::Title);
     // A fixed single border with a minimize box and no maximize box.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(667, 451);
     // Drawn rather than decoded: the tray paints anyway, and no picture
     // decoder has to be loaded for a program that waits in the tray.
     setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
     setMouseTracking(true);
+    m_centring = new FrameCentring(this, FrameCentring::Area::Screen);
     buildTrayMenu();
 
     Timc = new QTimer(this);
@@ -103,7 +105,10 @@ void mainform::buildControls()
         auto *led = new QLabel(this);
         led->setObjectName(QStringLiteral("imgLED%1").arg(i));
         led->setGeometry(ledLeft[i], 28, i == 2 ? 9 : 24, i == 2 ? 38 : 35);
-        led->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A control, not the bare window: the pointer over it changes no
+        // hint, and a press on it starts no drag.
+        led->setMouseTracking(true);
+        led->setAttribute(Qt::WA_NoMousePropagation);
         imgLED[i] = led;
     }
 
@@ -158,12 +163,7 @@ void mainform::buildTrayMenu()
 
 void mainform::centreOnScreen()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(s.x() + (s.width() - outer.width()) / 2, s.y() + (s.height() - outer.height()) / 2);
+    m_centring->centre();
 }
 
 void mainform::setVisible(bool visible)
@@ -185,22 +185,6 @@ void mainform::ensureFace()
         ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_programFolder);
     if (std::exchange(m_feedPending, false))
         ShowFeed();
-}
-
-void mainform::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centredWithFrame || isMinimized())
-        return;
-    // The frame's size is known only once the window is on screen: centre
-    // again by the outer size, once.
-    QTimer::singleShot(50, this, [this] {
-        if (m_centredWithFrame || !isVisible() || isMinimized())
-            return;
-        m_centredWithFrame = true;
-        if (frameGeometry().size() != size())
-            centreOnScreen();
-    });
 }
 
 void mainform::ShowLed(const QString &percentage)

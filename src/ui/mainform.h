@@ -9,6 +9,7 @@
 
 struct AppState;
 class ClickLabel;
+class FrameCentring;
 class ProgramController;
 class QAction;
 class QLabel;
@@ -63,7 +64,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -86,7 +86,7 @@ private:
     QPixmap m_face;
     FeedPanel m_panel;
     QPoint m_dragStart;
-    bool m_centredWithFrame = false;
+    FrameCentring *m_centring = nullptr;
     // Until the window is first shown (a start in the tray), its face and
     // controls are not built and the LED digits and the feed panel not drawn:
     // a program idling in the tray loads no fonts or pictures for a window

@@ -183,7 +183,8 @@ void ProgramWindowSet::openSettings()
         m_config = new configform(m_deps.state, m_deps.ini, m_deps.clock, m_deps.autostart, m_deps.programFolder);
         connect(m_config, &configform::unloaded, this, [this] { m_controller->SettingsClosed(); });
     }
-    m_config->show();
+    // An open dialog comes back to view whatever state it was left in.
+    m_config->showNormal();
     m_config->raise();
     m_config->activateWindow();
 }
@@ -198,7 +199,7 @@ void ProgramWindowSet::openAbout()
 {
     if (!m_about)
         m_about = new aboutus(m_deps.webHost, m_deps.programFolder, m_deps.opener);
-    m_about->show();
+    m_about->showNormal();
     m_about->raise();
     m_about->activateWindow();
 }

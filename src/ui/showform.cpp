@@ -267,6 +267,13 @@ void showform::ConfirmExit()
 
 void showform::closeEvent(QCloseEvent *event)
 {
+    // The window manager's close (Alt+F4) asks the leave question like the
+    // space bar, after this event is done with.
+    if (m_open && event->spontaneous()) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, &showform::ConfirmExit, Qt::QueuedConnection);
+        return;
+    }
     if (m_open) {
         // Hidden before the main window comes back, so that window gets the focus.
         hide();
@@ -316,6 +323,18 @@ void showform::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         ConfirmExit();
+}
+
+void showform::keyPressEvent(QKeyEvent *event)
+{
+    // Escape asks as the space bar does. On its press, not its release: the
+    // question itself is answered by Escape's press, and the release that
+    // follows must not ask again.
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        ConfirmExit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void showform::keyReleaseEvent(QKeyEvent *event)

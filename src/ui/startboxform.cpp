@@ -108,10 +108,14 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
 
 void startboxform::showReminder()
 {
+    // Shown without taking the keyboard: a user typing elsewhere keeps
+    // typing there, and a space or Enter meant for that program does not
+    // answer the pop-up unseen. ComCancel has the focus once the user clicks
+    // into it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    activateWindow();
     ComCancel->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A manual chart run in the real program: the chart covers the whole screen,
-# the space bar asks before leaving, Escape keeps the run, OK ends it, the
-# main window comes back and the run's time is in the run log.
+# the space bar, Escape and the window manager's close ask before leaving,
+# Escape in the question keeps the run, OK ends it, the main window comes
+# back and the run's time is in the run log.
 source "$(dirname "$0")/xsession.sh"
 
 make_program_copy
@@ -37,6 +38,23 @@ wait_until question_shown || fail "the space bar did not ask the leave question"
 xdotool key Escape
 wait_until question_gone || fail "Escape did not close the question"
 chart_shown || fail "Escape ended the run"
+
+# Escape on the chart asks too (its release after the answer asks nothing),
+# and so does the window manager's close (Alt+F4).
+xdotool windowactivate --sync "$chart" 2>/dev/null || true
+xdotool key Escape
+wait_until question_shown || fail "Escape on the chart did not ask the leave question"
+xdotool key Escape
+wait_until question_gone || fail "Escape did not answer the question"
+sleep 0.5
+question_gone || fail "the release of Escape asked again"
+chart_shown || fail "Escape in the question ended the run"
+xdotool windowactivate --sync "$chart" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+wait_until question_shown || fail "Alt+F4 on the chart did not ask the leave question"
+xdotool key Escape
+wait_until question_gone || fail "Escape did not answer the question after Alt+F4"
+chart_shown || fail "Alt+F4 ended the run without asking"
 
 xdotool mousemove 500 400 click 1   # a click on the chart asks again
 wait_until question_shown || fail "a click on the chart did not ask the leave question"

@@ -8,6 +8,7 @@
 #include "ui/feedpanel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
@@ -39,9 +40,24 @@ const QList<QPoint> HeadlinePlaces = {{452, 227}, {452, 256}, {452, 279}, {452, 
                                       {452, 359}, {452, 381}, {452, 403}, {16, 229},  {16, 251},
                                       {16, 273},  {16, 295},  {16, 317}};
 
-QSize HeadlineSize(int n)
+// A headline sits in its 16-pixel row: its left edge and width are the
+// row's, and a label grown to hold a larger font's underline keeps the
+// row's middle. The whole link look fits: centred text, with its underline,
+// ends inside the label.
+void CheckHeadlinePlace(const QLabel *label, int n)
 {
-    return {n <= 7 ? 200 : 229, 16};
+    const QRect g = label->geometry();
+    QCOMPARE(g.x(), HeadlinePlaces[n].x());
+    QCOMPARE(g.width(), n <= 7 ? 200 : 229);
+    QVERIFY2(g.height() >= 16, qPrintable(QString::number(g.height())));
+    QCOMPARE(g.y() * 2 + g.height(), HeadlinePlaces[n].y() * 2 + 16);
+    QFont underlined = label->font();
+    underlined.setUnderline(true);
+    const QFontMetrics fm(underlined);
+    const int underlineEnd = (g.height() - fm.height()) / 2 + fm.ascent() + fm.underlinePos() + fm.lineWidth();
+    QVERIFY2(
+        underlineEnd <= g.height(),
+        qPrintable(QStringLiteral("headline %1: underline ends at %2 of %3").arg(n).arg(underlineEnd).arg(g.height())));
 }
 
 // Counts the mouse moves, presses and releases an object is given.
@@ -146,8 +162,7 @@ void TestFeedPanel::controls_data()
     QTest::addColumn<bool>("picture");
     for (int n = 0; n < FeedHeadlineRows; ++n) {
         const QString name = QStringLiteral("Lablinebold%1").arg(n);
-        QTest::newRow(qPrintable(name)) << name << n << QRect(HeadlinePlaces[n], HeadlineSize(n)) << (n == 0 ? 12 : 9)
-                                        << false;
+        QTest::newRow(qPrintable(name)) << name << n << QRect() << (n == 0 ? 12 : 9) << false;
     }
     QTest::newRow("Imgbizhi") << "Imgbizhi" << FeedHeadlineRows << QRect(268, 227, 168, 128) << 9 << true;
     QTest::newRow("LabImgText") << "LabImgText" << FeedHeadlineRows + 1 << QRect(268, 360, 171, 16) << 9 << false;
@@ -170,7 +185,10 @@ void TestFeedPanel::controls()
     QCOMPARE(named.size(), 1);
     QCOMPARE(named.first(), control);
     QCOMPARE(control->parentWidget(), m_window.get());
-    QCOMPARE(control->geometry(), place);
+    if (place.isNull())
+        CheckHeadlinePlace(control, index);
+    else
+        QCOMPARE(control->geometry(), place);
     QCOMPARE(control->font().family(), QStringLiteral("宋体"));
     QCOMPARE(control->font().pointSizeF(), double(points));
     QVERIFY(!control->font().bold());
@@ -224,7 +242,7 @@ void TestFeedPanel::headlines()
         const ClickLabel *label = m_panel.Lablinebold[n];
         QCOMPARE(label->objectName(), QStringLiteral("Lablinebold%1").arg(n));
         QCOMPARE(label->text(), m_state.FeedItems[n].title);
-        QCOMPARE(label->geometry(), QRect(HeadlinePlaces[n], HeadlineSize(n)));
+        CheckHeadlinePlace(label, n);
         QCOMPARE(label->palette().color(QPalette::WindowText), colors[n]);
         // The feed's flag sets bold and nothing else of the panel's font.
         QCOMPARE(label->font().bold(), bold[n]);

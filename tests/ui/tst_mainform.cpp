@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -409,6 +410,84 @@ private Q_SLOTS:
             QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("60"));
         QCoreApplication::processEvents();
         QVERIFY(!w.isVisible());
+    }
+
+    // Each window offers only the title-bar buttons it has: the main window
+    // minimize and close, the settings dialog close, the about box none.
+    void titleBarButtons()
+    {
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        w.mnuConfig->trigger();
+        w.mnuAbout->trigger();
+        struct Expected
+        {
+            QWidget *window;
+            bool minimize, close;
+        };
+        for (const Expected &e : {Expected{&w, true, true}, Expected{p.windows->settingsDialog(), false, true},
+                                  Expected{p.windows->aboutBox(), false, false}}) {
+            QVERIFY(e.window);
+            const Qt::WindowFlags f = e.window->windowFlags();
+            const QString name = e.window->objectName();
+            QVERIFY2(f.testFlag(Qt::CustomizeWindowHint), qPrintable(name));
+            QVERIFY2(f.testFlag(Qt::WindowTitleHint), qPrintable(name));
+            QVERIFY2(!f.testFlag(Qt::WindowMaximizeButtonHint), qPrintable(name));
+            QCOMPARE(f.testFlag(Qt::WindowMinimizeButtonHint), e.minimize);
+            QCOMPARE(f.testFlag(Qt::WindowCloseButtonHint), e.close);
+        }
+    }
+
+    // A dialog minimized by the window manager all the same is never lost:
+    // 设置 and 关于 bring the same window back to view.
+    void dialogsComeBackFromMinimized()
+    {
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QTest::mouseClick(w.LabConfig, Qt::LeftButton);
+        QPointer<configform> settings = p.windows->settingsDialog();
+        QVERIFY(settings);
+        settings->showMinimized();
+        QTRY_VERIFY(settings->isMinimized());
+        w.mnuConfig->trigger();
+        QCOMPARE(p.windows->settingsDialog(), settings.data());
+        QVERIFY(settings->isVisible() && !settings->isMinimized());
+        QVERIFY(p.state.ConfigOpen);
+
+        w.mnuAbout->trigger();
+        QPointer<aboutus> about = p.windows->aboutBox();
+        QVERIFY(about);
+        about->showMinimized();
+        QTRY_VERIFY(about->isMinimized());
+        w.mnuAbout->trigger();
+        QCOMPARE(p.windows->aboutBox(), about.data());
+        QVERIFY(about->isVisible() && !about->isMinimized());
+    }
+
+    // The LED digits are controls: the pointer over them changes no hint,
+    // and a press there starts no drag.
+    void ledDigitsAreControls()
+    {
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        MoveOver(w.comStart);
+        const QString hint = w.labTip->text();
+        QVERIFY(!hint.isEmpty());
+        for (QLabel *digit : w.imgLED) {
+            MoveOver(digit);
+            QCOMPARE(w.labTip->text(), hint);
+        }
+        const QPoint before = w.pos();
+        QLabel *units = w.imgLED[1];
+        QTest::mousePress(units, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(25, 25), units->mapToGlobal(QPointF(25, 25)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(units, &drag);
+        QTest::mouseRelease(units, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
+        QCOMPARE(w.pos(), before);
     }
 
     void settingsHideAndBringBackTheWindow()

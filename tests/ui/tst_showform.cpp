@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -146,6 +147,7 @@ private slots:
     void opensFullScreenWithChart();
     void drawsChartWhenPictureMissing();
     void spaceThenCancelKeepsRunThenOkCloses();
+    void closeByTheWindowManagerAsks();
     void unloadOrder();
     void endsWithoutQuestion_data();
     void endsWithoutQuestion();
@@ -250,15 +252,20 @@ void TestShowForm::spaceThenCancelKeepsRunThenOkCloses()
     f.ticks(1);
     QCOMPARE(f.child("labTim")->text(), QStringLiteral("00:04:50"));
 
-    // Other keys ask nothing.
+    // Escape asks too, once for its press and release; Cancel again.
+    f.asker.answers = {false};
     QTest::keyClick(&f.w, Qt::Key_Escape);
+    QCOMPARE(f.asker.asked, 2);
+    QVERIFY(f.w.isOpen());
+    // Other keys ask nothing.
     QTest::keyClick(&f.w, Qt::Key_A);
-    QCOMPARE(f.asker.asked, 1);
+    QTest::keyClick(&f.w, Qt::Key_Return);
+    QCOMPARE(f.asker.asked, 2);
 
     // OK: the window closes and the 11 s on the chart are logged.
     f.asker.answers = {true};
     QTest::keyClick(&f.w, Qt::Key_Space);
-    QCOMPARE(f.asker.asked, 2);
+    QCOMPARE(f.asker.asked, 3);
     QVERIFY(!f.w.isOpen());
     QVERIFY(!f.w.isVisible());
     QVERIFY(!f.child<QTimer>("Tim")->isActive());
@@ -267,6 +274,27 @@ void TestShowForm::spaceThenCancelKeepsRunThenOkCloses()
     QCOMPARE(f.state.NextRemindTime, DateText::DateTimeText(f.clock.now().addSecs(2 * 3600)));
     QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
     QVERIFY(f.w.chartPixmap().isNull());
+}
+
+// Alt+F4 and the title bar's close come from the window manager: they ask
+// the leave question like the space bar rather than end the run unseen.
+void TestShowForm::closeByTheWindowManagerAsks()
+{
+    Fixture f;
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.ticks(10);
+    f.asker.answers = {false, true};
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(f.w.windowHandle());
+    QTRY_COMPARE(f.asker.asked, 1);
+    QVERIFY(f.w.isOpen());
+    QVERIFY(f.w.isVisible());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(f.w.windowHandle());
+    QTRY_COMPARE(f.asker.asked, 2);
+    QVERIFY(!f.w.isOpen());
+    // Whichever way it ends, the run log has the run.
+    QCOMPARE(f.stored("usetime"), QStringLiteral("10"));
+    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
 }
 
 void TestShowForm::unloadOrder()

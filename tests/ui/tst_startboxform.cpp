@@ -80,6 +80,7 @@ private slots:
     void closeMarkHover();
     void backgroundPicture();
     void secondReminderReshowsTheSamePopup();
+    void opensWithoutTakingTheKeyboard();
 };
 
 void TestStartBoxForm::design()
@@ -259,6 +260,33 @@ void TestStartBoxForm::backgroundPicture()
     startboxform plain(state, without.path());
     const QColor bare = plain.grab().toImage().pixelColor(40, 40);
     QVERIFY2(bare.lightness() > 200, qPrintable(bare.name()));
+}
+
+// A user typing in another window keeps typing there: the pop-up comes up
+// without being activated, and its focus is ready on ComCancel for when the
+// user clicks into it.
+void TestStartBoxForm::opensWithoutTakingTheKeyboard()
+{
+    AppState state;
+    TestFolder folder;
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+
+    startboxform form(state, folder.path());
+    form.showReminder();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(form.focusWidget(), form.findChild<QWidget *>(QStringLiteral("ComCancel")));
+    // Whether the window system leaves the keyboard where it was: the
+    // offscreen platform activates every window it shows, so this part is
+    // checked on a real X server with a window manager (e2e_windows).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("the offscreen platform activates every window it shows");
+    QTest::qWait(300);
+    QCOMPARE(QApplication::activeWindow(), &elsewhere);
 }
 
 void TestStartBoxForm::secondReminderReshowsTheSamePopup()
