@@ -3,7 +3,8 @@
 #   scripts/test.sh          the quick run: build/ and its ctest suite
 #   scripts/test.sh --deep   then also: the whole suite again, built with clang
 #                            under AddressSanitizer and UBSan in build-asan/,
-#                            and each fuzz harness for 30 seconds
+#                            each fuzz harness for 30 seconds, and the Windows
+#                            backends built with mingw-w64 and run under Wine
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -96,6 +97,27 @@ fuzz_status=0
 "$root/tests/fuzz/run.sh" "$asan" 30 || fuzz_status=$?
 end_phase "fuzzing"
 
+# The Windows backends, built with mingw-w64 and run under Wine in a prefix
+# of their own that goes away afterwards.
+install_missing g++-mingw-w64-x86-64-posix wine64
+win32="$root/build-win32"
+win32_status=0
+if [[ ! -f "$win32/CMakeCache.txt" ]]; then
+  cmake -S "$root/tests/win32" -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
+fi
+cmake --build "$win32" || win32_status=$?
+if ((win32_status == 0)); then
+  prefix=$(mktemp -d)
+  (
+    export WINEPREFIX="$prefix" WINEDEBUG=-all
+    unset DISPLAY
+    cd "$win32" && timeout 300 /usr/lib/wine/wine64 tst_win32.exe 2>/dev/null
+  ) || win32_status=$?
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+end_phase "Windows backends under Wine"
+
 echo "Time taken:"
 printf '  %s\n' "${phase_times[@]}"
-((quick_status == 0 && asan_status == 0 && fuzz_status == 0))
+((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0))

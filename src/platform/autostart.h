@@ -7,8 +7,7 @@
 // Starting the program with the user's session. The entry starts the program
 // with the argument "sys", by which the main window knows to start hidden in
 // the tray. Only the settings dialog uses it: to show the current choice and
-// to apply the user's new one. Failures are not reported: the next
-// AutostartRegistered() simply tells the truth.
+// to apply the user's new one, telling the user when that failed.
 class Autostart
 {
 public:
@@ -16,10 +15,12 @@ public:
     // Whether the entry exists (on Linux: and is not hidden).
     virtual bool AutostartRegistered() = 0;
     // Writes the entry when there is none; an existing entry, even one that
-    // names another folder, is left as it is.
-    virtual void RegisterAutostart() = 0;
-    // Removes the entry; removing a missing entry does nothing.
-    virtual void UnregisterAutostart() = 0;
+    // names another folder, is left as it is. False when it could not be
+    // written.
+    virtual bool RegisterAutostart() = 0;
+    // Removes the entry; removing a missing entry does nothing. False when
+    // an entry is left that could not be removed.
+    virtual bool UnregisterAutostart() = 0;
 };
 
 // The entry of this system (the registry Run value on Windows, an XDG

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "platform/autostart.h"
+#include "platform/win32/runkey.h"
 
-// The string value "Quellmor电脑版" under the machine-wide Run key of the
-// registry. Windows only.
+#include <memory>
+
+// The string value "Quellmor电脑版" under a Run key of the registry: the
+// machine's where it can be written, else the current user's. Windows only;
+// the decisions are in platform/win32/runkey.h.
 class RegistryAutostart final : public Autostart
 {
 public:
     explicit RegistryAutostart(QString executablePath);
+    ~RegistryAutostart() override;
 
     bool AutostartRegistered() override;
-    void RegisterAutostart() override;
-    void UnregisterAutostart() override;
-
-    // The value's data: the quoted executable, two blanks and "sys".
-    static QString RunCommand(const QString &executablePath);
+    bool RegisterAutostart() override;
+    bool UnregisterAutostart() override;
 
 private:
-    QString m_executablePath;
+    std::unique_ptr<Win32::RunKeyRegistry> m_registry;
+    Win32::RunKeyAutostart m_entry;
 };

@@ -124,14 +124,14 @@ bool XdgAutostart::AutostartRegistered()
     return !MarkedHidden(f.readAll());
 }
 
-void XdgAutostart::RegisterAutostart()
+bool XdgAutostart::RegisterAutostart()
 {
     // An entry that is there is left as it is; one the desktop has switched
     // off (Hidden=true) counts as absent, so the user's new choice takes effect.
-    if (m_folder.isEmpty() || AutostartRegistered())
-        return;
-    if (!QDir().mkpath(m_folder))
-        return;
+    if (AutostartRegistered())
+        return true;
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+        return false;
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Quellmor电脑版\n"
@@ -140,15 +140,17 @@ void XdgAutostart::RegisterAutostart()
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(ExecLine(m_executablePath));
     // Whole or not at all: a half-written entry could start something else.
-    // A failure shows in AutostartRegistered(), which the caller asks.
     QString reason;
-    if (!SafeFile::WriteWhole(entryPath(), text.toUtf8(), &reason))
-        qWarning("quellmor: autostart entry not written to %s: %s", qPrintable(entryPath()), qPrintable(reason));
+    if (SafeFile::WriteWhole(entryPath(), text.toUtf8(), &reason))
+        return true;
+    qWarning("quellmor: autostart entry not written to %s: %s", qPrintable(entryPath()), qPrintable(reason));
+    return false;
 }
 
-void XdgAutostart::UnregisterAutostart()
+bool XdgAutostart::UnregisterAutostart()
 {
     if (m_folder.isEmpty())
-        return;
-    QFile::remove(entryPath());
+        return true;
+    const QString path = entryPath();
+    return QFile::remove(path) || !QFileInfo::exists(path);
 }

@@ -11,8 +11,8 @@ public:
     explicit XdgAutostart(QString executablePath, QString autostartFolder = {});
 
     bool AutostartRegistered() override;
-    void RegisterAutostart() override;
-    void UnregisterAutostart() override;
+    bool RegisterAutostart() override;
+    bool UnregisterAutostart() override;
 
     QString entryPath() const;
     // The Exec value that starts the executable with "sys", quoted and

@@ -193,23 +193,25 @@ void configform::SaveSettings()
         m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(secondsLeft));
     }
 
+    // An entry that could not be written or removed (a full disk, a folder
+    // or key without rights): the stored choice tells the truth, and the
+    // user learns it in a box of its own, which outlives the dialog that OK
+    // closes.
+    auto tell = [this](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
+        box->setObjectName(QStringLiteral("autostartProblem"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box->show();
+    };
     if (autostartOn) {
-        m_autostart.RegisterAutostart();
-        // The entry could not be written (a full disk, a folder without
-        // rights): the stored choice tells the truth, and the user learns it
-        // in a box of its own, which outlives the dialog that OK closes.
-        if (!m_autostart.AutostartRegistered()) {
+        if (!m_autostart.RegisterAutostart() || !m_autostart.AutostartRegistered()) {
             autostartOn = false;
-            auto *box =
-                new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"), QMessageBox::Ok);
-            box->setObjectName(QStringLiteral("autostartProblem"));
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-            box->show();
+            tell(QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"));
         }
-    } else {
-        m_autostart.UnregisterAutostart();
+    } else if (!m_autostart.UnregisterAutostart()) {
+        autostartOn = m_autostart.AutostartRegistered();
+        tell(QStringLiteral("无法取消开机启动：启动项删不掉。请稍后再试。"));
     }
 
     m_state.DelayMinutes = minutes;

@@ -54,6 +54,7 @@ private slots:
     void hiddenEntry_data();
     void hiddenEntry();
     void unregisterTwice();
+    void failedWriteIsReported();
     void systemAutostartUsesConfigFolder();
 };
 
@@ -175,10 +176,10 @@ void TestAutostart::unregisterTwice()
     autostart.RegisterAutostart();
     QVERIFY(autostart.AutostartRegistered());
 
-    autostart.UnregisterAutostart();
+    QVERIFY(autostart.UnregisterAutostart());
     QVERIFY(!autostart.AutostartRegistered());
     QVERIFY(!QFileInfo::exists(autostart.entryPath()));
-    autostart.UnregisterAutostart();
+    QVERIFY(autostart.UnregisterAutostart()); // nothing left to remove
     QVERIFY(!autostart.AutostartRegistered());
 
     // And a fresh registration works again afterwards.
@@ -188,6 +189,17 @@ void TestAutostart::unregisterTwice()
     WriteFile(dir.path() + QStringLiteral("/other.desktop"), "[Desktop Entry]\n");
     autostart.UnregisterAutostart();
     QVERIFY(QFileInfo::exists(dir.path() + QStringLiteral("/other.desktop")));
+}
+
+// A failed write is the caller's to know: the entry's folder cannot be made
+// where a file stands in its way.
+void TestAutostart::failedWriteIsReported()
+{
+    QTemporaryDir dir;
+    WriteFile(dir.path() + QStringLiteral("/autostart"), "not a folder");
+    XdgAutostart autostart(QStringLiteral("/opt/quellmor/quellmor"), dir.path() + QStringLiteral("/autostart"));
+    QVERIFY(!autostart.RegisterAutostart());
+    QVERIFY(!autostart.AutostartRegistered());
 }
 
 void TestAutostart::systemAutostartUsesConfigFolder()

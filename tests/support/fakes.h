@@ -28,15 +28,17 @@ public:
     int unregisterCalls = 0;
 
     bool AutostartRegistered() override { return registered; }
-    void RegisterAutostart() override
+    bool RegisterAutostart() override
     {
         ++registerCalls;
         registered = registered || !refuse;
+        return registered;
     }
-    void UnregisterAutostart() override
+    bool UnregisterAutostart() override
     {
         ++unregisterCalls;
         registered = false;
+        return true;
     }
 };
 

@@ -1,0 +1,96 @@
+// The Windows backends against the real Win32 API: the Run value in the
+// registry, the idle time and the shell's busy state.
+
+#include "platform/win32/registry_win.h"
+#include "platform/win32/runkey.h"
+#include "platform/win32/session_win.h"
+#include "support/fakerunkeyregistry.h"
+#include "testrunner.h"
+
+#include <windows.h>
+
+using Win32::Hive;
+
+namespace {
+
+// A name of this test run's own, so a real program's value is never touched.
+const std::wstring Name = L"Quellmor\u7535\u8111\u7248 test " + std::to_wstring(GetCurrentProcessId());
+const std::wstring Command = Win32::RunCommandLine(L"C:\\Program Files\\Quellmor \u62a4\u773c\\quellmor.exe");
+
+} // namespace
+
+// Written, read back with every character (the Chinese ones and the quotes),
+// found registered, left alone when present, removed.
+TEST_CASE(runValueRoundTrip)
+{
+    Win32::SystemRunKeyRegistry registry;
+    for (Hive hive : {Hive::User, Hive::Machine}) {
+        registry.deleteValue(hive, Name);
+        std::wstring data;
+        CHECK(registry.readValue(hive, Name, &data) == Win32::FileNotFound);
+        CHECK(registry.writeValue(hive, Name, Command) == Win32::Success);
+        CHECK(registry.readValue(hive, Name, &data) == Win32::Success);
+        CHECK(data == Command);
+        CHECK(registry.deleteValue(hive, Name) == Win32::Success);
+        CHECK(registry.readValue(hive, Name, &data) == Win32::FileNotFound);
+        CHECK(registry.deleteValue(hive, Name) == Win32::FileNotFound);
+    }
+}
+
+TEST_CASE(autostartThroughTheRegistry)
+{
+    Win32::SystemRunKeyRegistry registry;
+    Win32::RunKeyAutostart entry(registry, Name, Command);
+    entry.unregisterEntry();
+    CHECK(!entry.registered());
+    CHECK(entry.registerEntry() == Win32::Success);
+    CHECK(entry.registered());
+    // Present: left as it is.
+    Win32::RunKeyAutostart other(registry, Name, L"\"D:\\elsewhere.exe\" sys");
+    CHECK(other.registerEntry() == Win32::Success);
+    std::wstring machine, user;
+    const bool inMachine = registry.readValue(Hive::Machine, Name, &machine) == Win32::Success;
+    const bool inUser = registry.readValue(Hive::User, Name, &user) == Win32::Success;
+    CHECK(inMachine != inUser);
+    CHECK((inMachine ? machine : user) == Command);
+    CHECK(entry.unregisterEntry() == Win32::Success);
+    CHECK(!entry.registered());
+}
+
+// A user without administrator rights: the machine's key refuses, the
+// user's gets the value (Wine's registry lets anyone write the machine's
+// key, so the refusal comes from the seam).
+TEST_CASE(userWithoutRightsGetsTheirOwnValue)
+{
+    FakeRunKeyRegistry registry;
+    registry.machineLocked = true;
+    Win32::RunKeyAutostart entry(registry, Name, Command);
+    CHECK(entry.registerEntry() == Win32::Success);
+    CHECK(registry.values.count({Hive::User, Name}) == 1);
+    CHECK(registry.values.count({Hive::Machine, Name}) == 0);
+    registry.userLocked = true;
+    registry.values.clear();
+    CHECK(entry.registerEntry() == Win32::AccessDenied);
+}
+
+TEST_CASE(idleTimeIsRead)
+{
+    unsigned long long first = 0, second = 0;
+    CHECK(Win32::IdleMilliseconds(&first));
+    Sleep(50);
+    CHECK(Win32::IdleMilliseconds(&second));
+    // No input came in between: the idle time only grew.
+    CHECK(second >= first);
+}
+
+TEST_CASE(busyStateIsRead)
+{
+    Win32::BusyState state = Win32::BusyState::Busy;
+    CHECK(Win32::QueryBusyState(&state));
+    std::printf("  busy state: %d\n", int(state));
+}
+
+int wmain()
+{
+    return TestRunner::RunAll();
+}
