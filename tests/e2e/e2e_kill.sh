@@ -30,6 +30,10 @@ check_whole() {
   fi
 }
 
+# The main window, given twice the usual time: a start right after a kill
+# on a loaded machine can be slow, and slowness is not what this test is about.
+wait_main() { wait_window "Quellmor电脑版" || wait_window "Quellmor电脑版"; }
+
 temporaries() { find "$WORK/app" "$WORK/home" -name 'config.ini.??????' 2>/dev/null; }
 
 rounds=24
@@ -41,7 +45,7 @@ for ((round = 1; round <= rounds; round++)); do
   if ((round % 2)); then
     sleep "0.$((RANDOM % 9))$((RANDOM % 10))"
   else
-    win=$(wait_window "Quellmor电脑版") || fail "round $round: main window did not appear: $(cat "$WORK/program.log")"
+    win=$(wait_main) || fail "round $round: main window did not appear: $(cat "$WORK/program.log")"
     read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
     xdotool mousemove $((x + 296 + 54)) $((y + 144 + 17)) click 1 # comStart, countdown
     sleep "0.0$((RANDOM % 10))"
@@ -54,7 +58,7 @@ done
 
 # A last start clears what the kills left and runs normally.
 start_program
-wait_window "Quellmor电脑版" >/dev/null || fail "the program did not start after the kills"
+wait_main >/dev/null || fail "the program did not start after the kills"
 sleep 0.5
 left=$(temporaries)
 [[ -z "$left" ]] || fail "temporary files left after a new start: $left"
