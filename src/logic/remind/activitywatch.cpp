@@ -20,7 +20,7 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds)
     }
 
     qint64 next = LongestIdleGap;
-    if (m_idle && *m_idle >= breakSeconds)
+    if ((m_idle && *m_idle >= breakSeconds) || m_lockedSince.isValid())
         next = 1;
     else if (m_idle)
         next = std::clamp<qint64>(breakSeconds - *m_idle, 1, LongestIdleGap);

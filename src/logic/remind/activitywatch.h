@@ -13,8 +13,9 @@ struct UserActivity;
 // the tray costs next to nothing:
 // - the idle time (with the lock state) with natural breaks on: when it could
 //   first reach the break length after the last answer, at most a minute
-//   apart; every second while it is at or past the break length (to see the
-//   user come back) and while a due reminder waits; never with breaks off;
+//   apart; every second while it is at or past the break length or the
+//   session is locked (to see the user come back) and while a due reminder
+//   waits; never with breaks off;
 // - the full-screen window: every two seconds from three seconds before a
 //   reminder falls due for as long as it waits, and as the idle time reaches
 //   the break length, then every ten seconds while it stays there (a film
