@@ -44,8 +44,8 @@ private:
     static inline bool s_failed = false;
 };
 
-// The 32-bit items of a window property of the given type, at most 64.
-QList<unsigned long> Property(Display *display, Window window, Atom name, Atom type)
+// The 32-bit items of a window property of the given type, at most max.
+QList<unsigned long> Property(Display *display, Window window, Atom name, Atom type, long max = 64)
 {
     QList<unsigned long> items;
     Atom actualType = 0;
@@ -53,7 +53,7 @@ QList<unsigned long> Property(Display *display, Window window, Atom name, Atom t
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, name, 0, 64, False, type, &actualType, &format, &count, &after, &data) !=
+    if (XGetWindowProperty(display, window, name, 0, max, False, type, &actualType, &format, &count, &after, &data) !=
         Success)
         return items;
     if (data && format == 32 && actualType == type) {
@@ -100,6 +100,7 @@ void X11Activity::init(Display *display)
     int eventBase = 0;
     int errorBase = 0;
     m_hasScreenSaverExtension = XScreenSaverQueryExtension(m_display, &eventBase, &errorBase);
+    m_atomSupported = XInternAtom(m_display, "_NET_SUPPORTED", False);
     m_atomActive = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
     m_atomState = XInternAtom(m_display, "_NET_WM_STATE", False);
     m_atomFullScreen = XInternAtom(m_display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -167,10 +168,14 @@ std::optional<bool> X11Activity::focusedWindowFullScreen()
     const Window root = DefaultRootWindow(m_display);
     ErrorTrap trap(m_display);
 
-    // A window manager that keeps no active window cannot tell.
+    // Without a window manager that keeps the active window, nobody can tell;
+    // one that does may not have set it yet (no window so far).
     const QList<unsigned long> active = Property(m_display, root, m_atomActive, XA_WINDOW);
-    if (active.isEmpty())
+    if (active.isEmpty()) {
+        if (Property(m_display, root, m_atomSupported, XA_ATOM, 4096).contains(m_atomActive))
+            return false;
         return std::nullopt;
+    }
     const Window window = active.first();
     if (window == None)
         return false;

@@ -39,6 +39,7 @@ private:
     _XDisplay *m_display = nullptr;
     bool m_ownsDisplay = false;
     bool m_hasScreenSaverExtension = false;
+    unsigned long m_atomSupported = 0;
     unsigned long m_atomActive = 0;
     unsigned long m_atomState = 0;
     unsigned long m_atomFullScreen = 0;
