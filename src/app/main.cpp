@@ -8,6 +8,7 @@
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
+#include "platform/useractivity.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "ui/programwindowset.h"
@@ -52,12 +53,15 @@ int main(int argc, char *argv[])
     const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(QCoreApplication::applicationFilePath());
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
+    const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
+    UserActivity activity = desktop->activity();
 
     const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);
     ProgramWindowSet windows(WindowDeps{state, clock, ini, folder, webHost, opener, *autostart});
-    ProgramController controller(ProgramDeps{state, clock, ini, folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
-                                             opener, network, connectivity},
-                                 windows);
+    ProgramDeps deps{state,  clock,   ini,         folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
+                     opener, network, connectivity};
+    deps.activity = &activity;
+    ProgramController controller(deps, windows);
     windows.attach(controller);
     // Told from the event loop: a problem can be found in the middle of a
     // window's own work.

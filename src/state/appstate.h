@@ -3,6 +3,7 @@
 #include "state/feeditem.h"
 #include "state/settings.h"
 
+#include <QDateTime>
 #include <QString>
 
 // Program-wide state, one instance owned by the composition root and handed
@@ -18,6 +19,10 @@ struct AppState
     bool AutoStart = Settings::InstalledBool(Settings::Wstart);
     bool MinimizeToTray = Settings::InstalledBool(Settings::Minop);
     bool AutoHidePopup = Settings::InstalledBool(Settings::Autohide);
+    qint32 BreakMinutes = Settings::InstalledInt(Settings::BreakMin); // 0: absences never count as rests
+    bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
+    bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
+    QDateTime PausedUntil;     // the reminders wait until then; invalid: no pause
     bool ConfigOpen = false;   // the settings dialog is open
     bool ChartShowing = false; // the chart window is open
     QString FeedFile;          // feed file in use, relative to the program folder

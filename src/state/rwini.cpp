@@ -173,6 +173,11 @@ QString Rwini::ReadIni(const QString &section, const QString &key, const QString
     return value;
 }
 
+QString Rwini::PeekIni(const QString &section, const QString &key)
+{
+    return ProfileFile::ReadValue(content(), section, key);
+}
+
 bool Rwini::WriteIni(const QString &section, const QString &key, const QString &value)
 {
     if (!UsableName(section, QLatin1Char(']')) || !UsableName(key, QLatin1Char('='))) {

@@ -41,6 +41,8 @@ public:
     // The value, or (when missing or empty) the default, which is then
     // written back.
     QString ReadIni(const QString &section, const QString &key, const QString &defaultValue);
+    // The value, empty when missing; the file is left as it is.
+    QString PeekIni(const QString &section, const QString &key);
     // False when the value could not be saved to the file (it is kept in
     // memory all the same). Line breaks in the value become blanks; a section
     // or key name that cannot stand in the file is refused.

@@ -32,8 +32,9 @@ constexpr bool InstalledBoolSound(const SettingKey &key)
     const std::string_view v(key.installed);
     return v == "True" || v == "False";
 }
-static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts));
-static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide));
+static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(BreakMin));
+static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide) &&
+              InstalledBoolSound(FullWait) && InstalledBoolSound(DndWait));
 
 } // namespace
 
@@ -43,6 +44,11 @@ QString Read(Rwini &ini, const SettingKey &key)
     // fallback is the reader's, in memory, and the file keeps what the user
     // left in it.
     return ini.ReadIni(Text(key.section), Text(key.name), QString());
+}
+
+QString Peek(Rwini &ini, const SettingKey &key)
+{
+    return ini.PeekIni(Text(key.section), Text(key.name));
 }
 
 std::optional<qint32> ReadInt(Rwini &ini, const SettingKey &key)
@@ -103,18 +109,26 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value)
 QStringList LoadUserSettings(Rwini &ini, AppState &state)
 {
     QStringList fellBack;
-    auto readInt = [&](const SettingKey &key) {
-        const auto v = Settings::ReadInt(ini, key);
+    // Keys added later are read without adding them to the file.
+    auto text = [&](const SettingKey &key, bool later) {
+        return later ? Settings::Peek(ini, key) : Settings::Read(ini, key);
+    };
+    auto readInt = [&](const SettingKey &key, bool later = false) {
+        const QString stored = text(key, later);
+        const auto v = DateText::ToInt32(stored);
         if (!v) {
-            fellBack << QString::fromLatin1(key.name);
+            if (!later || !stored.isEmpty())
+                fellBack << QString::fromLatin1(key.name);
             return Settings::InstalledInt(key);
         }
         return std::clamp(*v, key.low, key.high);
     };
-    auto readBool = [&](const SettingKey &key) {
-        const auto v = Settings::ReadBool(ini, key);
+    auto readBool = [&](const SettingKey &key, bool later = false) {
+        const QString stored = text(key, later);
+        const auto v = DateText::ToBool(stored);
         if (!v) {
-            fellBack << QString::fromLatin1(key.name);
+            if (!later || !stored.isEmpty())
+                fellBack << QString::fromLatin1(key.name);
             return Settings::InstalledBool(key);
         }
         return *v;
@@ -124,5 +138,8 @@ QStringList LoadUserSettings(Rwini &ini, AppState &state)
     state.AutoStart = readBool(Settings::Wstart);
     state.MinimizeToTray = readBool(Settings::Minop);
     state.AutoHidePopup = readBool(Settings::Autohide);
+    state.BreakMinutes = readInt(Settings::BreakMin, true);
+    state.WaitFullScreen = readBool(Settings::FullWait, true);
+    state.WaitDoNotDisturb = readBool(Settings::DndWait, true);
     return fellBack;
 }

@@ -47,6 +47,12 @@ inline constexpr SettingKey Nexts{"basec", "nexts", SettingKind::Int, "1", 1, 59
 inline constexpr SettingKey Wstart{"basec", "wstart", SettingKind::Bool, "False"};     // start with the system
 inline constexpr SettingKey Minop{"basec", "minop", SettingKind::Bool, "True"};        // close to the tray
 inline constexpr SettingKey Autohide{"basec", "autohide", SettingKind::Bool, "True"};  // reminder closes itself
+// Reminders that respect the user: minutes away from keyboard and mouse that
+// count as a rest (0: never), and whether a due reminder waits while another
+// program is full screen or the desktop's do-not-disturb is on.
+inline constexpr SettingKey BreakMin{"basec", "breakmin", SettingKind::Int, "5", 0, 1440};
+inline constexpr SettingKey FullWait{"basec", "fullwait", SettingKind::Bool, "True"};
+inline constexpr SettingKey DndWait{"basec", "dndwait", SettingKind::Bool, "True"};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -64,9 +70,13 @@ inline constexpr SettingKey NewData{"runlog", "newdata", SettingKind::Date, "201
 inline constexpr SettingKey NewsImgType{"runlog", "newsimgtype", SettingKind::Extension, ""};
 inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extension, ""};
 
-inline constexpr std::array<const SettingKey *, 14> All{
-    &Delay,   &Nexts,   &Wstart,   &Minop,    &Autohide, &StartTime,   &StartShow,
-    &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType,
+// [remind], the reminders' own state: the end of the pause the user chose in
+// the tray menu; a moment past means no pause.
+inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
+
+inline constexpr std::array<const SettingKey *, 18> All{
+    &Delay,     &Nexts,   &Wstart,  &Minop,    &Autohide, &BreakMin, &FullWait,    &DndWait,   &StartTime,
+    &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
 // The installed value of an Int key (plain digits) or a Bool key.
@@ -86,6 +96,9 @@ constexpr bool InstalledBool(const SettingKey &key)
 // key is added to the file with an empty value (the store writes back the
 // default it is given, and the table gives none).
 QString Read(Rwini &ini, const SettingKey &key);
+// The stored text of a key that older files lack: empty when missing, and
+// the file is left without it.
+QString Peek(Rwini &ini, const SettingKey &key);
 // Nothing when the stored text does not convert to the key's kind.
 std::optional<qint32> ReadInt(Rwini &ini, const SettingKey &key);
 std::optional<bool> ReadBool(Rwini &ini, const SettingKey &key);
@@ -101,8 +114,10 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 
 } // namespace Settings
 
-// Reads the five user settings of section basec into state. A value that is
+// Reads the user settings of section basec into state. A value that is
 // empty or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
-// for the caller's information.
+// for the caller's information. The reminder choices added later (breakmin,
+// fullwait, dndwait) are missing from older files: a missing or empty one
+// takes its installed value unreported, and is not added to the file.
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

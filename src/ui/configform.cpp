@@ -23,6 +23,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -147,6 +149,9 @@ void configform::buildControls(const QString &programFolder)
     m_minop[0] = AddOption(frame3, "minop", 0, QStringLiteral("最小化到托盘"), {52, 28, 97, 17});
     m_minop[1] = AddOption(frame3, "minop", 1, QStringLiteral("直接关闭程序"), {160, 28, 93, 17});
 
+    m_firstPage = {frm1, frame4, frame1, frame2, frame3};
+    buildSecondPage();
+
     auto addButton = [this](const char *name, const QString &text, QRect place) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
@@ -162,6 +167,44 @@ void configform::buildControls(const QString &programFolder)
     });
     connect(comd2, &QPushButton::clicked, this, &QWidget::close);
     connect(comd3, &QPushButton::clicked, this, &configform::SaveSettings);
+    // Left of the three, under the frames; it names the other page.
+    m_more = addButton("comMore", QStringLiteral("提醒方式"), {256, 388, 75, 24});
+    connect(m_more, &QPushButton::clicked, this, [this] { showSecondPage(!m_secondPage); });
+}
+
+void configform::buildSecondPage()
+{
+    auto *frmBreak = AddFrame(this, "frmBreak", QStringLiteral("离开电脑算休息"), {256, 48, 377, 56});
+    AddLabel(frmBreak, "Label7", QStringLiteral("离开键盘鼠标满"), {24, 28, 97, 21});
+    m_breakmin = new QComboBox(frmBreak);
+    m_breakmin->setObjectName(QStringLiteral("breakmin"));
+    m_breakmin->setEditable(false);
+    for (int minutes : BreakChoices)
+        m_breakmin->addItem(minutes == 0 ? QStringLiteral("关闭") : QStringLiteral("%1 分钟").arg(minutes), minutes);
+    m_breakmin->setGeometry(124, 24, 81, 20);
+    AddLabel(frmBreak, "Label8", QStringLiteral("算休息，重新计时"), {216, 28, 129, 21});
+
+    auto *frmFull = AddFrame(this, "frmFull", QStringLiteral("全屏放映、看片、游戏时"), {256, 112, 377, 56});
+    m_fullwait[0] = AddOption(frmFull, "fullwait", 0, QStringLiteral("退出全屏后再提醒"), {52, 28, 129, 17});
+    m_fullwait[1] = AddOption(frmFull, "fullwait", 1, QStringLiteral("照常提醒"), {200, 28, 81, 17});
+
+    auto *frmDnd = AddFrame(this, "frmDnd", QStringLiteral("系统勿扰模式开启时"), {256, 176, 377, 56});
+    m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, QStringLiteral("勿扰结束后再提醒"), {52, 28, 129, 17});
+    m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, QStringLiteral("照常提醒"), {200, 28, 81, 17});
+
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd};
+    for (QGroupBox *frame : m_secondPageFrames)
+        frame->hide();
+}
+
+void configform::showSecondPage(bool second)
+{
+    m_secondPage = second;
+    for (QGroupBox *frame : m_firstPage)
+        frame->setVisible(!second);
+    for (QGroupBox *frame : m_secondPageFrames)
+        frame->setVisible(second);
+    m_more->setText(second ? QStringLiteral("返回") : QStringLiteral("提醒方式"));
 }
 
 void configform::load()
@@ -177,6 +220,16 @@ void configform::load()
     m_minop[m_state.MinimizeToTray ? 0 : 1]->setChecked(true);
     // Here index 1 is the "true" choice, the reverse of the other two pairs.
     m_autohide[m_state.AutoHidePopup ? 1 : 0]->setChecked(true);
+
+    // A hand-edited break length selects the nearest choice.
+    int nearest = 0;
+    for (int i = 0; i < int(std::size(BreakChoices)); ++i) {
+        if (std::abs(BreakChoices[i] - m_state.BreakMinutes) < std::abs(BreakChoices[nearest] - m_state.BreakMinutes))
+            nearest = i;
+    }
+    m_breakmin->setCurrentIndex(nearest);
+    m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
+    m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
 }
 
 void configform::SaveSettings()
@@ -224,6 +277,13 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::Minop, minimizeToTray);
     m_state.AutoHidePopup = autoHide;
     Settings::WriteBool(m_ini, Settings::Autohide, autoHide);
+
+    m_state.BreakMinutes = m_breakmin->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::BreakMin, m_state.BreakMinutes);
+    m_state.WaitFullScreen = m_fullwait[0]->isChecked();
+    Settings::WriteBool(m_ini, Settings::FullWait, m_state.WaitFullScreen);
+    m_state.WaitDoNotDisturb = m_dndwait[0]->isChecked();
+    Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
 }
 
 void configform::closeEvent(QCloseEvent *event)

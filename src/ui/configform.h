@@ -9,6 +9,8 @@ class Autostart;
 class Clock;
 class Rwini;
 class QComboBox;
+class QGroupBox;
+class QPushButton;
 class QRadioButton;
 
 // The settings dialog. It is created anew each time it is opened and loads
@@ -28,6 +30,13 @@ public:
     // autostart entry.
     void SaveSettings();
 
+    // The reminder choices live on a second page in the same place as the
+    // first page's frames; comMore turns between the two.
+    void showSecondPage(bool second);
+    bool secondPageShown() const { return m_secondPage; }
+    // The break lengths offered, in minutes; 0 is "关闭".
+    static constexpr int BreakChoices[] = {0, 3, 5, 10};
+
 signals:
     // Emitted once, after ConfigOpen has been cleared.
     void unloaded();
@@ -38,6 +47,7 @@ protected:
 
 private:
     void buildControls(const QString &programFolder);
+    void buildSecondPage();
     void load();
 
     AppState &m_state;
@@ -52,4 +62,11 @@ private:
     QRadioButton *m_wstart[2] = {};
     QRadioButton *m_minop[2] = {};
     QRadioButton *m_autohide[2] = {};
+    QComboBox *m_breakmin = nullptr;
+    QRadioButton *m_fullwait[2] = {};
+    QRadioButton *m_dndwait[2] = {};
+    QPushButton *m_more = nullptr;
+    QList<QGroupBox *> m_firstPage;
+    QList<QGroupBox *> m_secondPageFrames;
+    bool m_secondPage = false;
 };

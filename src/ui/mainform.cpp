@@ -146,6 +146,7 @@ void mainform::buildTrayMenu()
     };
     mnuShow = item("mnuShow", QStringLiteral("显示|隐藏"));
     mnuConfig = item("mnuConfig", QStringLiteral("设置"));
+    buildPauseMenu();
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp1"));
     mnuAbout = item("mnuAbout", QStringLiteral("关于"));
     mnuWeb = item("mnuWeb", QStringLiteral("官方网站"));
@@ -159,6 +160,35 @@ void mainform::buildTrayMenu()
     command(mnuAbout, [](ProgramController &c) { c.OpenAbout(); });
     command(mnuWeb, [](ProgramController &c) { c.OpenWebSite(); });
     command(mnuExit, [](ProgramController &c) { c.Exit(); });
+}
+
+void mainform::buildPauseMenu()
+{
+    mnuPause = mnuTray->addMenu(QStringLiteral("暂停提醒"));
+    mnuPause->setObjectName(QStringLiteral("mnuPause"));
+    const std::pair<const char *, RemindPause> choices[] = {
+        {"30 分钟", RemindPause::HalfHour},
+        {"1 小时", RemindPause::OneHour},
+        {"2 小时", RemindPause::TwoHours},
+        {"直到明天", RemindPause::UntilTomorrow},
+    };
+    int n = 0;
+    for (const auto &[text, pause] : choices) {
+        QAction *a = mnuPause->addAction(QString::fromUtf8(text));
+        a->setObjectName(QStringLiteral("mnuPause%1").arg(n++));
+        connect(a, &QAction::triggered, this,
+                [this, pause] { forward([pause](ProgramController &c) { c.PauseReminders(pause); }); });
+    }
+    mnuResume = mnuTray->addAction(QStringLiteral("恢复提醒"));
+    mnuResume->setObjectName(QStringLiteral("mnuResume"));
+    mnuResume->setEnabled(false);
+    connect(mnuResume, &QAction::triggered, this,
+            [this] { forward([](ProgramController &c) { c.ResumeReminders(); }); });
+}
+
+void mainform::showRemindersPaused(bool paused)
+{
+    mnuResume->setEnabled(paused);
 }
 
 void mainform::centreOnScreen()

@@ -40,6 +40,7 @@ public:
     void ShowFeed();
     void centreOnScreen();
     void focusControl(bool startButton); // comStart, else ComHide
+    void showRemindersPaused(bool paused);
 
     // Controls, named as on the window; built when the window is first shown
     // (the tray menu and the heartbeat at once).
@@ -58,6 +59,8 @@ public:
     QMenu *mnuTray = nullptr;
     QAction *mnuShow = nullptr;
     QAction *mnuConfig = nullptr;
+    QMenu *mnuPause = nullptr; // 暂停提醒: 30 分钟, 1 小时, 2 小时, 直到明天
+    QAction *mnuResume = nullptr;
     QAction *mnuAbout = nullptr;
     QAction *mnuWeb = nullptr;
     QAction *mnuExit = nullptr;
@@ -72,6 +75,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    void buildPauseMenu();
     void ensureFace();
     void hoverBareWindow();
     void hoverControl(QObject *control);

@@ -143,6 +143,11 @@ bool ProgramWindowSet::showTrayMessage(const QString &title, const QString &text
     return m_tray->ShowMessage(title, text);
 }
 
+void ProgramWindowSet::showRemindersPaused(bool paused)
+{
+    m_main->showRemindersPaused(paused);
+}
+
 // The other windows -------------------------------------------------------------
 
 void ProgramWindowSet::openChart()
@@ -167,6 +172,7 @@ void ProgramWindowSet::showReminderPopup()
     if (!m_popup) {
         m_popup = new startboxform(m_deps.state, m_deps.programFolder);
         connect(m_popup, &startboxform::openMainRequested, this, [this] { m_controller->PopupOpenMain(); });
+        connect(m_popup, &startboxform::snoozeRequested, this, [this] { m_controller->PopupSnooze(); });
     }
     m_popup->showReminder();
 }

@@ -71,6 +71,7 @@ public:
     bool trayAvailable() const override;
     void setTrayTip(const QString &text) override;
     bool showTrayMessage(const QString &title, const QString &text) override;
+    void showRemindersPaused(bool paused) override;
     void openChart() override;
     void closeChart() override;
     void showReminderPopup() override;

@@ -76,6 +76,9 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
 
     ComOK = MakeButton(this, "ComOK", QStringLiteral("打开主窗口"), QRect(16, 128, 149, 25));
     ComCancel = MakeButton(this, "ComCancel", QStringLiteral("不了下次吧"), QRect(16, 160, 149, 25));
+    // Beside the two, in the free strip right of them; the text sets the width.
+    ComLater = MakeButton(this, "ComLater", QStringLiteral("稍后提醒"), QRect(172, 160, 77, 25));
+    ComLater->setFont(DesignFont(9, false));
 
     Label2 = MakeLabel(this, "Label2", QStringLiteral("×"), QRect(242, 5, 11, 11));
     Label2->setAlignment(Qt::AlignCenter);
@@ -93,6 +96,10 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
         close();
     });
     connect(ComCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ComLater, &QPushButton::clicked, this, [this] {
+        emit snoozeRequested();
+        close();
+    });
 
     // The load.
     move(m_clock.load(primaryScreenRect()));

@@ -12,7 +12,8 @@ class QTimer;
 
 // The reminder pop-up: a small frameless window that stays on top in the
 // bottom-right corner of the screen while the main window is in the tray. It
-// offers to open the main window or to skip this rest, and with
+// offers to open the main window, to skip this rest or to be reminded again
+// in ten minutes, and with
 // AutoHidePopup on closes itself after 180 seconds. It deletes itself when it
 // closes, so the next reminder starts a fresh one.
 class startboxform : public QWidget
@@ -38,6 +39,7 @@ public:
     QLabel *Label2 = nullptr; // the close mark "×"
     QPushButton *ComOK = nullptr;
     QPushButton *ComCancel = nullptr;
+    QPushButton *ComLater = nullptr; // 稍后提醒
     QTimer *Tim = nullptr;
 
 signals:
@@ -45,6 +47,9 @@ signals:
     // focused and the program back on the taskbar. The pop-up closes itself
     // right after.
     void openMainRequested();
+    // ComLater: the reminder is to come again in ten minutes. The pop-up
+    // closes itself right after.
+    void snoozeRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,7 +3,11 @@
 #include "platform/autostart.h"
 #include "platform/connectivity.h"
 #include "platform/openlink.h"
+#include "platform/useractivity.h"
 
+#include "platform/clock.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QUrl>
 
@@ -60,4 +64,60 @@ public:
 private:
     bool m_online;
     mutable int m_asked = 0;
+};
+
+// The desktop's answers about the user as the test sets them, with a count
+// of each question asked. The idle time can be made to grow with a clock,
+// as a real one does while nobody touches keyboard or mouse.
+class FakeActivity final : public IdleMonitor,
+                           public FullScreenMonitor,
+                           public DoNotDisturbMonitor,
+                           public SessionLockMonitor
+{
+public:
+    std::optional<qint64> idle = 0;
+    std::optional<bool> fullScreen = false;
+    std::optional<bool> dnd = false;
+    std::optional<bool> locked = false;
+    int idleAsked = 0;
+    int fullScreenAsked = 0;
+    int dndAsked = 0;
+    int lockAsked = 0;
+
+    UserActivity activity() { return {*this, *this, *this, *this}; }
+
+    // The idle time reads as the seconds since the last input at clock's time.
+    void followClock(const Clock *clock) { m_clock = clock; }
+    void input()
+    {
+        m_lastInput = m_clock ? m_clock->now() : QDateTime();
+        idle = 0;
+    }
+
+    std::optional<qint64> idleSeconds() override
+    {
+        ++idleAsked;
+        if (m_clock && m_lastInput.isValid() && idle)
+            return m_lastInput.secsTo(m_clock->now());
+        return idle;
+    }
+    std::optional<bool> focusedWindowFullScreen() override
+    {
+        ++fullScreenAsked;
+        return fullScreen;
+    }
+    std::optional<bool> doNotDisturb() override
+    {
+        ++dndAsked;
+        return dnd;
+    }
+    std::optional<bool> sessionLocked() override
+    {
+        ++lockAsked;
+        return locked;
+    }
+
+private:
+    const Clock *m_clock = nullptr;
+    QDateTime m_lastInput;
 };

@@ -31,6 +31,7 @@ public:
     bool popup = false;
     QString led;
     QString tip;
+    bool paused = false;  // what the tray menu was told of the pause
     QStringList messages; // "box over: …", "box alone: …", "tray: …"
     bool ended = false;
     // What opening the chart does; by default, what the chart window does to
@@ -89,6 +90,7 @@ public:
         messages << "tray: " + text;
         return true;
     }
+    void showRemindersPaused(bool on) override { paused = on; }
     void openChart() override
     {
         log << "openChart";

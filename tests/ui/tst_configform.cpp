@@ -107,6 +107,9 @@ private slots:
     void closing_data();
     void closing();
     void autostartThatCannotBeWritten();
+    void secondPage();
+    void reminderChoices_data();
+    void reminderChoices();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -406,6 +409,118 @@ void TestConfigform::closing()
     Flush();
     QVERIFY(form.isNull());
     QVERIFY(!f.state.ConfigOpen);
+}
+
+// The reminder choices sit on a second page in the place of the first
+// page's frames, which keep their places.
+void TestConfigform::secondPage()
+{
+    Fixture f;
+    QPointer<configform> form = f.open();
+    const QStringList first{"frm1", "Frame4", "Frame1", "Frame2", "Frame3"};
+    const QStringList second{"frmBreak", "frmFull", "frmDnd"};
+    const QList<QRect> places{
+        {256, 48, 377, 56}, {256, 112, 377, 56}, {256, 176, 377, 56}, {256, 240, 377, 56}, {256, 304, 377, 56}};
+    auto visible = [&](const QStringList &names) {
+        QStringList shown;
+        for (const QString &name : names) {
+            if (Child<QWidget>(form, name.toLatin1())->isVisible())
+                shown << name;
+        }
+        return shown;
+    };
+    QCOMPARE(visible(first), first);
+    QCOMPARE(visible(second), QStringList());
+    auto *more = Child<QPushButton>(form, "comMore");
+    QCOMPARE(more->text(), QStringLiteral("提醒方式"));
+    QCOMPARE(more->geometry(), QRect(256, 388, 75, 24));
+
+    Press(form, "comMore");
+    QVERIFY(form->secondPageShown());
+    QCOMPARE(visible(first), QStringList());
+    QCOMPARE(visible(second), second);
+    QCOMPARE(more->text(), QStringLiteral("返回"));
+    for (int i = 0; i < second.size(); ++i)
+        QCOMPARE(Child<QWidget>(form, second[i].toLatin1())->geometry(), places[i]);
+    for (const char *button : {"comd1", "comd2", "comd3"})
+        QVERIFY(Child<QWidget>(form, button)->isVisible());
+
+    Press(form, "comMore");
+    QCOMPARE(visible(first), first);
+    QCOMPARE(visible(second), QStringList());
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(Child<QWidget>(form, first[i].toLatin1())->geometry(), places[i]);
+    form->close();
+    Flush();
+}
+
+void TestConfigform::reminderChoices_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the reminder keys in [basec]
+    QTest::addColumn<QString>("breakShown");
+    QTest::addColumn<int>("fullShown");
+    QTest::addColumn<int>("dndShown");
+    QTest::addColumn<QString>("breakChoice");
+    QTest::addColumn<int>("fullChoice");
+    QTest::addColumn<int>("dndChoice");
+    QTest::addColumn<QString>("breakmin");
+    QTest::addColumn<QString>("fullwait");
+    QTest::addColumn<QString>("dndwait");
+
+    // An older file without the keys shows the defaults.
+    QTest::newRow("older file, defaults kept") << QByteArray() << "5 分钟" << 0 << 0 << "" << -1 << -1 << "5"
+                                               << "True"
+                                               << "True";
+    QTest::newRow("all off") << QByteArray("breakmin=5\nfullwait=True\ndndwait=True\n") << "5 分钟" << 0 << 0 << "关闭"
+                             << 1 << 1 << "0"
+                             << "False"
+                             << "False";
+    QTest::newRow("from off to 10") << QByteArray("breakmin=0\nfullwait=False\ndndwait=False\n") << "关闭" << 1 << 1
+                                    << "10 分钟" << 0 << 0 << "10"
+                                    << "True"
+                                    << "True";
+    // A hand-edited length shows the nearest choice, which OK then writes.
+    QTest::newRow("hand-edited 7") << QByteArray("breakmin=7\n") << "5 分钟" << 0 << 0 << "" << -1 << -1 << "5"
+                                   << "True"
+                                   << "True";
+    QTest::newRow("hand-edited 300") << QByteArray("breakmin=300\n") << "10 分钟" << 0 << 0 << "3 分钟" << -1 << 1
+                                     << "3"
+                                     << "True"
+                                     << "False";
+}
+
+void TestConfigform::reminderChoices()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, breakShown);
+    QFETCH(int, fullShown);
+    QFETCH(int, dndShown);
+    QFETCH(QString, breakChoice);
+    QFETCH(int, fullChoice);
+    QFETCH(int, dndChoice);
+    Fixture f;
+    f.folder.write(QStringLiteral("config.ini"),
+                   "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + stored);
+    LoadUserSettings(f.ini, f.state);
+    QPointer<configform> form = f.open();
+    QCOMPARE(Child<QComboBox>(form, "breakmin")->currentText(), breakShown);
+    QCOMPARE(CheckedIndex(form, "fullwait"), fullShown);
+    QCOMPARE(CheckedIndex(form, "dndwait"), dndShown);
+    Press(form, "comMore");
+    if (!breakChoice.isEmpty())
+        Pick(form, "breakmin", breakChoice);
+    if (fullChoice >= 0)
+        Choose(form, "fullwait", fullChoice);
+    if (dndChoice >= 0)
+        Choose(form, "dndwait", dndChoice);
+    Press(form, "comd1");
+    QTEST(f.stored("breakmin"), "breakmin");
+    QTEST(f.stored("fullwait"), "fullwait");
+    QTEST(f.stored("dndwait"), "dndwait");
+    QCOMPARE(QString::number(f.state.BreakMinutes), f.stored("breakmin"));
+    QCOMPARE(DateText::BoolText(f.state.WaitFullScreen), f.stored("fullwait"));
+    QCOMPARE(DateText::BoolText(f.state.WaitDoNotDisturb), f.stored("dndwait"));
+    Flush();
 }
 
 QTEST_MAIN(TestConfigform)

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -265,6 +266,58 @@ private Q_SLOTS:
         p.controller->ShowFromTray();
         QVERIFY(w.isVisible());
         QTRY_VERIFY(!p.windows->reminderPopup());
+    }
+
+    // 稍后提醒 on the real pop-up: it closes, and the reminder comes again
+    // ten minutes later.
+    void snoozeFromThePopup()
+    {
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        p.controller->Load(false);
+        p.window().hide();
+        for (int i = 0; i < 3601; ++i)
+            p.controller->tick();
+        QVERIFY(p.windows->reminderPopup());
+        p.windows->reminderPopup()->ComLater->click();
+        QTRY_VERIFY(!p.windows->reminderPopup());
+        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(600)));
+        for (int i = 0; i < 600; ++i)
+            p.controller->tick();
+        QVERIFY(!p.windows->reminderPopup());
+        p.controller->tick();
+        QVERIFY(p.windows->reminderPopup());
+    }
+
+    // The tray menu: the pause items between the settings and the separator,
+    // the other items in their order; a pause is kept in the settings file
+    // and 恢复提醒 is offered only while it holds.
+    void trayMenuPause()
+    {
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QStringList items;
+        for (QAction *a : w.mnuTray->actions())
+            items << (a->menu() ? a->menu()->objectName() : a->objectName());
+        QCOMPARE(items, (QStringList{"mnuShow", "mnuConfig", "mnuPause", "mnuResume", "mnuSwp1", "mnuAbout", "mnuWeb",
+                                     "mnuSwp0", "mnuExit"}));
+        QCOMPARE(w.mnuPause->title(), QStringLiteral("暂停提醒"));
+        QStringList choices;
+        for (QAction *a : w.mnuPause->actions())
+            choices << a->text();
+        QCOMPARE(choices, (QStringList{"30 分钟", "1 小时", "2 小时", "直到明天"}));
+        QCOMPARE(w.mnuResume->text(), QStringLiteral("恢复提醒"));
+        QVERIFY(!w.mnuResume->isEnabled());
+
+        w.mnuPause->actions().at(1)->trigger();
+        QCOMPARE(p.state.PausedUntil, Start.addSecs(3600));
+        QCOMPARE(p.read("remind", "pauseuntil"), DateText::DateTimeText(Start.addSecs(3600)));
+        QVERIFY(w.mnuResume->isEnabled());
+        w.mnuPause->actions().at(3)->trigger();
+        QCOMPARE(p.state.PausedUntil, QDateTime(Start.date().addDays(1), QTime(0, 0)));
+        w.mnuResume->trigger();
+        QVERIFY(!p.state.PausedUntil.isValid());
+        QVERIFY(!w.mnuResume->isEnabled());
     }
 
     void hints_data()

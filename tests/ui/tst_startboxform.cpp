@@ -125,6 +125,17 @@ void TestStartBoxForm::design()
     QCOMPARE(cancel->text(), QStringLiteral("不了下次吧"));
     QCOMPARE(ok->geometry(), QRect(16, 128, 149, 25));
     QCOMPARE(cancel->geometry(), QRect(16, 160, 149, 25));
+    // 稍后提醒 beside them, inside the window, over none of the others.
+    auto *later = form.findChild<QPushButton *>(QStringLiteral("ComLater"));
+    QVERIFY(later);
+    QCOMPARE(later->text(), QStringLiteral("稍后提醒"));
+    QVERIFY(form.rect().contains(later->geometry()));
+    for (QWidget *other : form.findChildren<QWidget *>()) {
+        if (other != later && other->parentWidget() == &form)
+            QVERIFY2(!other->geometry().intersects(later->geometry()), qPrintable(other->objectName()));
+    }
+    // Its whole text fits.
+    QVERIFY(QFontMetrics(later->font()).horizontalAdvance(later->text()) < later->width() - 4);
     QVERIFY(ok->font().bold());
     QCOMPARE(ok->font().pointSizeF(), 10.5);
 
@@ -188,26 +199,31 @@ void TestStartBoxForm::closeWays_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("openRequests");
+    QTest::addColumn<int>("snoozes");
 
-    QTest::newRow("ComOK") << "ComOK" << 1;
-    QTest::newRow("ComCancel") << "ComCancel" << 0;
-    QTest::newRow("Label2") << "Label2" << 0;
+    QTest::newRow("ComOK") << "ComOK" << 1 << 0;
+    QTest::newRow("ComCancel") << "ComCancel" << 0 << 0;
+    QTest::newRow("Label2") << "Label2" << 0 << 0;
+    QTest::newRow("ComLater") << "ComLater" << 0 << 1;
 }
 
 void TestStartBoxForm::closeWays()
 {
     QFETCH(QString, control);
     QFETCH(int, openRequests);
+    QFETCH(int, snoozes);
     AppState state;
     TestFolder folder;
     QPointer<startboxform> form = new startboxform(state, folder.path());
     form->showReminder();
     QSignalSpy spy(form.data(), &startboxform::openMainRequested);
+    QSignalSpy snoozeSpy(form.data(), &startboxform::snoozeRequested);
 
     auto *widget = form->findChild<QWidget *>(control);
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(spy.count(), openRequests);
+    QCOMPARE(snoozeSpy.count(), snoozes);
     QVERIFY(Destroyed(form));
 }
 

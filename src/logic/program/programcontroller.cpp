@@ -4,6 +4,7 @@
 #include "logic/feed/feedloader.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "platform/openlink.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
@@ -17,6 +18,7 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_windows(windows)
     , m_runLog(deps.ini, deps.clock)
     , m_remind(deps.state, deps.clock, static_cast<ReminderTarget &>(*this))
+    , m_watch(deps.activity)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
 {}
@@ -36,9 +38,13 @@ void ProgramController::Load(bool startedBySystem)
                  qPrintable(fellBack.join(QStringLiteral(", "))));
     m_state.ConfigOpen = false;
     ArmReminderAtStart(m_state, m_deps.clock, false);
+    // A pause chosen before the program ended holds on.
+    m_state.PausedUntil =
+        StoredPauseEnd(DateText::ParseDateTime(Settings::Peek(m_deps.ini, Settings::PauseUntil)), m_deps.clock.now());
 
     m_windows.addTrayIcon();
     m_windows.setTrayTip(Title);
+    m_windows.showRemindersPaused(m_state.PausedUntil.isValid());
     m_windows.setHeartbeat(true);
 
     if (startedBySystem)
@@ -59,7 +65,12 @@ void ProgramController::Load(bool startedBySystem)
 
 void ProgramController::tick()
 {
-    m_remind.tick();
+    const QDateTime now = m_deps.clock.now();
+    if (m_state.PausedUntil.isValid() && !PauseHolds(m_state.PausedUntil, now))
+        setPause(QDateTime()); // over by itself
+    RemindSituation seen;
+    m_watch.observe(now, m_remind.secondsToDue(), RemindRulesOf(m_state), seen);
+    m_remind.tick(seen);
     if (m_trayWaitLeft > 0) {
         if (m_windows.trayAvailable() || m_windows.mainShown() || m_ending)
             m_trayWaitLeft = 0;
@@ -101,6 +112,7 @@ void ProgramController::ChartClosed()
 {
     if (m_ending)
         return;
+    m_watch.heartbeatResumed();
     m_windows.setHeartbeat(true);
     if (!m_state.ConfigOpen) {
         m_windows.showMain();
@@ -209,6 +221,31 @@ void ProgramController::reloadLocalFeed()
 {
     m_feed->LoadFeed(true);
     m_windows.showFeed();
+}
+
+void ProgramController::PopupSnooze()
+{
+    m_remind.snooze();
+}
+
+void ProgramController::PauseReminders(RemindPause pause)
+{
+    setPause(PauseEnd(pause, m_deps.clock.now()));
+}
+
+void ProgramController::ResumeReminders()
+{
+    setPause(QDateTime());
+}
+
+void ProgramController::setPause(const QDateTime &until)
+{
+    m_state.PausedUntil = until;
+    if (until.isValid())
+        Settings::WriteDateTime(m_deps.ini, Settings::PauseUntil, until);
+    else
+        Settings::Write(m_deps.ini, Settings::PauseUntil, QString::fromLatin1(Settings::PauseUntil.installed));
+    m_windows.showRemindersPaused(until.isValid());
 }
 
 // Dialogs and links -----------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "logic/chart/runlog.h"
 #include "logic/program/programwindows.h"
+#include "logic/remind/activitywatch.h"
 #include "logic/remind/remindclock.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ class FeedLoader;
 class LinkOpener;
 class QNetworkAccessManager;
 class Rwini;
+struct UserActivity;
 
 // Everything the program's life needs, built once by the composition root.
 struct ProgramDeps
@@ -32,6 +34,9 @@ struct ProgramDeps
     // Heartbeats a start by the session waits for a notification area before
     // it shows the main window minimized instead.
     int trayWaitSeconds = 30;
+    // What the desktop tells about the user (idle time, full screen,
+    // do-not-disturb, the lock); null when nothing can be asked.
+    UserActivity *activity = nullptr;
 };
 
 // Runs the program's life: the start-up in its order, chart runs, showing
@@ -69,6 +74,10 @@ public:
     void OpenWebSite();                   // mnuWeb
     void OpenFeedLink(int row);           // a headline or a panel picture
     void Exit();                          // mnuExit
+    // The tray menu's 暂停提醒 items and 恢复提醒. The pause is stored, so
+    // it holds across a restart, and ends by itself.
+    void PauseReminders(RemindPause pause);
+    void ResumeReminders();
     // Another start of the program asked this one to come forward.
     void ActivateFromOtherStart();
     // Tells the user once about a problem (the settings store's, say).
@@ -82,6 +91,7 @@ public:
     void ChartClosed();         // the chart window's own part of closing is done
     void SettingsClosed();
     void PopupOpenMain(); // the pop-up's button to the main window
+    void PopupSnooze();   // the pop-up's 稍后提醒: again in ten minutes
 
     bool ending() const { return m_ending; }
     bool unloaded() const { return m_unloaded; }
@@ -100,12 +110,14 @@ private:
     // The one tray decision: show (by the given steps), hide, or nothing.
     template <typename Show> void showOrHide(Show show);
     void unload();
+    void setPause(const QDateTime &until);
 
     ProgramDeps m_deps;
     AppState &m_state;
     ProgramWindows &m_windows;
     RunLog m_runLog;
     RemindClock m_remind;
+    ActivityWatch m_watch;
     std::unique_ptr<FeedLoader> m_feed;
     int m_trayWaitLeft = 0;
     bool m_ending = false;

@@ -36,6 +36,8 @@ public:
     virtual void setTrayTip(const QString &text) = 0;
     // A balloon from the icon; false when none can be shown.
     virtual bool showTrayMessage(const QString &title, const QString &text) = 0;
+    // Whether the reminders are paused: the tray menu offers to resume them.
+    virtual void showRemindersPaused(bool paused) = 0;
 
     // The other windows.
     virtual void openChart() = 0; // the chart for the run AppState describes

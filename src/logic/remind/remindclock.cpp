@@ -44,24 +44,68 @@ RemindClock::RemindClock(AppState &state, const Clock &clock, ReminderTarget &ta
 
 void RemindClock::tick()
 {
+    tick(RemindSituation{});
+}
+
+RemindRules RemindRulesOf(const AppState &state)
+{
+    return {qint64(state.BreakMinutes) * 60, state.WaitFullScreen, state.WaitDoNotDisturb};
+}
+
+qint64 RemindClock::secondsToDue() const
+{
+    return RemindIntervalSeconds(m_state.RemindHours) - m_state.RemindElapsed;
+}
+
+void RemindClock::startAgain()
+{
+    const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
+    m_state.RemindElapsed = 0;
+    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(interval));
+}
+
+void RemindClock::snooze()
+{
+    const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
+    const qint64 left = qMin(SnoozeSeconds, interval);
+    m_state.RemindElapsed = qint32(qMin<qint64>(interval - left, std::numeric_limits<qint32>::max()));
+    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(left));
+}
+
+RemindDecision RemindClock::tick(RemindSituation seen)
+{
     if (m_state.RemindElapsed < std::numeric_limits<qint32>::max())
         ++m_state.RemindElapsed;
 
-    // Before the reset below: the tip names the new time one tick late.
-    m_target.setTrayTip(RemindTipText(m_state.NextRemindTime));
-
     const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
-    if (m_state.RemindElapsed <= interval || m_state.ConfigOpen)
-        return;
+    seen.now = m_clock.now();
+    seen.due = m_state.RemindElapsed > interval;
+    seen.pausedUntil = m_state.PausedUntil;
+    seen.settingsOpen = m_state.ConfigOpen;
+    const RemindDecision decision = DecideReminder(seen, RemindRulesOf(m_state));
+
+    // Before the reset below: the tip names the new time one tick late.
+    m_target.setTrayTip(RemindTip(m_state.NextRemindTime, decision, m_state.PausedUntil, seen.now));
+
+    switch (decision.action) {
+    case RemindAction::Count:
+    case RemindAction::Wait:
+        return decision;
+    case RemindAction::StartAgain:
+        startAgain();
+        return decision;
+    case RemindAction::Show:
+        break;
+    }
 
     if (m_target.mainWindowShown())
         m_target.bringMainWindowForward();
     else
         m_target.showReminderPopup();
 
-    m_state.RemindElapsed = 0;
-    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(interval));
+    startAgain();
 
     if (IsDefaultFeed(m_state.FeedItems))
         m_target.reloadLocalFeed();
+    return decision;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/remind/reminddecision.h"
+
 #include <QString>
 
 struct AppState;
@@ -39,15 +41,34 @@ qint64 RemindIntervalSeconds(qint32 remindHours);
 // whatever the interval.
 void ArmReminderAtStart(AppState &state, const Clock &clock, bool startedBySystem);
 
+// The user's choices for the reminders' decision.
+RemindRules RemindRulesOf(const AppState &state);
+
 // The main window's one-second reminder clock. Each tick counts a second,
-// refreshes the tray tip and, once the count has passed the interval and the
-// settings dialog is closed, draws the user's attention and starts over.
+// refreshes the tray tip and, once the count has passed the interval, draws
+// the user's attention and starts over, unless the decision (DecideReminder)
+// says to wait, or to start again because the user is resting.
 class RemindClock
 {
 public:
+    static constexpr qint64 SnoozeSeconds = 600;
+
     RemindClock(AppState &state, const Clock &clock, ReminderTarget &target);
 
+    // A tick with nothing known of the user: the count of old, with the
+    // pause and the settings dialog holding a due reminder back.
     void tick();
+    // A tick with the user's part of the situation (idle, absence, full
+    // screen, do-not-disturb) filled in; the rest is the clock's own.
+    RemindDecision tick(RemindSituation seen);
+
+    // Seconds before the reminder falls due, counting the next tick; 0 or
+    // less when the next tick finds it due.
+    qint64 secondsToDue() const;
+    // The count from zero, the next reminder an interval away.
+    void startAgain();
+    // The reminder again in SnoozeSeconds.
+    void snooze();
 
 private:
     AppState &m_state;

@@ -33,10 +33,14 @@ struct Program
             windows);
     }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
+    // Heartbeats, one second apart as the real ones: a longer step of the
+    // clock between two would be a machine that slept.
     void ticks(int n)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1);
             controller->tick();
+        }
     }
     // What the chart window does when its run ends: its run log moment,
     // then its own part of closing.
@@ -277,7 +281,6 @@ private Q_SLOTS:
         p.ticks(3600);
         QCOMPARE(p.windows.take(), QStringList{});
         QCOMPARE(p.windows.tip, QStringLiteral("Quellmor电脑版 - 下次提醒：10:30"));
-        p.clock.advance(3601);
         // The default feed is read again at each reminder.
         p.ticks(1);
         QCOMPARE(p.windows.take(), reaction);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "logic/remind/reminddecision.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+struct UserActivity;
+
+// Asks the desktop about the user on the heartbeat, each question only as
+// often as the reminder's rules need its answer, so that a program waiting in
+// the tray costs next to nothing:
+// - the idle time (with the lock state) with natural breaks on: when it could
+//   first reach the break length after the last answer, at most a minute
+//   apart; every second while it is at or past the break length or the
+//   session is locked (to see the user come back) and while a due reminder
+//   waits; never with breaks off;
+// - the full-screen window: every two seconds from three seconds before a
+//   reminder falls due for as long as it waits, and as the idle time reaches
+//   the break length, then every ten seconds while it stays there (a film
+//   watched is not a rest);
+// - do-not-disturb: with the full-screen window while a reminder is due.
+// A backend that answers from its last reply (the bus) is thus asked at least
+// once before its answer counts.
+// The heartbeat's own gaps are seen too: a jump of the wall clock between
+// two ticks is a machine that slept, and counts as absence.
+class ActivityWatch
+{
+public:
+    // activity: null when nothing can be asked; the wall clock is still watched.
+    explicit ActivityWatch(UserActivity *activity);
+
+    // One heartbeat: fills the user's part of the situation (idle, absence,
+    // full screen, do-not-disturb). secondsToDue: seconds left before the
+    // reminder falls due, counting this tick (0 or less: due now).
+    void observe(const QDateTime &now, qint64 secondsToDue, const RemindRules &rules, RemindSituation &situation);
+
+    // The heartbeat was stopped on purpose (a chart run): the gap before the
+    // next tick is no sleep.
+    void heartbeatResumed() { m_lastTick = QDateTime(); }
+
+    static constexpr qint64 LongestIdleGap = 60;
+    static constexpr qint64 WindowReadLead = 3;
+    static constexpr qint64 WindowReadEvery = 2;
+    static constexpr qint64 PastBreakReadEvery = 10;
+
+private:
+    void readIdle(const QDateTime &now, qint64 breakSeconds);
+
+    UserActivity *m_activity;
+    QDateTime m_lastTick;
+    QDateTime m_nextIdleRead;
+    std::optional<qint64> m_idle;
+    QDateTime m_lockedSince;
+    QDateTime m_nextPastBreakRead;
+    QDateTime m_nextWindowRead;
+    std::optional<bool> m_fullScreen;
+    std::optional<bool> m_doNotDisturb;
+};

@@ -1,0 +1,137 @@
+#include "activity_dbus.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+
+namespace {
+
+const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// A reply whose first argument is of the given type.
+DBusQuestion::Reader FirstArgument(QMetaType::Type type)
+{
+    return [type](const QDBusMessage &reply) -> std::optional<QVariant> {
+        const QVariantList args = reply.arguments();
+        if (args.isEmpty() || args.first().metaType().id() != int(type))
+            return std::nullopt;
+        return args.first();
+    };
+}
+
+// The reply of Properties.Get: a variant that holds a boolean.
+std::optional<QVariant> BoolProperty(const QDBusMessage &reply)
+{
+    const QVariantList args = reply.arguments();
+    if (args.isEmpty())
+        return std::nullopt;
+    QVariant value = args.first();
+    if (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    if (value.metaType().id() != QMetaType::Bool)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+DBusQuestion::DBusQuestion(QDBusConnection bus, QString service, QString path, QString interface, QString method,
+                           QVariantList arguments, Reader reader, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_service(std::move(service))
+    , m_path(std::move(path))
+    , m_interface(std::move(interface))
+    , m_method(std::move(method))
+    , m_arguments(std::move(arguments))
+    , m_reader(std::move(reader))
+{}
+
+void DBusQuestion::ask()
+{
+    if (m_waiting || !m_bus.isConnected())
+        return;
+    if (m_skip > 0) {
+        --m_skip;
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path, m_interface, m_method);
+    call.setArguments(m_arguments);
+    // Asking must never start a service the desktop does not run.
+    call.setAutoStartService(false);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, ReplyTimeoutMs), this);
+    m_waiting = true;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        m_waiting = false;
+        const QDBusMessage reply = w->reply();
+        m_answer = reply.type() == QDBusMessage::ReplyMessage ? m_reader(reply) : std::nullopt;
+        if (!m_answer)
+            m_skip = AsksLeftAloneAfterFailure;
+    });
+}
+
+DBusIdle::DBusIdle(const QDBusConnection &session, QObject *parent)
+    : QObject(parent)
+    , m_gnome(session, QStringLiteral("org.gnome.Mutter.IdleMonitor"),
+              QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), QStringLiteral("org.gnome.Mutter.IdleMonitor"),
+              QStringLiteral("GetIdletime"), {}, FirstArgument(QMetaType::ULongLong), this)
+    , m_freedesktop(session, QStringLiteral("org.freedesktop.ScreenSaver"),
+                    QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                    QStringLiteral("GetSessionIdleTime"), {}, FirstArgument(QMetaType::UInt), this)
+{}
+
+std::optional<qint64> DBusIdle::idleSeconds()
+{
+    // GNOME's monitor counts milliseconds; the freedesktop call seconds. The
+    // second is asked only while the first has no answer.
+    m_gnome.ask();
+    if (m_gnome.answer())
+        return qint64(m_gnome.answer()->toULongLong() / 1000);
+    if (m_gnome.waiting() && !m_freedesktop.answer())
+        return std::nullopt;
+    m_freedesktop.ask();
+    if (m_freedesktop.answer())
+        return qint64(m_freedesktop.answer()->toUInt());
+    return std::nullopt;
+}
+
+DBusDoNotDisturb::DBusDoNotDisturb(const QDBusConnection &session, QObject *parent)
+    : QObject(parent)
+    , m_inhibited(session, QStringLiteral("org.freedesktop.Notifications"),
+                  QStringLiteral("/org/freedesktop/Notifications"), Properties, QStringLiteral("Get"),
+                  {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited")}, BoolProperty, this)
+{}
+
+std::optional<bool> DBusDoNotDisturb::doNotDisturb()
+{
+    m_inhibited.ask();
+    if (!m_inhibited.answer())
+        return std::nullopt;
+    return m_inhibited.answer()->toBool();
+}
+
+DBusSessionLock::DBusSessionLock(const QDBusConnection &session, const QDBusConnection &system, QObject *parent)
+    : QObject(parent)
+    , m_screenSaver(session, QStringLiteral("org.freedesktop.ScreenSaver"),
+                    QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                    QStringLiteral("GetActive"), {}, FirstArgument(QMetaType::Bool), this)
+    // "auto" is the session of the asking process.
+    , m_logind(system, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
+               Properties, QStringLiteral("Get"),
+               {QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("LockedHint")}, BoolProperty, this)
+{}
+
+std::optional<bool> DBusSessionLock::sessionLocked()
+{
+    m_screenSaver.ask();
+    m_logind.ask();
+    const auto &saver = m_screenSaver.answer();
+    const auto &logind = m_logind.answer();
+    if ((saver && saver->toBool()) || (logind && logind->toBool()))
+        return true;
+    if (saver || logind)
+        return false;
+    return std::nullopt;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/useractivity.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QDBusMessage;
+
+// One question to a desktop service on the bus, asked without waiting: the
+// answer of the last reply is kept, and each ask() sends a new call unless
+// one is still out. A service that is not there (it is never started for
+// the question), or that answers with an error or not in time, gives
+// "cannot tell", and is left alone for the next 30 asks.
+class DBusQuestion final : public QObject
+{
+public:
+    // Reads the reply; nothing when it is not the expected answer.
+    using Reader = std::function<std::optional<QVariant>(const QDBusMessage &reply)>;
+
+    DBusQuestion(QDBusConnection bus, QString service, QString path, QString interface, QString method,
+                 QVariantList arguments, Reader reader, QObject *parent = nullptr);
+
+    void ask();
+    const std::optional<QVariant> &answer() const { return m_answer; }
+    bool waiting() const { return m_waiting; }
+
+    static constexpr int ReplyTimeoutMs = 2000;
+    static constexpr int AsksLeftAloneAfterFailure = 30;
+
+private:
+    QDBusConnection m_bus;
+    QString m_service, m_path, m_interface, m_method;
+    QVariantList m_arguments;
+    Reader m_reader;
+    std::optional<QVariant> m_answer;
+    bool m_waiting = false;
+    int m_skip = 0;
+};
+
+// Idle time from the session's idle service: GNOME's idle monitor, else the
+// freedesktop screen saver's session idle time (KDE). For Wayland sessions,
+// where no program may see another's input.
+class DBusIdle final : public QObject, public IdleMonitor
+{
+public:
+    explicit DBusIdle(const QDBusConnection &session, QObject *parent = nullptr);
+    std::optional<qint64> idleSeconds() override;
+
+private:
+    DBusQuestion m_gnome;
+    DBusQuestion m_freedesktop;
+};
+
+// The notification service's Inhibited property: on while the desktop's
+// do-not-disturb is.
+class DBusDoNotDisturb final : public QObject, public DoNotDisturbMonitor
+{
+public:
+    explicit DBusDoNotDisturb(const QDBusConnection &session, QObject *parent = nullptr);
+    std::optional<bool> doNotDisturb() override;
+
+private:
+    DBusQuestion m_inhibited;
+};
+
+// Locked or screen saver on: the freedesktop screen saver's GetActive on the
+// session bus, and logind's LockedHint of this session on the system bus.
+// Either one saying yes is enough; both unknown is unknown.
+class DBusSessionLock final : public QObject, public SessionLockMonitor
+{
+public:
+    DBusSessionLock(const QDBusConnection &session, const QDBusConnection &system, QObject *parent = nullptr);
+    std::optional<bool> sessionLocked() override;
+
+private:
+    DBusQuestion m_screenSaver;
+    DBusQuestion m_logind;
+};

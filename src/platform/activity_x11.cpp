@@ -1,0 +1,205 @@
+#include "activity_x11.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <qpa/qplatformscreen.h>
+
+#include <unistd.h>
+
+// After Qt: Xlib's macros (None, Bool, Status) would break Qt's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+namespace {
+
+// An X error (a window that went away between two requests) must not end
+// the program, as Xlib's default handler would: while a query runs, errors
+// are only noted.
+class ErrorTrap
+{
+public:
+    explicit ErrorTrap(Display *display)
+        : m_display(display)
+    {
+        XSync(m_display, False);
+        s_failed = false;
+        m_previous = XSetErrorHandler(&ErrorTrap::note);
+    }
+    ~ErrorTrap()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    bool failed() const { return s_failed; }
+
+private:
+    static int note(Display *, XErrorEvent *)
+    {
+        s_failed = true;
+        return 0;
+    }
+    Display *m_display;
+    XErrorHandler m_previous;
+    static inline bool s_failed = false;
+};
+
+// The 32-bit items of a window property of the given type, at most max.
+QList<unsigned long> Property(Display *display, Window window, Atom name, Atom type, long max = 64)
+{
+    QList<unsigned long> items;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, name, 0, max, False, type, &actualType, &format, &count, &after, &data) !=
+        Success)
+        return items;
+    if (data && format == 32 && actualType == type) {
+        // Format 32 items are handed over as longs, whatever their width.
+        const auto *values = reinterpret_cast<const unsigned long *>(data);
+        items = QList<unsigned long>(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+Display *QtDisplay()
+{
+    if (!qGuiApp)
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+} // namespace
+
+X11Activity::X11Activity()
+{
+    Display *display = QtDisplay();
+    if (!display) {
+        // Not on Qt's X11 platform (offscreen, say) but an X server is there.
+        display = XOpenDisplay(nullptr);
+        m_ownsDisplay = display != nullptr;
+    }
+    init(display);
+}
+
+X11Activity::X11Activity(Display *display)
+{
+    init(display);
+}
+
+void X11Activity::init(Display *display)
+{
+    m_display = display;
+    if (!m_display)
+        return;
+    int eventBase = 0;
+    int errorBase = 0;
+    m_hasScreenSaverExtension = XScreenSaverQueryExtension(m_display, &eventBase, &errorBase);
+    m_atomSupported = XInternAtom(m_display, "_NET_SUPPORTED", False);
+    m_atomActive = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    m_atomState = XInternAtom(m_display, "_NET_WM_STATE", False);
+    m_atomFullScreen = XInternAtom(m_display, "_NET_WM_STATE_FULLSCREEN", False);
+    m_atomPid = XInternAtom(m_display, "_NET_WM_PID", False);
+    m_atomType = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+    m_atomTypeDesktop = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    m_atomTypeDock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+}
+
+X11Activity::~X11Activity()
+{
+    if (m_ownsDisplay && m_display)
+        XCloseDisplay(m_display);
+}
+
+bool X11Activity::queryIdle(qint64 *idleMs, bool *saverOn)
+{
+    if (!m_display || !m_hasScreenSaverExtension)
+        return false;
+    XScreenSaverInfo info{};
+    if (!XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), &info))
+        return false;
+    *idleMs = qint64(info.idle);
+    *saverOn = info.state == ScreenSaverOn;
+    return true;
+}
+
+std::optional<qint64> X11Activity::idleSeconds()
+{
+    qint64 ms = 0;
+    bool saver = false;
+    if (!queryIdle(&ms, &saver))
+        return std::nullopt;
+    return ms / 1000;
+}
+
+std::optional<bool> X11Activity::screenSaverOn()
+{
+    qint64 ms = 0;
+    bool saver = false;
+    if (!queryIdle(&ms, &saver))
+        return std::nullopt;
+    return saver;
+}
+
+QList<QRect> X11Activity::screenRects() const
+{
+    QList<QRect> rects;
+    const Screen *root = DefaultScreenOfDisplay(m_display);
+    rects << QRect(0, 0, WidthOfScreen(root), HeightOfScreen(root));
+    if (qGuiApp) {
+        // Each monitor in device pixels, as the window manager sizes windows.
+        for (const QScreen *screen : QGuiApplication::screens()) {
+            if (const QPlatformScreen *native = screen->handle())
+                rects << native->geometry();
+        }
+    }
+    return rects;
+}
+
+std::optional<bool> X11Activity::focusedWindowFullScreen()
+{
+    if (!m_display)
+        return std::nullopt;
+    const Window root = DefaultRootWindow(m_display);
+    ErrorTrap trap(m_display);
+
+    // Without a window manager that keeps the active window, nobody can tell;
+    // one that does may not have set it yet (no window so far).
+    const QList<unsigned long> active = Property(m_display, root, m_atomActive, XA_WINDOW);
+    if (active.isEmpty()) {
+        if (Property(m_display, root, m_atomSupported, XA_ATOM, 4096).contains(m_atomActive))
+            return false;
+        return std::nullopt;
+    }
+    const Window window = active.first();
+    if (window == None)
+        return false;
+
+    // The program's own windows (its chart is full screen) are not another
+    // program's work; neither is the desktop or a panel.
+    const QList<unsigned long> pid = Property(m_display, window, m_atomPid, XA_CARDINAL);
+    if (!pid.isEmpty() && pid.first() == static_cast<unsigned long>(getpid()))
+        return false;
+    for (unsigned long type : Property(m_display, window, m_atomType, XA_ATOM)) {
+        if (type == m_atomTypeDesktop || type == m_atomTypeDock)
+            return false;
+    }
+    if (Property(m_display, window, m_atomState, XA_ATOM).contains(m_atomFullScreen))
+        return !trap.failed();
+
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, window, &attributes) || trap.failed())
+        return trap.failed() ? std::optional<bool>(false) : std::nullopt;
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child) || trap.failed())
+        return false;
+    const QRect place(x, y, attributes.width, attributes.height);
+    return screenRects().contains(place);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/useractivity.h"
+
+#include <QList>
+#include <QRect>
+
+struct _XDisplay;
+
+// The idle time from the X server's screen saver extension, and the focused
+// window's full-screen state from the window manager's hints
+// (_NET_ACTIVE_WINDOW and its _NET_WM_STATE), or, for programs that size
+// themselves instead of asking, from its size being its screen's. X11 only.
+class X11Activity final : public IdleMonitor, public FullScreenMonitor
+{
+public:
+    // Uses Qt's own connection when the application runs on X11; otherwise
+    // (or with no application object) opens one to $DISPLAY, and answers
+    // "cannot tell" when there is none.
+    X11Activity();
+    // display: an open connection, not owned (tests); null answers nothing.
+    explicit X11Activity(_XDisplay *display);
+    ~X11Activity() override;
+    X11Activity(const X11Activity &) = delete;
+    X11Activity &operator=(const X11Activity &) = delete;
+
+    std::optional<qint64> idleSeconds() override;
+    std::optional<bool> focusedWindowFullScreen() override;
+
+    // Whether the X server's own screen saver is on (blanked); nothing
+    // without the extension.
+    std::optional<bool> screenSaverOn();
+
+private:
+    void init(_XDisplay *display);
+    bool queryIdle(qint64 *idleMs, bool *saverOn);
+    QList<QRect> screenRects() const;
+
+    _XDisplay *m_display = nullptr;
+    bool m_ownsDisplay = false;
+    bool m_hasScreenSaverExtension = false;
+    unsigned long m_atomSupported = 0;
+    unsigned long m_atomActive = 0;
+    unsigned long m_atomState = 0;
+    unsigned long m_atomFullScreen = 0;
+    unsigned long m_atomPid = 0;
+    unsigned long m_atomType = 0;
+    unsigned long m_atomTypeDesktop = 0;
+    unsigned long m_atomTypeDock = 0;
+};

@@ -1,0 +1,70 @@
+#include "useractivity.h"
+
+#include <QGuiApplication>
+
+#ifdef Q_OS_WIN
+#include "activity_win.h"
+#else
+#include "activity_dbus.h"
+#include "activity_x11.h"
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+// Do-not-disturb and the lock have no public question on Windows; the idle
+// time goes on counting while the session is locked, which is enough.
+class WindowsSystemActivity final : public SystemActivity
+{
+public:
+    UserActivity activity() override { return {m_windows, m_windows, m_unknown, m_unknown}; }
+
+private:
+    WindowsActivity m_windows;
+    UnknownActivity m_unknown;
+};
+#else
+class FreedesktopActivity final : public SystemActivity
+{
+public:
+    FreedesktopActivity()
+        : m_session(QDBusConnection::sessionBus())
+        , m_doNotDisturb(m_session)
+        , m_lock(m_session, QDBusConnection::systemBus())
+    {
+        // On X11 the X server answers at once; elsewhere (Wayland) only the
+        // session's idle service can, and no program may see the others'
+        // windows.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_x11 = std::make_unique<X11Activity>();
+        else
+            m_dbusIdle = std::make_unique<DBusIdle>(m_session);
+    }
+
+    UserActivity activity() override
+    {
+        IdleMonitor &idle = m_x11 ? static_cast<IdleMonitor &>(*m_x11) : *m_dbusIdle;
+        FullScreenMonitor &fullScreen = m_x11 ? static_cast<FullScreenMonitor &>(*m_x11) : m_unknown;
+        return {idle, fullScreen, m_doNotDisturb, m_lock};
+    }
+
+private:
+    QDBusConnection m_session;
+    UnknownActivity m_unknown;
+    std::unique_ptr<X11Activity> m_x11;
+    std::unique_ptr<DBusIdle> m_dbusIdle;
+    DBusDoNotDisturb m_doNotDisturb;
+    DBusSessionLock m_lock;
+};
+#endif
+
+} // namespace
+
+std::unique_ptr<SystemActivity> MakeSystemActivity()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<WindowsSystemActivity>();
+#else
+    return std::make_unique<FreedesktopActivity>();
+#endif
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+// What the desktop can tell about the user, for reminders that do not
+// interrupt. Each question has its own small interface; every answer is
+// "nothing" when the desktop cannot tell, and the reminders then count as if
+// the question had never been asked. No answer may block: a backend that
+// needs a round trip to another process answers from what it last heard.
+
+// Seconds since the last keyboard or mouse input of the session.
+class IdleMonitor
+{
+public:
+    virtual ~IdleMonitor() = default;
+    virtual std::optional<qint64> idleSeconds() = 0;
+};
+
+// Whether the window that has the focus belongs to another program and fills
+// its whole screen (slides, a film, a game).
+class FullScreenMonitor
+{
+public:
+    virtual ~FullScreenMonitor() = default;
+    virtual std::optional<bool> focusedWindowFullScreen() = 0;
+};
+
+// Whether the desktop's do-not-disturb is on.
+class DoNotDisturbMonitor
+{
+public:
+    virtual ~DoNotDisturbMonitor() = default;
+    virtual std::optional<bool> doNotDisturb() = 0;
+};
+
+// Whether the session is locked or its screen saver runs.
+class SessionLockMonitor
+{
+public:
+    virtual ~SessionLockMonitor() = default;
+    virtual std::optional<bool> sessionLocked() = 0;
+};
+
+// The four, as the reminder logic takes them.
+struct UserActivity
+{
+    IdleMonitor &idle;
+    FullScreenMonitor &fullScreen;
+    DoNotDisturbMonitor &doNotDisturb;
+    SessionLockMonitor &lock;
+};
+
+// Answers "cannot tell" to every question: where a desktop offers nothing.
+class UnknownActivity final : public IdleMonitor,
+                              public FullScreenMonitor,
+                              public DoNotDisturbMonitor,
+                              public SessionLockMonitor
+{
+public:
+    std::optional<qint64> idleSeconds() override { return std::nullopt; }
+    std::optional<bool> focusedWindowFullScreen() override { return std::nullopt; }
+    std::optional<bool> doNotDisturb() override { return std::nullopt; }
+    std::optional<bool> sessionLocked() override { return std::nullopt; }
+};
+
+// The real answers of this desktop, chosen by the windowing system the
+// application runs on (X11, Wayland, Windows); what a desktop lacks answers
+// "cannot tell". Needs the application object; owns its backends.
+class SystemActivity
+{
+public:
+    virtual ~SystemActivity() = default;
+    virtual UserActivity activity() = 0;
+};
+std::unique_ptr<SystemActivity> MakeSystemActivity();

@@ -1,0 +1,212 @@
+#include "logic/remind/activitywatch.h"
+#include "platform/clock.h"
+#include "support/fakes.h"
+
+#include <QTest>
+
+namespace {
+
+const RemindRules Rules{300, true, true};
+
+// A watch over a fake desktop whose idle time follows a manual clock.
+struct Rig
+{
+    Rig()
+    {
+        activity.followClock(&clock);
+        activity.input();
+    }
+    // One heartbeat, secondsToDue before the reminder.
+    RemindSituation tick(qint64 secondsToDue = 3000, const RemindRules &rules = Rules)
+    {
+        clock.advance(1);
+        if (typing)
+            activity.input();
+        RemindSituation s;
+        watch.observe(clock.now(), secondsToDue, rules, s);
+        return s;
+    }
+
+    ManualClock clock;
+    FakeActivity activity;
+    UserActivity desk = activity.activity();
+    ActivityWatch watch{&desk};
+    bool typing = true;
+};
+
+} // namespace
+
+class TestActivityWatch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // At the keyboard with no reminder near: the idle time (with the lock) at
+    // most once a minute, the windows never.
+    void atWorkAsksOnceAMinute()
+    {
+        Rig rig;
+        for (int i = 0; i < 3600; ++i)
+            rig.tick();
+        QVERIFY2(rig.activity.idleAsked >= 60 && rig.activity.idleAsked <= 61,
+                 qPrintable(QString::number(rig.activity.idleAsked)));
+        QCOMPARE(rig.activity.lockAsked, rig.activity.idleAsked);
+        QCOMPARE(rig.activity.fullScreenAsked, 0);
+        QCOMPARE(rig.activity.dndAsked, 0);
+    }
+
+    // Read no more often than needed, the idle time is still seen as it
+    // reaches the break length, on that very heartbeat.
+    void breakLengthSeenWhenReached()
+    {
+        Rig rig;
+        for (int i = 0; i < 97; ++i) // somewhere inside a minute
+            rig.tick();
+        rig.typing = false;
+        const QDateTime left = rig.clock.now();
+        RemindSituation s;
+        do {
+            s = rig.tick();
+        } while (!(s.idleSeconds && *s.idleSeconds >= 300) && left.secsTo(rig.clock.now()) < 1000);
+        QCOMPARE(left.secsTo(rig.clock.now()), 300);
+        // And the full-screen window is asked on that heartbeat.
+        QCOMPARE(rig.activity.fullScreenAsked, 1);
+        QVERIFY(rig.activity.idleAsked < 20);
+    }
+
+    // Away: every second, to see the user come back at once; the full-screen
+    // window every ten seconds.
+    void awayAsksEverySecond()
+    {
+        Rig rig;
+        rig.typing = false;
+        for (int i = 0; i < 300; ++i)
+            rig.tick();
+        const int idleBefore = rig.activity.idleAsked;
+        const int fullBefore = rig.activity.fullScreenAsked;
+        for (int i = 0; i < 60; ++i)
+            rig.tick();
+        QCOMPARE(rig.activity.idleAsked - idleBefore, 60);
+        QCOMPARE(rig.activity.fullScreenAsked - fullBefore, 6);
+        rig.typing = true;
+        QCOMPARE(rig.tick().idleSeconds, std::optional<qint64>(0));
+    }
+
+    // The windows from three seconds before the reminder falls due, every
+    // two seconds while it waits; never again once it has come.
+    void windowsAskedNearDue()
+    {
+        Rig rig;
+        QList<qint64> askedAt;
+        for (qint64 toDue = 10; toDue >= -6; --toDue) {
+            const int before = rig.activity.dndAsked;
+            rig.tick(toDue);
+            if (rig.activity.dndAsked != before)
+                askedAt << toDue;
+        }
+        QCOMPARE(askedAt, (QList<qint64>{3, 1, -1, -3, -5}));
+        QCOMPARE(rig.activity.fullScreenAsked, rig.activity.dndAsked);
+        const int after = rig.activity.dndAsked;
+        for (int i = 0; i < 100; ++i)
+            rig.tick(3600 - i);
+        QCOMPARE(rig.activity.dndAsked, after);
+    }
+
+    // While a reminder is due, the idle time every second: it waits for a
+    // user who is away, and comes the moment they are back.
+    void dueReadsIdleEverySecond()
+    {
+        Rig rig;
+        const int before = rig.activity.idleAsked;
+        for (int i = 0; i < 30; ++i)
+            rig.tick(-i);
+        QCOMPARE(rig.activity.idleAsked - before, 30);
+    }
+
+    void breaksOffAsksNothingOfTheIdleTime()
+    {
+        Rig rig;
+        rig.typing = false;
+        const RemindRules off{0, true, true};
+        for (int i = 0; i < 1000; ++i) {
+            const RemindSituation s = rig.tick(3000, off);
+            QVERIFY(!s.idleSeconds);
+            QCOMPARE(s.absentSeconds, 0);
+        }
+        QCOMPARE(rig.activity.idleAsked, 0);
+        QCOMPARE(rig.activity.lockAsked, 0);
+    }
+
+    // The wall clock's jumps: a machine that slept is away for the gap; a
+    // heartbeat stopped on purpose is not.
+    void sleepIsAbsence_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<qint64>("absent");
+        QTest::newRow("one second") << 1 << false << 0ll;
+        QTest::newRow("a late heartbeat") << 2 << false << 2ll;
+        QTest::newRow("20 minutes asleep") << 1200 << false << 1200ll;
+        QTest::newRow("clock set back") << -600 << false << 0ll;
+        QTest::newRow("chart run of 20 minutes") << 1200 << true << 0ll;
+    }
+    void sleepIsAbsence()
+    {
+        QFETCH(int, gap);
+        QFETCH(bool, resumed);
+        QFETCH(qint64, absent);
+        for (bool desktop : {true, false}) {
+            Rig rig;
+            ActivityWatch watch(desktop ? &rig.desk : nullptr);
+            RemindSituation s;
+            watch.observe(rig.clock.now(), 3000, Rules, s);
+            rig.clock.advance(gap);
+            if (resumed)
+                watch.heartbeatResumed();
+            watch.observe(rig.clock.now(), 3000, Rules, s);
+            QCOMPARE(s.absentSeconds, absent);
+            rig.clock.advance(1);
+            watch.observe(rig.clock.now(), 3000, Rules, s);
+            QCOMPARE(s.absentSeconds, 0); // awake again
+        }
+    }
+
+    // A lock counts from the heartbeat it was first seen on; seen, it is
+    // watched every second.
+    void lockedCountsFromFirstSeen()
+    {
+        Rig rig;
+        rig.activity.locked = true;
+        RemindSituation s;
+        int ticks = 0;
+        do {
+            s = rig.tick();
+            ++ticks;
+        } while (s.absentSeconds == 0 && ticks < 100);
+        QVERIFY2(ticks <= 62, qPrintable(QString::number(ticks))); // seen within the minute
+        QCOMPARE(s.absentSeconds, 1);
+        for (int i = 0; i < 120; ++i)
+            s = rig.tick();
+        QCOMPARE(s.absentSeconds, 121);
+        rig.activity.locked = false;
+        QCOMPARE(rig.tick().absentSeconds, 0);
+    }
+
+    // Cannot tell: nothing counts, and it is asked again a minute later.
+    void unknownAskedAgainAMinuteLater()
+    {
+        Rig rig;
+        rig.typing = false;
+        rig.activity.idle = std::nullopt;
+        rig.activity.locked = std::nullopt;
+        rig.activity.followClock(nullptr);
+        for (int i = 0; i < 600; ++i) {
+            const RemindSituation s = rig.tick();
+            QVERIFY(!s.idleSeconds);
+            QCOMPARE(s.absentSeconds, 0);
+        }
+        QCOMPARE(rig.activity.idleAsked, 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActivityWatch)
+#include "tst_activitywatch.moc"

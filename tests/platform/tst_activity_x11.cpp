@@ -1,0 +1,186 @@
+// The X11 answers against a real X server with a real window manager (run
+// by x11session.sh: a private Xvfb with openbox). The windows of "another
+// program" are this binary started again with --window.
+
+#include "platform/activity_x11.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+bool WindowManagerRunning()
+{
+    return !qEnvironmentVariableIsSet("QUELLMOR_X11_NO_WM");
+}
+
+QString Xdotool(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    p.waitForFinished(10000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// Another program with one window, shown as asked.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &mode)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window"), mode});
+        m_process.waitForStarted();
+    }
+    ~OtherProgram() { close(); }
+    void close()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    // The window manager's active window belongs to this program.
+    bool hasFocus() const
+    {
+        return Xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}) ==
+               QString::number(m_process.processId());
+    }
+
+private:
+    QProcess m_process;
+};
+
+int ShowWindow(QApplication &app, const QString &mode)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("other program"));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (mode == QLatin1String("fullscreen")) {
+        window.showFullScreen();
+    } else if (mode == QLatin1String("covering")) {
+        // Sized to the screen by the program itself, no full-screen request.
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.setGeometry(screen);
+        window.show();
+    } else {
+        window.setGeometry(100, 100, 300, 200);
+        window.show();
+    }
+    window.raise();
+    window.activateWindow();
+    return app.exec();
+}
+
+} // namespace
+
+class TestX11Activity : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void idleTimeCountsAndInputResetsIt()
+    {
+        X11Activity x11;
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+        QTRY_COMPARE_WITH_TIMEOUT(x11.idleSeconds().value_or(-1), 0, 5000);
+        QTest::qWait(2200);
+        QVERIFY2(x11.idleSeconds().value_or(-1) >= 2, qPrintable(QString::number(x11.idleSeconds().value_or(-1))));
+        // A key, then the mouse: each is input.
+        Xdotool({QStringLiteral("key"), QStringLiteral("shift")});
+        QCOMPARE(x11.idleSeconds().value_or(-1), 0);
+        QTest::qWait(2200);
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("40"), QStringLiteral("30")});
+        QCOMPARE(x11.idleSeconds().value_or(-1), 0);
+        QCOMPARE(x11.screenSaverOn(), std::optional<bool>(false));
+    }
+
+    // A full-screen window of another program counts while it has the focus,
+    // and no longer once it is closed.
+    void fullScreenWhileFocused_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("asked the window manager") << "fullscreen" << true;
+        QTest::newRow("sized itself to the screen") << "covering" << true;
+        QTest::newRow("ordinary window") << "normal" << false;
+    }
+    void fullScreenWhileFocused()
+    {
+        if (!WindowManagerRunning())
+            QSKIP("needs a window manager");
+        QFETCH(QString, mode);
+        QFETCH(bool, fullScreen);
+        X11Activity x11;
+        QCOMPARE(x11.focusedWindowFullScreen(), std::optional<bool>(false));
+        OtherProgram other(mode);
+        QTRY_VERIFY_WITH_TIMEOUT(other.hasFocus(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11.focusedWindowFullScreen(), std::optional<bool>(fullScreen), 5000);
+        // Stays so while it keeps the focus.
+        QTest::qWait(300);
+        QCOMPARE(x11.focusedWindowFullScreen(), std::optional<bool>(fullScreen));
+        other.close();
+        QTRY_COMPARE_WITH_TIMEOUT(x11.focusedWindowFullScreen(), std::optional<bool>(false), 5000);
+    }
+
+    // Focus on an ordinary window in front of a full-screen one: it is the
+    // focused window that counts.
+    void fullScreenBehindTheFocusDoesNotCount()
+    {
+        if (!WindowManagerRunning())
+            QSKIP("needs a window manager");
+        X11Activity x11;
+        OtherProgram film(QStringLiteral("fullscreen"));
+        QTRY_COMPARE_WITH_TIMEOUT(x11.focusedWindowFullScreen(), std::optional<bool>(true), 10000);
+        OtherProgram editor(QStringLiteral("normal"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.hasFocus(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x11.focusedWindowFullScreen(), std::optional<bool>(false), 5000);
+    }
+
+    // The program's own chart is full screen too: not another program's.
+    void ownFullScreenWindowDoesNotCount()
+    {
+        if (!WindowManagerRunning())
+            QSKIP("needs a window manager");
+        X11Activity x11;
+        QWidget own;
+        own.showFullScreen();
+        own.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(Xdotool({QStringLiteral("getactivewindow")}), QString::number(own.winId()), 10000);
+        QCOMPARE(x11.focusedWindowFullScreen(), std::optional<bool>(false));
+    }
+
+    // Without a window manager nobody keeps an active window: cannot tell,
+    // while the idle time still answers.
+    void withoutWindowManager()
+    {
+        if (WindowManagerRunning())
+            QSKIP("runs on a bare X server");
+        X11Activity x11;
+        OtherProgram other(QStringLiteral("fullscreen"));
+        QTest::qWait(1000);
+        QCOMPARE(x11.focusedWindowFullScreen(), std::nullopt);
+        QVERIFY(x11.idleSeconds().has_value());
+    }
+
+    // With no X server at all, every answer is "cannot tell".
+    void withoutDisplay()
+    {
+        X11Activity none(nullptr);
+        QCOMPARE(none.idleSeconds(), std::nullopt);
+        QCOMPARE(none.focusedWindowFullScreen(), std::nullopt);
+        QCOMPARE(none.screenSaverOn(), std::nullopt);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc >= 3 && QByteArray(argv[1]) == "--window")
+        return ShowWindow(app, QString::fromLatin1(argv[2]));
+    TestX11Activity test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_activity_x11.moc"
