@@ -1,32 +1,28 @@
 #include "activity_win.h"
 
-#include <windows.h>
-
-#include <shellapi.h>
+#include "platform/win32/session_win.h"
 
 std::optional<qint64> WindowsActivity::idleSeconds()
 {
-    LASTINPUTINFO info{};
-    info.cbSize = sizeof(info);
-    if (!GetLastInputInfo(&info))
+    unsigned long long ms = 0;
+    if (!Win32::IdleMilliseconds(&ms))
         return std::nullopt;
-    // Both counts wrap after 49.7 days; the unsigned difference does not care.
-    const DWORD idleMs = GetTickCount() - info.dwTime;
-    return qint64(idleMs / 1000);
+    return qint64(ms / 1000);
 }
 
 std::optional<bool> WindowsActivity::focusedWindowFullScreen()
 {
-    QUERY_USER_NOTIFICATION_STATE state{};
-    if (FAILED(SHQueryUserNotificationState(&state)))
+    Win32::BusyState state{};
+    if (!Win32::QueryBusyState(&state))
         return std::nullopt;
-    switch (state) {
-    case QUNS_BUSY:
-    case QUNS_RUNNING_D3D_FULL_SCREEN:
-    case QUNS_PRESENTATION_MODE:
-    case QUNS_APP:
-        return true;
-    default:
-        return false;
-    }
+    return state == Win32::BusyState::Busy || state == Win32::BusyState::FullScreen3D ||
+           state == Win32::BusyState::Presentation;
+}
+
+std::optional<bool> WindowsActivity::sessionLocked()
+{
+    Win32::BusyState state{};
+    if (!Win32::QueryBusyState(&state))
+        return std::nullopt;
+    return state == Win32::BusyState::Away;
 }

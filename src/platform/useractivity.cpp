@@ -12,12 +12,12 @@
 namespace {
 
 #ifdef Q_OS_WIN
-// Do-not-disturb and the lock have no public question on Windows; the idle
-// time goes on counting while the session is locked, which is enough.
+// Do-not-disturb has no public question on Windows; the lock and the screen
+// saver show as "no user present" in the shell's answer.
 class WindowsSystemActivity final : public SystemActivity
 {
 public:
-    UserActivity activity() override { return {m_windows, m_windows, m_unknown, m_unknown}; }
+    UserActivity activity() override { return {m_windows, m_windows, m_unknown, m_windows}; }
 
 private:
     WindowsActivity m_windows;
