@@ -9,6 +9,10 @@ POPUP_TEST=${2:?tst_startboxform binary}
 
 TITLE="Quellmor电脑版"
 CLASS=quellmor
+# Places in the tray menu, counted by the Down key from the top (a disabled
+# entry such as 恢复提醒 while nothing is paused is passed over).
+SETTINGS_ENTRY=2 # 显示|隐藏, 设置
+ABOUT_ENTRY=4    # ..., 暂停提醒, 关于
 
 # The program's mapped top-level window with this title and client size.
 window_sized() {
@@ -71,20 +75,20 @@ wait_seconds 3 centred_by_frame "$settings" || fail "the settings dialog is not 
 # Minimized all the same (the window manager offers it): 设置 brings it back.
 xdotool windowminimize "$settings"
 wait_seconds 5 window_gone "$settings" || fail "the settings dialog did not minimize"
-choose_tray_entry "$icon" 2 || fail "the tray menu did not open"
+choose_tray_entry "$icon" "$SETTINGS_ENTRY" || fail "the tray menu did not open"
 wait_seconds 10 window_shown "$settings" || fail "设置 did not bring the minimized settings dialog back"
 xdotool windowactivate --sync "$settings" key --clearmodifiers alt+F4
 wait_seconds 10 window_gone "$settings" || fail "the settings dialog did not close"
 
 # The about box: no buttons of its own; centred; back from minimized by 关于.
-choose_tray_entry "$icon" 3 || fail "the tray menu did not open"
+choose_tray_entry "$icon" "$ABOUT_ENTRY" || fail "the tray menu did not open"
 about=$(wait_window "关于Quellmor2012") || fail "关于 opened no about box"
 ! asks_for "$about" 0x20 || fail "the about box asks for a minimize button"
 ! asks_for "$about" 0x40 || fail "the about box asks for a maximize button"
 wait_seconds 3 centred_by_frame "$about" || fail "the about box is not centred by its frame: $(centred_by_frame "$about")"
 xdotool windowminimize "$about"
 wait_seconds 5 window_gone "$about" || fail "the about box did not minimize"
-choose_tray_entry "$icon" 3 || fail "the tray menu did not open"
+choose_tray_entry "$icon" "$ABOUT_ENTRY" || fail "the tray menu did not open"
 wait_seconds 10 window_shown "$about" || fail "关于 did not bring the minimized about box back"
 
 # The reminder pop-up leaves the keyboard with the window the user types in.
