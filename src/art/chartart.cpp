@@ -51,8 +51,15 @@ std::vector<BandEdge> BandEdges(QSize size)
 QImage DrawChart(QSize size)
 {
     QImage img(size, QImage::Format_RGB32);
-    if (size.isEmpty() || img.isNull())
-        return img;
+    DrawChartInto(img);
+    return img;
+}
+
+void DrawChartInto(QImage &img)
+{
+    const QSize size = img.size();
+    if (size.isEmpty() || img.depth() != 32)
+        return;
     const int w = size.width();
     const int h = size.height();
     const std::vector<BandEdge> edges = BandEdges(size);
@@ -76,5 +83,4 @@ QImage DrawChart(QSize size)
             copyRows(e.y, h - e.y);
         }
     }
-    return img;
 }

@@ -11,3 +11,6 @@
 // without a picture of its own size, or when that picture is unreadable.
 // Safe to call on any thread.
 QImage DrawChart(QSize size);
+// The same, drawn into an image of the size wanted (32 bits a pixel, opaque),
+// whose memory the caller has found.
+void DrawChartInto(QImage &image);

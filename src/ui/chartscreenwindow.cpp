@@ -2,8 +2,10 @@
 
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
+#include "platform/largeimage.h"
 #include "ui/showform.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -22,14 +24,14 @@ void PaintChart(QWidget &window, const QPaintEvent &event, ChartPictures &pictur
     QPainter p(&window);
     const QColor background = window.palette().color(QPalette::Dark);
     if (chart.isNull() && !pixels.isEmpty()) {
-        // The window is mapped before its chart is made. Until it is, the
-        // window's fresh surface is written a stripe at a time: the memory
-        // is taken while the chart is made on another core, and the copy of
-        // the chart below then goes at full speed.
-        constexpr int Stripe = 32;
-        const QRect area = event.rect();
-        for (int y = area.top(); y <= area.bottom() && !pictures.isReady(pixels); y += Stripe)
-            p.fillRect(QRect(area.left(), y, area.width(), Stripe), background);
+        // The window is mapped before its chart is made. Its drawing surface
+        // is as large as the chart and fresh memory too: it is taken from the
+        // system in one go meanwhile, and the copy of the chart below then
+        // goes at full speed.
+        QBackingStore *store = window.backingStore();
+        if (QPaintDevice *surface = store ? store->paintDevice() : nullptr;
+            surface && surface->devType() == QInternal::Image)
+            TakeMemoryOf(*static_cast<const QImage *>(surface));
         chart = TakeChart(window, pictures, pixels);
     }
     const QRegion uncovered = event.region() - QRect(QPoint(0, 0), chart.deviceIndependentSize().toSize());

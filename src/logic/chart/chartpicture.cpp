@@ -2,6 +2,7 @@
 
 #include "art/chartart.h"
 #include "logic/chart/chartimage.h"
+#include "platform/largeimage.h"
 
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,7 +24,9 @@ QImage LoadChartPicture(const QString &programFolder, QSize screen)
                 return picture.convertToFormat(QImage::Format_RGB32);
         }
     }
-    return DrawChart(screen);
+    QImage drawn = NewLargeImage(screen, QImage::Format_RGB32);
+    DrawChartInto(drawn);
+    return drawn;
 }
 
 ChartPictures::ChartPictures(QString programFolder)
