@@ -19,6 +19,7 @@
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "platform/freememory.h"
 #include "platform/openlink.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
@@ -39,7 +40,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#if defined(QUELLMOR_BENCH_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -119,6 +126,23 @@ public:
     }
 };
 
+// Waits until the display server has done every request sent so far, the
+// paints' pictures included. On X a bare round trip on the toolkit's own
+// connection: QGuiApplication::sync() would also run the event loop, and so
+// count the repaint the toolkit does when the server's own expose follows
+// the one it makes up at the window's mapping.
+void RoundTrip()
+{
+#if defined(QUELLMOR_BENCH_XCB)
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t *c = x11->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return;
+    }
+#endif
+    QGuiApplication::sync();
+}
+
 // A private copy of the program folder, so the run log goes there.
 bool CopyFolder(const QString &from, const QString &to)
 {
@@ -139,6 +163,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    ReturnLargeBlocksAtOnce(); // as the program does at its start
     const QStringList args = app.arguments();
     const QString source = args.size() > 1 ? args.at(1) : QStringLiteral(QUELLMOR_APP_DIR);
     const int laterRuns = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 10;
@@ -189,19 +214,21 @@ int main(int argc, char **argv)
 
     const long rssBefore = RssKb();
     std::vector<double> ms;
+    std::vector<double> clickMs; // the click's own work, before the event loop runs again
     int windowsShown = 0;
     for (int i = 0; i <= laterRuns; ++i) {
         watch.painted.clear();
         QElapsedTimer t;
         t.start();
         manual->click();
+        clickMs.push_back(double(t.nsecsElapsed()) / 1e6);
         QElapsedTimer limit;
         limit.start();
         while (!watch.allPainted() && limit.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         // The paints are flushed right after their paint events; a round
         // trip makes sure the display server has taken them.
-        QGuiApplication::sync();
+        RoundTrip();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         windowsShown = watch.shownWindows();
         Settle(100);
@@ -216,6 +243,9 @@ int main(int argc, char **argv)
                 "runs), %d window(s)\n",
                 ms.front(), Median(later), *std::min_element(later.begin(), later.end()), int(later.size()),
                 windowsShown);
+    std::printf("  of which the click's own work (the windows opened, the run's start logged): first %.1f ms, "
+                "later median %.1f ms\n",
+                clickMs.front(), Median(std::vector<double>(clickMs.begin() + 1, clickMs.end())));
     std::printf("resident memory: before the first run %ld KiB, after the last %ld KiB (%+ld KiB)\n", rssBefore,
                 rssAfter, rssAfter - rssBefore);
     // Machine-readable for run_bench_chart.sh.
