@@ -46,6 +46,11 @@ QString OwnChartPicturePath(const QString &programFolder, QSize pixels)
     return programFolder + QStringLiteral("/img/qlm/") + key + QStringLiteral(".gif");
 }
 
+QString DrawnChartsListPath(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/img/qlm/drawn.sha256");
+}
+
 namespace {
 
 // Clamped to the 16-bit range; computed in double, so a huge size times a

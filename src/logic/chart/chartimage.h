@@ -29,6 +29,11 @@ QString ChartPicturePath(const QString &programFolder, QSize screen);
 // rather than another size's picture stretched to it.
 QString OwnChartPicturePath(const QString &programFolder, QSize pixels);
 
+// The list of the chart pictures the data-set generator drew: a line a
+// picture, its SHA-256 in hex and its file name, as sha256sum writes them.
+// A picture listed there is the chart as DrawChart() draws it at its size.
+QString DrawnChartsListPath(const QString &programFolder);
+
 // A screen's size in device pixels from its logical size and pixel ratio.
 // Each side is clamped to 1..32767, so the size fits the 16-bit range the
 // chart window's layout works in, however large the display. Under

@@ -11,7 +11,9 @@
 // program carries for that size, decoded as it is; for every other size, or
 // when that picture is missing, unreadable or not of the size its name says,
 // the chart drawn in code at that size. Never a picture stretched to a size
-// it was not drawn for. The result is opaque. Safe to call on any thread.
+// it was not drawn for. A picture the data-set generator drew (listed in
+// DrawnChartsListPath()) is drawn again rather than decoded: the same
+// pixels, faster. The result is opaque. Safe to call on any thread.
 QImage LoadChartPicture(const QString &programFolder, QSize screen);
 
 // The charts of one run's screens, made on worker threads so that decoding or

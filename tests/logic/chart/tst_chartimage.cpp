@@ -5,6 +5,7 @@
 
 #include "support/testfolder.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -351,17 +352,29 @@ void TestChartImage::choiceForEachScreen()
 
 void TestChartImage::pictureOnlyAtItsOwnSize_data()
 {
-    QTest::addColumn<QString>("file");  // under img/qlm/
-    QTest::addColumn<QSize>("content"); // the size of the picture written there
-    QTest::addColumn<QSize>("screen");  // the screen's pixels
-    QTest::addColumn<bool>("fromFile"); // the picture is shown, else the chart is drawn
+    QTest::addColumn<QString>("file");   // under img/qlm/
+    QTest::addColumn<QSize>("content");  // the size of the picture written there
+    QTest::addColumn<QSize>("screen");   // the screen's pixels
+    QTest::addColumn<QString>("listed"); // how drawn.sha256 lists it
+    QTest::addColumn<bool>("fromFile");  // the picture is shown, else the chart is drawn
 
-    QTest::newRow("its own size") << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << true;
+    QTest::newRow("its own size") << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << "" << true;
     // The largest picture used to be stretched to every size without one.
-    QTest::newRow("unlisted size") << "2560.1600.gif" << QSize(2560, 1600) << QSize(1360, 768) << false;
-    QTest::newRow("portrait") << "2560.1600.gif" << QSize(2560, 1600) << QSize(768, 1366) << false;
+    QTest::newRow("unlisted size") << "2560.1600.gif" << QSize(2560, 1600) << QSize(1360, 768) << "" << false;
+    QTest::newRow("portrait") << "2560.1600.gif" << QSize(2560, 1600) << QSize(768, 1366) << "" << false;
     // A file whose size is not the one its name says is not stretched either.
-    QTest::newRow("listed name, other size") << "640.480.gif" << QSize(320, 240) << QSize(640, 480) << false;
+    QTest::newRow("listed name, other size") << "640.480.gif" << QSize(320, 240) << QSize(640, 480) << "" << false;
+    // The generator's list names the file with its bytes' hash: the program
+    // takes it for its own drawing and draws it (here the file shows
+    // something else, so the test can tell which was shown).
+    QTest::newRow("listed as drawn") << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << "this" << false;
+    QTest::newRow("listed as drawn, binary mark")
+        << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << "this, binary" << false;
+    // A picture put in place of a listed one no longer has the listed hash.
+    QTest::newRow("listed with another hash")
+        << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << "another hash" << true;
+    QTest::newRow("its hash listed for another file")
+        << "640.480.gif" << QSize(640, 480) << QSize(640, 480) << "another name" << true;
 }
 
 void TestChartImage::pictureOnlyAtItsOwnSize()
@@ -369,12 +382,24 @@ void TestChartImage::pictureOnlyAtItsOwnSize()
     QFETCH(QString, file);
     QFETCH(QSize, content);
     QFETCH(QSize, screen);
+    QFETCH(QString, listed);
     QFETCH(bool, fromFile);
 
     TestFolder folder;
     const QByteArray gif = PictureGif(content);
     QVERIFY(!gif.isEmpty());
     folder.write(QStringLiteral("img/qlm/") + file, gif);
+    const QByteArray hash = QCryptographicHash::hash(gif, QCryptographicHash::Sha256).toHex();
+    QByteArray list = "0a8c2155b389359366a9d22ee22429681753c90d0968d5fe48f8304252f2f2ed  1024.768.gif\n";
+    if (listed == "this")
+        list += hash + "  " + file.toUtf8() + "\n";
+    else if (listed == "this, binary")
+        list += hash + " *" + file.toUtf8() + "\n";
+    else if (listed == "another hash")
+        list += QByteArray(64, 'e') + "  " + file.toUtf8() + "\n";
+    else if (listed == "another name")
+        list += hash + "  1920.1080.gif\n";
+    folder.write(QStringLiteral("img/qlm/drawn.sha256"), list);
 
     const QImage chart = LoadChartPicture(folder.path(), screen);
     QCOMPARE(chart.size(), screen);
