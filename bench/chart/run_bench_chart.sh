@@ -36,6 +36,10 @@ measure() {
       local n=0
       until [ -s "$wdir/displayfd" ] || [ $n -ge 100 ]; do sleep 0.05; n=$((n + 1)); done
       local display=":$(head -n1 "$wdir/displayfd")"
+      # A real display has shown something before: the server's own
+      # picture of the screen is in memory already, as it is here once the
+      # background is painted.
+      command -v xsetroot >/dev/null 2>&1 && DISPLAY=$display xsetroot -solid '#808080'
       if [ $# -gt 0 ]; then
         local i=0 m output=screen
         for m in "$@"; do

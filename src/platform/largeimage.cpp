@@ -48,17 +48,24 @@ QImage NewLargeImage(QSize size, QImage::Format format)
 
 void TakeMemoryOf(const QImage &image)
 {
+    if (!image.isNull())
+        TakeMemory(image.constBits(), image.sizeInBytes());
+}
+
+void TakeMemory(const void *address, qsizetype length)
+{
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    // Whole pages inside the picture only: the call works on pages.
+    // Whole pages inside the memory only: the call works on pages.
     const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr begin = (quintptr(image.constBits()) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(image.constBits()) + quintptr(image.sizeInBytes())) & ~(page - 1);
-    if (image.isNull() || end <= begin)
+    const quintptr begin = (quintptr(address) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(address) + quintptr(length)) & ~(page - 1);
+    if (!address || length <= 0 || end <= begin)
         return;
     // A kernel without it (before 5.14) says so, and the pages are then
     // taken as they are written.
     madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
-    Q_UNUSED(image);
+    Q_UNUSED(address);
+    Q_UNUSED(length);
 #endif
 }

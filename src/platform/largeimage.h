@@ -16,3 +16,5 @@ QImage NewLargeImage(QSize size, QImage::Format format);
 // window's drawing surface) that is about to be written whole. Changes none
 // of its pixels. Does nothing where the system offers no such thing.
 void TakeMemoryOf(const QImage &image);
+// The same for memory given by its place and length.
+void TakeMemory(const void *address, qsizetype length);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 QImage TakeChart(const QWidget &window, ChartPictures &pictures, QSize pixels)
 {
@@ -26,12 +27,21 @@ void PaintChart(QWidget &window, const QPaintEvent &event, ChartPictures &pictur
     if (chart.isNull() && !pixels.isEmpty()) {
         // The window is mapped before its chart is made. Its drawing surface
         // is as large as the chart and fresh memory too: it is taken from the
-        // system in one go meanwhile, and the copy of the chart below then
-        // goes at full speed.
+        // system in one go meanwhile, half of it on a worker (the chart's
+        // being done or nearly), and the copy of the chart below then goes
+        // at full speed. The worker gets the memory's place, never a copy of
+        // the image: a copy would make this paint write a copy of its own.
         QBackingStore *store = window.backingStore();
         if (QPaintDevice *surface = store ? store->paintDevice() : nullptr;
-            surface && surface->devType() == QInternal::Image)
-            TakeMemoryOf(*static_cast<const QImage *>(surface));
+            surface && surface->devType() == QInternal::Image) {
+            const auto *image = static_cast<const QImage *>(surface);
+            const uchar *bits = image->constBits();
+            const qsizetype length = image->sizeInBytes();
+            const qsizetype half = length / 2;
+            QFuture<void> second = QtConcurrent::run([=] { TakeMemory(bits + half, length - half); });
+            TakeMemory(bits, half);
+            second.waitForFinished();
+        }
         chart = TakeChart(window, pictures, pixels);
     }
     const QRegion uncovered = event.region() - QRect(QPoint(0, 0), chart.deviceIndependentSize().toSize());
