@@ -9,7 +9,7 @@ build="$root/build"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils procps dbus-daemon)
+  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon)
 fi
 
 missing=()

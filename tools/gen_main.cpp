@@ -1,14 +1,17 @@
 // quellmor_gen <program folder> <picture path>...
 // Draws each named picture of the data set and writes it as a GIF file below
-// the program folder. Runs at build time, without a display.
+// the program folder, then lists the chart pictures among them in
+// img/qlm/drawn.sha256. Runs at build time, without a display.
 
 #include "datasetart.h"
 #include "gifwriter.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -35,6 +38,34 @@ void OpenFolders(const QString &root, const QString &relativeFile)
          dir = QFileInfo(dir).path())
         QFile::setPermissions(root + QLatin1Char('/') + dir, open);
 }
+// The chart pictures just written are the chart as the program draws it:
+// listed by their SHA-256 (in the form sha256sum reads), the program knows
+// them and draws them at once rather than decoding them. A picture put in
+// their place later is not listed and is shown as it is.
+bool ListDrawnCharts(const QString &folder, const QStringList &written, QString *why)
+{
+    QByteArray list;
+    for (const QString &name : written) {
+        if (!name.startsWith(QLatin1String("img/qlm/")))
+            continue;
+        QFile picture(folder + QLatin1Char('/') + name);
+        if (!picture.open(QIODevice::ReadOnly)) {
+            *why = picture.errorString();
+            return false;
+        }
+        list += QCryptographicHash::hash(picture.readAll(), QCryptographicHash::Sha256).toHex() + "  " +
+                QFileInfo(name).fileName().toUtf8() + '\n';
+    }
+    const QString path = folder + QStringLiteral("/img/qlm/drawn.sha256");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit()) {
+        *why = file.errorString();
+        return false;
+    }
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                           QFile::ReadGroup | QFile::ReadOther);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +89,7 @@ int main(int argc, char **argv)
 
     const QString folder = args.first();
     int failures = 0;
+    QStringList written;
     for (const QString &name : args.mid(1)) {
         QString why;
         const QImage picture = DrawDataSetPicture(name, &why);
@@ -67,6 +99,11 @@ int main(int argc, char **argv)
             continue;
         }
         OpenFolders(folder, name);
+        written << name;
+    }
+    if (QString why; !ListDrawnCharts(folder, written, &why)) {
+        err << "quellmor_gen: img/qlm/drawn.sha256: " << why << "\n";
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,55 +1,59 @@
-// Time from opening the chart window to its first complete paint on the
-// screen: decoding the chart picture, stretching it to the screen, showing the
-// window full screen and drawing it. Prints the median over repeated runs in
-// one process, for the primary screen's size.
+// Time from the click on the manual-mode button to the first complete paint
+// of every chart window on the screen, in the real program's windows and
+// controller: the chart made for each screen, the windows shown full screen,
+// drawn and handed to the display server. The first run in a process pays for
+// everything done once (the chart window built, plug-ins and fonts loaded);
+// later runs show what a user sees every day.
 //
-//   bench_chart [program folder] [runs]
+//   bench_chart [program folder] [later runs]
 //
-// Run it on a display of the size to measure (run_bench_chart.sh starts
-// private X servers at 1920x1080 and 2560x1600).
+// Prints one line for the first run and the later runs of this process, the
+// resident memory before the first run and after the last, and how long
+// making each screen's chart takes on its own. Run it once per fresh process
+// on a display of the sizes to measure (run_bench_chart.sh starts private X
+// servers of each size and runs it several times).
 
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
+#include "logic/program/programcontroller.h"
+#include "platform/autostart.h"
 #include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/freememory.h"
+#include "platform/openlink.h"
 #include "state/appstate.h"
-#include "ui/leaveasker.h"
-#include "ui/showform.h"
+#include "state/rwini.h"
+#include "ui/mainform.h"
+#include "ui/programwindowset.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#if defined(QUELLMOR_BENCH_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
-class NeverAsked final : public LeaveAsker
-{
-public:
-    bool confirmLeave(QWidget *) override { return true; }
-};
-
-// The chart window, noting when a paint has been done.
-class TimedChart final : public showform
-{
-public:
-    using showform::showform;
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        showform::paintEvent(event);
-        painted = true;
-    }
-};
-
 double Median(std::vector<double> v)
 {
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
@@ -65,56 +69,92 @@ void Settle(int ms)
     }
 }
 
-struct Figures
+long RssKb()
 {
-    double first = 0;
-    double median = 0;
-    double best = 0;
-};
-
-// Opens and closes the window `runs` times; each time from open() until the
-// first paint has been drawn and handed to the display server.
-Figures OpenToPaint(const QString &folder, int runs)
-{
-    AppState state;
-    SystemClock clock;
-    NeverAsked asker;
-    TimedChart chart(state, clock, folder, asker);
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        state.ChartSeconds = 300;
-        chart.painted = false;
-        QElapsedTimer t;
-        t.start();
-        chart.open();
-        while (!chart.painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        // The paint is flushed right after the paint event; a round trip
-        // makes sure the display server has taken it.
-        QGuiApplication::sync();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        chart.close();
-        Settle(60);
-    }
-    Figures f;
-    f.first = ms.front();
-    f.median = Median(ms);
-    f.best = *std::min_element(ms.begin(), ms.end());
-    return f;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
-double LoadOnly(const QString &folder, QSize size, int runs)
+bool IsChartWindow(const QObject *object)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const QImage chart = LoadChartPicture(folder, size);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (chart.size() != size)
-            std::fprintf(stderr, "unexpected chart size\n");
+    if (!object->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(object);
+    return widget->isWindow() && widget->objectName().startsWith(QLatin1String("showform"));
+}
+
+// Notes every chart window that has had a paint event. A paint event is
+// handled (drawn and flushed to the display server) before the event loop
+// returns, so a window noted here when processEvents() returns is on screen.
+class PaintWatch final : public QObject
+{
+public:
+    QSet<const QObject *> painted;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && IsChartWindow(watched))
+            painted.insert(watched);
+        return false;
     }
-    return Median(ms);
+
+    // Every chart window shown has painted, and there is at least one.
+    bool allPainted() const
+    {
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!IsChartWindow(w) || !w->isVisible())
+                continue;
+            ++shown;
+            if (!painted.contains(w))
+                return false;
+        }
+        return shown > 0;
+    }
+
+    int shownWindows() const
+    {
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown += IsChartWindow(w) && w->isVisible();
+        return shown;
+    }
+};
+
+// Waits until the display server has done every request sent so far, the
+// paints' pictures included. On X a bare round trip on the toolkit's own
+// connection: QGuiApplication::sync() would also run the event loop, and so
+// count the repaint the toolkit does when the server's own expose follows
+// the one it makes up at the window's mapping.
+void RoundTrip()
+{
+#if defined(QUELLMOR_BENCH_XCB)
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t *c = x11->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return;
+    }
+#endif
+    QGuiApplication::sync();
+}
+
+// A private copy of the program folder, so the run log goes there.
+bool CopyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -122,24 +162,110 @@ double LoadOnly(const QString &folder, QSize size, int runs)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ReturnLargeBlocksAtOnce(); // as the program does at its start
     const QStringList args = app.arguments();
-    const QString folder = args.size() > 1 ? args.at(1) : QStringLiteral(QUELLMOR_APP_DIR);
-    const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 15;
+    const QString source = args.size() > 1 ? args.at(1) : QStringLiteral(QUELLMOR_APP_DIR);
+    const int laterRuns = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 10;
 
-    const QSize screen = GetScreenSize();
-    const QString picture = ChartPicturePath(folder, screen);
-    std::printf("platform %s, screen %dx%d, picture %s (%s)\n", qPrintable(QGuiApplication::platformName()),
-                screen.width(), screen.height(), qPrintable(QFileInfo(picture).fileName()),
-                QFileInfo::exists(picture) ? "present" : "MISSING, drawn instead");
+    QTemporaryDir copy;
+    if (!copy.isValid() || !CopyFolder(QDir(source).absolutePath(), copy.path())) {
+        std::fprintf(stderr, "cannot copy the program folder %s\n", qPrintable(source));
+        return 1;
+    }
+    const QString folder = copy.path();
 
-    const Figures withPicture = OpenToPaint(folder, runs);
-    std::printf("open to first paint, picture:      median %7.1f ms  best %7.1f ms  first %7.1f ms  (%d runs)\n",
-                withPicture.median, withPicture.best, withPicture.first, runs);
-    std::printf("  of which decode + stretch alone:  median %7.1f ms\n", LoadOnly(folder, screen, runs));
+    SystemClock clock;
+    Rwini ini(folder);
+    AppState state;
+    DesktopLinkOpener opener;
+    const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(folder + QStringLiteral("/quellmor"));
+    QNetworkAccessManager network;
+    SystemConnectivity connectivity;
+    ProgramWindowSet windows(WindowDeps{state, clock, ini, folder, QStringLiteral("127.0.0.1:9"), opener, *autostart});
+    ProgramController controller(ProgramDeps{state, clock, ini, folder, QStringLiteral("127.0.0.1:9"),
+                                             QStringLiteral("127.0.0.1:9"), opener, network, connectivity},
+                                 windows);
+    windows.attach(controller);
+    controller.Load(false);
+    Settle(500);
 
-    QTemporaryDir empty;
-    const Figures drawn = OpenToPaint(empty.path(), runs);
-    std::printf("open to first paint, drawn chart:  median %7.1f ms  best %7.1f ms  first %7.1f ms  (%d runs)\n",
-                drawn.median, drawn.best, drawn.first, runs);
+    QString screens;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize pixels = ScreenPixels(screen->geometry().size(), screen->devicePixelRatio());
+        screens += QStringLiteral("%1%2x%3%4 ")
+                       .arg(screen == QGuiApplication::primaryScreen() ? QStringLiteral("*") : QString())
+                       .arg(pixels.width())
+                       .arg(pixels.height())
+                       .arg(QFile::exists(ChartPicturePath(folder, pixels)) &&
+                                    PickChartImage(ResolutionKey(pixels)) == ResolutionKey(pixels)
+                                ? QStringLiteral(" (picture)")
+                                : QStringLiteral(" (no picture of its own)"));
+    }
+    std::printf("platform %s, screens: %s\n", qPrintable(QGuiApplication::platformName()), qPrintable(screens));
+
+    QPushButton *manual = windows.main().Comhand;
+    if (!manual) {
+        std::fprintf(stderr, "the main window has no manual-mode button\n");
+        return 1;
+    }
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+
+    const long rssBefore = RssKb();
+    std::vector<double> ms;
+    std::vector<double> clickMs; // the click's own work, before the event loop runs again
+    int windowsShown = 0;
+    for (int i = 0; i <= laterRuns; ++i) {
+        watch.painted.clear();
+        QElapsedTimer t;
+        t.start();
+        manual->click();
+        clickMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        QElapsedTimer limit;
+        limit.start();
+        while (!watch.allPainted() && limit.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // The paints are flushed right after their paint events; a round
+        // trip makes sure the display server has taken them.
+        RoundTrip();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        windowsShown = watch.shownWindows();
+        Settle(100);
+        windows.closeChart();
+        Settle(250);
+    }
+    Settle(1000);
+    const long rssAfter = RssKb();
+
+    const std::vector<double> later(ms.begin() + 1, ms.end());
+    std::printf("click to every chart window painted: first %7.1f ms   later: median %7.1f ms  best %7.1f ms  (%d "
+                "runs), %d window(s)\n",
+                ms.front(), Median(later), *std::min_element(later.begin(), later.end()), int(later.size()),
+                windowsShown);
+    std::printf("  of which the click's own work (the windows opened, the run's start logged): first %.1f ms, "
+                "later median %.1f ms\n",
+                clickMs.front(), Median(std::vector<double>(clickMs.begin() + 1, clickMs.end())));
+    std::printf("resident memory: before the first run %ld KiB, after the last %ld KiB (%+ld KiB)\n", rssBefore,
+                rssAfter, rssAfter - rssBefore);
+    // Machine-readable for run_bench_chart.sh.
+    std::printf("RESULT first=%.2f later=%.2f rss_before=%ld rss_after=%ld windows=%d\n", ms.front(), Median(later),
+                rssBefore, rssAfter, windowsShown);
+
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize pixels = ScreenPixels(screen->geometry().size(), screen->devicePixelRatio());
+        std::vector<double> made;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QImage chart = LoadChartPicture(folder, pixels);
+            made.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (chart.size() != pixels)
+                std::fprintf(stderr, "unexpected chart size\n");
+        }
+        std::printf("  the chart for %dx%d made alone (on the GUI thread): median %6.1f ms\n", pixels.width(),
+                    pixels.height(), Median(made));
+    }
+    controller.Exit();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "platform/freememory.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
 
+    // The chart's pictures are large, and the program waits for hours
+    // between runs: they go back to the system when a run lets go of them.
+    ReturnLargeBlocksAtOnce();
     SubstituteFonts();
     const QString folder = QCoreApplication::applicationDirPath();
     SystemClock clock;

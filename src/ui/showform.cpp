@@ -1,11 +1,12 @@
 #include "showform.h"
 
 #include "logic/chart/chartimage.h"
-#include "logic/chart/chartpicture.h"
 #include "logic/chart/runlog.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
+#include "platform/freememory.h"
 #include "state/appstate.h"
+#include "ui/chartscreenwindow.h"
 #include "ui/leaveasker.h"
 
 #include <QCloseEvent>
@@ -15,11 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,7 +75,10 @@ showform::showform(AppState &state, const Clock &clock, QString programFolder, L
     : showform(state, clock, std::move(programFolder), nullptr, &asker, parent)
 {}
 
-showform::~showform() = default;
+showform::~showform()
+{
+    stopFollowingScreens(true);
+}
 
 showform::showform(AppState &state, const Clock &clock, QString programFolder, std::unique_ptr<LeaveAsker> ownAsker,
                    LeaveAsker *asker, QWidget *parent)
@@ -86,6 +90,7 @@ showform::showform(AppState &state, const Clock &clock, QString programFolder, s
     , m_ownAsker(std::move(ownAsker))
     , m_asker(asker ? *asker : *m_ownAsker)
     , m_run(state)
+    , m_pictures(m_programFolder)
 {
     setObjectName(QStringLiteral("showform"));
     // The chart covers every pixel; nothing needs clearing before a paint.
@@ -157,11 +162,11 @@ void showform::open()
     labtimnow->setText(QStringLiteral("00:00"));
     labTim->setText(QStringLiteral("00:00:00"));
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    const QRect area = screen ? screen->geometry() : QRect();
-    m_screen = GetScreenSize();
-    layoutBar(area.isValid() ? area.width() : m_screen.width());
+    // Every screen's chart is started before any window is shown, so that
+    // decoding or drawing goes on while the windows are mapped.
+    for (const QScreen *screen : QGuiApplication::screens())
+        m_pictures.prepare(GetScreenSize(screen));
+    placeOnScreen(QGuiApplication::primaryScreen());
 
     // Every run starts with the bar and the pointer shown and the opening tip.
     m_shownTip = ChartTick::NoTipChange;
@@ -173,17 +178,14 @@ void showform::open()
     setBarVisible(true);
     setPointerShown(true);
 
-    m_chart = QPixmap::fromImage(LoadChartPicture(m_programFolder, m_screen));
-    m_chart.setDevicePixelRatio(ratio);
-
-    if (area.isValid())
-        setGeometry(area);
     showFullScreen();
     raise();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
     // A move reported at the pointer's present place is not the user's.
     m_lastPointer = QCursor::pos();
+    watchScreens();
+    followScreens();
 }
 
 void showform::layoutBar(int width)
@@ -240,10 +242,13 @@ void showform::setBarVisible(bool visible)
 
 void showform::setPointerShown(bool shown)
 {
+    m_pointerShown = shown;
     if (shown)
         unsetCursor();
     else
         setCursor(Qt::BlankCursor);
+    for (ChartScreenWindow *other : m_others)
+        other->setPointerShown(shown);
 }
 
 void showform::ConfirmExit()
@@ -285,33 +290,46 @@ void showform::closeEvent(QCloseEvent *event)
 void showform::unload()
 {
     m_open = false;
+    // The other screens' windows go at once, before the main window comes back.
+    stopFollowingScreens(false);
     Tim->stop();
     m_state.ChartShowing = false;
     m_state.RemindElapsed = 0;
     emit runLogRequested(RunLog::ChartClosed);
     m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(qint64(m_state.RemindHours) * 3600));
-    // The stretched chart is large; it is made again at the next run.
-    m_chart = QPixmap();
+    // The charts are large; they are made again at the next run.
+    m_chart = QImage();
+    m_pictures.clear();
     unsetCursor();
     emit unloaded();
+    // So is the window's drawing surface: the window system's window is let
+    // go of too, once the close is done with, and made again at the next run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_open && !isVisible()) {
+                destroy();
+                ReturnFreedMemory();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void showform::paintEvent(QPaintEvent *event)
 {
-    QPainter p(this);
-    // Only a screen beyond the 16-bit size leaves part of the window uncovered.
-    if (!QRectF(QPointF(0, 0), m_chart.deviceIndependentSize()).contains(QRectF(event->rect())))
-        p.fillRect(event->rect(), palette().color(QPalette::Dark));
-    if (!m_chart.isNull())
-        p.drawPixmap(0, 0, m_chart);
+    PaintChart(*this, *event, m_pictures, m_open ? m_screen : QSize(), m_chart);
 }
 
 void showform::mouseMoveEvent(QMouseEvent *event)
 {
+    pointerMovedOverChart(event->globalPosition().toPoint());
+}
+
+void showform::pointerMovedOverChart(QPoint global)
+{
     // Changing the cursor or hiding the bar makes the toolkit report a move at
     // the pointer's unchanged place; only a real change of place counts.
-    const QPoint global = event->globalPosition().toPoint();
-    if (global == m_lastPointer)
+    if (!m_open || global == m_lastPointer)
         return;
     m_lastPointer = global;
     m_run.mouseMoved();
@@ -365,4 +383,115 @@ bool showform::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The screens ------------------------------------------------------------------
+
+QPixmap showform::chartPixmap()
+{
+    if (m_chart.isNull() && m_open && !m_screen.isEmpty())
+        m_chart = TakeChart(*this, m_pictures, m_screen);
+    return QPixmap::fromImage(m_chart);
+}
+
+void showform::placeOnScreen(QScreen *screen)
+{
+    m_chartScreen = screen;
+    const QRect area = screen ? screen->geometry() : QRect();
+    const QSize pixels = GetScreenSize(screen);
+    if (pixels != m_screen) {
+        m_screen = pixels;
+        m_chart = QImage();
+        m_pictures.prepare(pixels);
+    }
+    m_area = area;
+    layoutBar(area.isValid() ? area.width() : m_screen.width());
+    if (!area.isValid())
+        return;
+    // Within one desktop (the monitors of one X screen) the window just
+    // moves; to a screen apart from it, the toolkit makes the window anew
+    // there, hidden, so it is shown again.
+    const QScreen *before = this->screen();
+    const bool apart = isVisible() && before && before != screen && !before->virtualSiblings().contains(screen);
+    if (apart)
+        hide();
+    setScreen(screen);
+    setGeometry(area);
+    if (apart) {
+        showFullScreen();
+        raise();
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void showform::followScreens()
+{
+    if (!m_open)
+        return;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *primary = QGuiApplication::primaryScreen();
+
+    // The bar goes with the primary screen, and the chart with its size.
+    if (primary && (primary != m_chartScreen || primary->geometry() != m_area || GetScreenSize(primary) != m_screen)) {
+        placeOnScreen(primary);
+        showFullScreen();
+        update();
+    }
+
+    std::erase_if(m_others, [&](ChartScreenWindow *other) {
+        if (other->chartScreen() != primary && screens.contains(other->chartScreen()))
+            return false;
+        // Not deleted here: this may run inside that window's own event.
+        other->hide();
+        other->deleteLater();
+        return true;
+    });
+    std::vector<QSize> sizes{m_screen};
+    for (QScreen *screen : screens) {
+        if (screen == primary)
+            continue;
+        const auto known = std::find_if(m_others.begin(), m_others.end(),
+                                        [&](const ChartScreenWindow *other) { return other->chartScreen() == screen; });
+        ChartScreenWindow *other = known != m_others.end() ? *known : nullptr;
+        if (!other) {
+            other = new ChartScreenWindow(*this, m_pictures, screen);
+            other->setPointerShown(m_pointerShown);
+            m_others.push_back(other);
+        }
+        other->follow();
+        sizes.push_back(GetScreenSize(screen));
+    }
+    // A screen that changed size no longer needs the chart of its old size.
+    m_pictures.keepOnly(sizes);
+}
+
+void showform::watchScreens()
+{
+    const auto watchSize = [this](QScreen *screen) {
+        m_screenWatch.push_back(connect(screen, &QScreen::geometryChanged, this, &showform::followScreens));
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watchSize(screen);
+    m_screenWatch.push_back(connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchSize](QScreen *added) {
+        watchSize(added);
+        followScreens();
+    }));
+    m_screenWatch.push_back(connect(qGuiApp, &QGuiApplication::screenRemoved, this, &showform::followScreens));
+    m_screenWatch.push_back(connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &showform::followScreens));
+}
+
+void showform::stopFollowingScreens(bool now)
+{
+    for (const QMetaObject::Connection &c : m_screenWatch)
+        disconnect(c);
+    m_screenWatch.clear();
+    for (ChartScreenWindow *other : m_others) {
+        other->hide();
+        if (now)
+            delete other;
+        else
+            other->deleteLater(); // this may run inside that window's own event
+    }
+    m_others.clear();
 }

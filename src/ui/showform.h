@@ -1,25 +1,40 @@
 #pragma once
 
+#include "logic/chart/chartpicture.h"
 #include "logic/chart/chartrun.h"
 
+#include <QImage>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 struct AppState;
+class ChartScreenWindow;
 class Clock;
 class LeaveAsker;
 class QLabel;
 class QPushButton;
+class QScreen;
 class QTimer;
 
 // The full-screen chart window. It is created once and kept for the whole
 // program (closing only hides it), so the bar and pointer counters carry over
 // from one run to the next.
+//
+// It covers the primary screen and carries the bar; while a run is showing,
+// every other screen gets a window of its own with its chart
+// (ChartScreenWindow), kept in step as screens come, go and change size. The
+// bar moves with the primary screen. Each screen's chart is made for its own
+// pixel size on a worker thread while the windows are mapped, and let go of
+// when the run ends.
 //
 // The main window starts a run by setting ChartSeconds and calling open(),
 // then logs the start itself. What the chart window cannot do on its own it
@@ -37,9 +52,9 @@ public:
     ~showform() override;
 
     // The window's load: marks the chart as showing, starts the one-second
-    // tick, lays out the bar for the primary screen, loads the chart picture
-    // and shows it full screen above every other window. Does nothing while
-    // a run is already showing.
+    // tick, starts every screen's chart, lays out the bar for the primary
+    // screen and shows the chart full screen on every screen, above every
+    // other window. Does nothing while a run is already showing.
     void open();
     // One second of the run; the timer calls it, tests call it directly.
     void tick();
@@ -47,10 +62,17 @@ public:
     // on Cancel the run goes on from the same second.
     void ConfirmExit();
 
+    // The pointer moved over a chart (this window's own surface or another
+    // screen's chart window) to this place on the desktop.
+    void pointerMovedOverChart(QPoint global);
+
     bool isOpen() const { return m_open; }
     const ChartRun &run() const { return m_run; }
-    // The stretched chart being shown; empty while closed.
-    const QPixmap &chartPixmap() const { return m_chart; }
+    // The chart shown on the primary screen, made for its device pixels;
+    // empty while closed.
+    QPixmap chartPixmap();
+    // The chart windows of the other screens while a run is showing.
+    const std::vector<ChartScreenWindow *> &screenWindows() const { return m_others; }
 
 signals:
     // Run UpdateRunLog(kind) and show the result on the LED digits; emitted
@@ -84,6 +106,16 @@ private:
     void setPointerShown(bool shown);
     void showTip(int tip);
     void unload();
+    // This window (the bar laid out, the chart chosen) on the given screen.
+    void placeOnScreen(QScreen *screen);
+    // The windows in step with the screens: this one on the primary screen,
+    // one on each other screen, each with the chart for its size.
+    void followScreens();
+    // Follows the screens' changes until stopFollowingScreens().
+    void watchScreens();
+    // Closes the other screens' windows: deleted now, or once the event
+    // loop is back (the close may come from inside one of them).
+    void stopFollowingScreens(bool now);
 
     AppState &m_state;
     const Clock &m_clock;
@@ -100,10 +132,16 @@ private:
     QLabel *ImgTip;
     QPushButton *Comclose;
 
-    QSize m_screen;  // device pixels
-    QPixmap m_chart; // the chart stretched to the screen, for painting
+    ChartPictures m_pictures;        // every screen's chart during a run
+    QPointer<QScreen> m_chartScreen; // the screen this window covers
+    QRect m_area;                    // that screen's geometry
+    QSize m_screen;                  // its device pixels
+    QImage m_chart;                  // its chart, taken at the first paint
+    std::vector<ChartScreenWindow *> m_others;
+    std::vector<QMetaObject::Connection> m_screenWatch;
     int m_shownTip = ChartTick::NoTipChange;
     QPoint m_lastPointer;
     bool m_open = false;
     bool m_asking = false;
+    bool m_pointerShown = true;
 };

@@ -1,15 +1,19 @@
 // The data set the build produces in the program folder: pictures, default
 // feed and the installed config.ini.
 
+#include "art/chartart.h"
+#include "logic/chart/chartimage.h"
 #include "platform/datetext.h"
 #include "platform/profilefile.h"
 #include "support/testfolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -157,6 +161,35 @@ private Q_SLOTS:
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(image.size(), size);
         QVERIFY(HasSeveralColours(image));
+    }
+
+    // The chart pictures are the chart as the program draws it, and the
+    // generator's list says so of each, by the hash of its bytes; the
+    // program relies on it to draw them rather than decode them.
+    void chartsListedAsDrawn()
+    {
+        QFile listFile(DrawnChartsListPath(TestFolder::dataSetFolder()));
+        QVERIFY(listFile.open(QIODevice::ReadOnly));
+        QVERIFY(listFile.permissions().testFlag(QFile::ReadOther));
+        QMap<QString, QByteArray> listed;
+        for (const QByteArray &line : listFile.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> fields = line.split(' ');
+            QCOMPARE(fields.size(), 3); // "<hash>  <name>", as sha256sum writes it
+            listed.insert(QString::fromUtf8(fields[2]), fields[0]);
+        }
+        QCOMPARE(listed.size(), ChartKeys().size());
+        for (const QString &key : ChartKeys()) {
+            const QString name = key + QStringLiteral(".gif");
+            QFile picture(DataFile(QStringLiteral("img/qlm/") + name));
+            QVERIFY2(picture.open(QIODevice::ReadOnly), qPrintable(name));
+            const QByteArray bytes = picture.readAll();
+            QCOMPARE(listed.value(name), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+            const QImage decoded = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+            const QStringList wh = key.split(QLatin1Char('.'));
+            QVERIFY2(decoded == DrawChart(QSize(wh[0].toInt(), wh[1].toInt())), qPrintable(name));
+        }
     }
 
     // Each digit shows its own number: no two digit pictures are alike.

@@ -1,3 +1,4 @@
+#include "art/chartart.h"
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
 #include "logic/chart/runlog.h"
@@ -202,10 +203,11 @@ void TestShowForm::opensFullScreenWithChart()
     const QImage expected = LoadChartPicture(f.folder.path(), pixels);
     QCOMPARE(f.w.chartPixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
     if (HasDataSet(f.folder)) {
-        const QImage file = Picture(ChartPicturePath(f.folder.path(), pixels))
-                                .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(expected, file);
+        // The picture of the screen's own size, or (as for the offscreen
+        // platform's 800 x 800) the chart drawn at that size: never another
+        // size's picture stretched to it.
+        const QString own = OwnChartPicturePath(f.folder.path(), pixels);
+        QCOMPARE(expected, own.isEmpty() ? DrawChart(pixels) : Picture(own));
     }
     const QImage painted = f.w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const QPoint p : {QPoint(w / 2, screen.height() / 2), QPoint(3, screen.height() - 3), QPoint(w - 3, 40)})

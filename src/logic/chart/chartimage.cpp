@@ -38,6 +38,19 @@ QString ChartPicturePath(const QString &programFolder, QSize screen)
     return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen)) + QStringLiteral(".gif");
 }
 
+QString OwnChartPicturePath(const QString &programFolder, QSize pixels)
+{
+    const QString key = ResolutionKey(pixels);
+    if (!ChartKeys().contains(key, Qt::CaseSensitive))
+        return {};
+    return programFolder + QStringLiteral("/img/qlm/") + key + QStringLiteral(".gif");
+}
+
+QString DrawnChartsListPath(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/img/qlm/drawn.sha256");
+}
+
 namespace {
 
 // Clamped to the 16-bit range; computed in double, so a huge size times a
@@ -59,7 +72,11 @@ QSize ScreenPixels(QSize logical, qreal devicePixelRatio)
 
 QSize GetScreenSize()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    return GetScreenSize(QGuiApplication::primaryScreen());
+}
+
+QSize GetScreenSize(const QScreen *screen)
+{
     if (!screen)
         return {};
     // Under fractional display scaling the logical size is already rounded
