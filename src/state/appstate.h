@@ -18,9 +18,10 @@ struct AppState
     bool AutoStart = Settings::InstalledBool(Settings::Wstart);
     bool MinimizeToTray = Settings::InstalledBool(Settings::Minop);
     bool AutoHidePopup = Settings::InstalledBool(Settings::Autohide);
-    bool ConfigOpen = false;   // the settings dialog is open
-    bool ChartShowing = false; // the chart window is open
-    QString FeedFile;          // feed file in use, relative to the program folder
+    qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    bool ConfigOpen = false;                                       // the settings dialog is open
+    bool ChartShowing = false;                                     // the chart window is open
+    QString FeedFile;                                              // feed file in use, relative to the program folder
     FeedTable FeedItems{};
     bool FeedIsNew = false;
 };

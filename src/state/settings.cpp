@@ -32,7 +32,7 @@ constexpr bool InstalledBoolSound(const SettingKey &key)
     const std::string_view v(key.installed);
     return v == "True" || v == "False";
 }
-static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts));
+static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(Mubiao));
 static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide));
 
 } // namespace
@@ -103,10 +103,12 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value)
 QStringList LoadUserSettings(Rwini &ini, AppState &state)
 {
     QStringList fellBack;
-    auto readInt = [&](const SettingKey &key) {
-        const auto v = Settings::ReadInt(ini, key);
+    auto readInt = [&](const SettingKey &key, bool emptyIsNews = false) {
+        const QString text = Settings::Read(ini, key);
+        const auto v = DateText::ToInt32(text);
         if (!v) {
-            fellBack << QString::fromLatin1(key.name);
+            if (!(emptyIsNews && text.isEmpty()))
+                fellBack << QString::fromLatin1(key.name);
             return Settings::InstalledInt(key);
         }
         return std::clamp(*v, key.low, key.high);
@@ -124,5 +126,6 @@ QStringList LoadUserSettings(Rwini &ini, AppState &state)
     state.AutoStart = readBool(Settings::Wstart);
     state.MinimizeToTray = readBool(Settings::Minop);
     state.AutoHidePopup = readBool(Settings::Autohide);
+    state.GoalMinutes = readInt(Settings::Mubiao, true);
     return fellBack;
 }

@@ -47,6 +47,9 @@ inline constexpr SettingKey Nexts{"basec", "nexts", SettingKind::Int, "1", 1, 59
 inline constexpr SettingKey Wstart{"basec", "wstart", SettingKind::Bool, "False"};     // start with the system
 inline constexpr SettingKey Minop{"basec", "minop", SettingKind::Bool, "True"};        // close to the tray
 inline constexpr SettingKey Autohide{"basec", "autohide", SettingKind::Bool, "True"};  // reminder closes itself
+// Minutes on the chart a day that count as a day of rest kept (the settings
+// dialog offers 5, 10, 15 and 20).
+inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5, 20};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -64,8 +67,8 @@ inline constexpr SettingKey NewData{"runlog", "newdata", SettingKind::Date, "201
 inline constexpr SettingKey NewsImgType{"runlog", "newsimgtype", SettingKind::Extension, ""};
 inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extension, ""};
 
-inline constexpr std::array<const SettingKey *, 14> All{
-    &Delay,   &Nexts,   &Wstart,   &Minop,    &Autohide, &StartTime,   &StartShow,
+inline constexpr std::array<const SettingKey *, 15> All{
+    &Delay,   &Nexts,   &Wstart,   &Minop,    &Autohide, &Mubiao,      &StartTime, &StartShow,
     &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType,
 };
 
@@ -101,8 +104,9 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 
 } // namespace Settings
 
-// Reads the five user settings of section basec into state. A value that is
-// empty or does not convert takes its installed value, one out of bounds the
+// Reads the user settings of section basec into state. A value that is empty
+// or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
-// for the caller's information.
+// for the caller's information; the daily goal, which files from before it
+// existed lack, is not among them when it is merely empty.
 QStringList LoadUserSettings(Rwini &ini, AppState &state);
