@@ -1,7 +1,6 @@
 #include "historyfigures.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -150,18 +149,11 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
     switch (span) {
     case HistorySpan::Days: {
         const QDate first = today.addDays(1 - DayBars);
-        // Day numbers under the bars; the month joins the first bar and each
-        // first of a month, and any number that would stand twice.
-        QSet<QString> used;
         for (QDate d = first; d <= today; d = d.addDays(1)) {
-            QString label = QString::number(d.day());
-            if (d == first || d.day() == 1 || used.contains(label))
-                label = QStringLiteral("%1/%2").arg(d.month()).arg(d.day());
-            used.insert(label);
             QString name = MonthDayText(d) + QLatin1Char(' ') + WeekdayText(d);
             if (d == today)
                 name = QStringLiteral("今天 ") + name;
-            bar(d, d, label, name);
+            bar(d, d, QStringLiteral("%1/%2").arg(d.month()).arg(d.day()), name);
         }
         f.rangeText = YearMonthDayText(first) + QStringLiteral("至") + MonthDayText(today);
         break;

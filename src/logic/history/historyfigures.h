@@ -16,7 +16,7 @@ struct HistoryBar
 {
     QDate first;
     QDate last;
-    QString label;          // under the bar
+    QString label;          // under the bar: "12/13", "12/8" (a week's Monday), "12月"
     double restMinutes = 0; // chart time in the bar's days
     double percent = 0;     // chart time in the program's run time, 0 to 100
     bool recorded = false;  // a day of it has a record

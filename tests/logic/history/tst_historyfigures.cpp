@@ -1,6 +1,5 @@
 #include "logic/history/historyfigures.h"
 
-#include <QSet>
 #include <QTest>
 
 // The figures the history window shows, from the days the database holds.
@@ -121,24 +120,8 @@ private Q_SLOTS:
         const HistoryBar &today = f.bars[29];
         QCOMPARE(today.restMinutes, 4.5);
         QCOMPARE(today.percent, 5.0);
-        QCOMPARE(today.label, QStringLiteral("13"));
+        QCOMPARE(today.label, QStringLiteral("12/13"));
         QVERIFY(today.detail.startsWith(QStringLiteral("今天 12月13日 周日：休息 4 分钟")));
-        QCOMPARE(f.bars[17].label, QStringLiteral("12/1")); // the first of a month
-        QCOMPARE(f.bars[18].label, QStringLiteral("2"));
-    }
-
-    // Under the bars each label stands once, also where one window holds a
-    // day of the month twice (1 February and 1 March, 28 days apart).
-    void dayLabelsStandOnce()
-    {
-        const HistoryFigures f = ComputeHistoryFigures({}, QDate(2027, 3, 2), 10, HistorySpan::Days);
-        QStringList labels;
-        for (const HistoryBar &b : f.bars)
-            labels << b.label;
-        QCOMPARE(labels.first(), QStringLiteral("2/1"));
-        QCOMPARE(labels.last(), QStringLiteral("3/2"));
-        QCOMPARE(labels.at(labels.size() - 2), QStringLiteral("3/1"));
-        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
     }
 
     // Twelve weeks, Monday to Sunday, the last one holding today.
