@@ -11,6 +11,7 @@
 #include "ui/lednumber.h"
 #include "ui/songfont.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {} // namespace
@@ -103,7 +105,11 @@ void mainform::buildControls()
         auto *led = new QLabel(this);
         led->setObjectName(QStringLiteral("imgLED%1").arg(i));
         led->setGeometry(ledLeft[i], 28, i == 2 ? 9 : 24, i == 2 ? 38 : 35);
-        led->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The digits see the pointer only to notice a click, which opens the
+        // history (eventFilter); every event goes on to the window as
+        // before, so it still hovers and drags as over its bare face.
+        led->setMouseTracking(true);
+        led->installEventFilter(this);
         imgLED[i] = led;
     }
 
@@ -141,6 +147,7 @@ void mainform::buildTrayMenu()
     };
     mnuShow = item("mnuShow", QStringLiteral("显示|隐藏"));
     mnuConfig = item("mnuConfig", QStringLiteral("设置"));
+    mnuHistory = item("mnuHistory", QStringLiteral("用眼记录"));
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp1"));
     mnuAbout = item("mnuAbout", QStringLiteral("关于"));
     mnuWeb = item("mnuWeb", QStringLiteral("官方网站"));
@@ -151,6 +158,7 @@ void mainform::buildTrayMenu()
     };
     command(mnuShow, [](ProgramController &c) { c.ToggleShow(); });
     command(mnuConfig, [](ProgramController &c) { c.OpenSettings(true); });
+    command(mnuHistory, [](ProgramController &c) { c.OpenHistory(); });
     command(mnuAbout, [](ProgramController &c) { c.OpenAbout(); });
     command(mnuWeb, [](ProgramController &c) { c.OpenWebSite(); });
     command(mnuExit, [](ProgramController &c) { c.Exit(); });
@@ -262,9 +270,31 @@ void mainform::mouseMoveEvent(QMouseEvent *event)
 
 bool mainform::eventFilter(QObject *watched, QEvent *event)
 {
+    if (std::find(imgLED.begin(), imgLED.end(), watched) != imgLED.end()) {
+        ledMouse(static_cast<QWidget *>(watched), event);
+        return false;
+    }
     if (event->type() == QEvent::MouseMove)
         hoverControl(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+void mainform::ledMouse(QWidget *led, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return;
+    const QPoint global = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_ledPress = global;
+        return;
+    }
+    // A press that dragged the window is no click.
+    const bool dragged = (global - m_ledPress).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragged && led->rect().contains(led->mapFromGlobal(global)))
+        forward([](ProgramController &c) { c.OpenHistory(); });
 }
 
 void mainform::hoverBareWindow()

@@ -57,6 +57,7 @@ public:
     QMenu *mnuTray = nullptr;
     QAction *mnuShow = nullptr;
     QAction *mnuConfig = nullptr;
+    QAction *mnuHistory = nullptr;
     QAction *mnuAbout = nullptr;
     QAction *mnuWeb = nullptr;
     QAction *mnuExit = nullptr;
@@ -75,6 +76,7 @@ private:
     void ensureFace();
     void hoverBareWindow();
     void hoverControl(QObject *control);
+    void ledMouse(QWidget *led, QEvent *event);
     void setLinkLook(QLabel *label, bool on, const QColor &restColour);
     template <typename F> void forward(F &&command);
 
@@ -87,6 +89,7 @@ private:
     FeedPanel m_panel;
     QPoint m_dragStart;
     bool m_centredWithFrame = false;
+    QPoint m_ledPress; // where a press on the LED digits was, globally
     // Until the window is first shown (a start in the tray), its face and
     // controls are not built and the LED digits and the feed panel not drawn:
     // a program idling in the tray loads no fonts or pictures for a window

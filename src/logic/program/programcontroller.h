@@ -16,6 +16,7 @@ class FeedLoader;
 class LinkOpener;
 class QNetworkAccessManager;
 class Rwini;
+class RunHistory;
 
 // Everything the program's life needs, built once by the composition root.
 struct ProgramDeps
@@ -32,6 +33,8 @@ struct ProgramDeps
     // Heartbeats a start by the session waits for a notification area before
     // it shows the main window minimized instead.
     int trayWaitSeconds = 30;
+    // The eye-rest history the program's moments are told to; none keeps none.
+    RunHistory *history = nullptr;
 };
 
 // Runs the program's life: the start-up in its order, chart runs, showing
@@ -66,6 +69,7 @@ public:
     void ToggleShow();                    // mnuShow
     void OpenSettings(bool fromTrayMenu); // LabConfig (false), mnuConfig (true)
     void OpenAbout();                     // mnuAbout
+    void OpenHistory();                   // mnuHistory, a click on the LED digits
     void OpenWebSite();                   // mnuWeb
     void OpenFeedLink(int row);           // a headline or a panel picture
     void Exit();                          // mnuExit
