@@ -8,12 +8,15 @@
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "state/settings.h"
+#include "ui/clicklabel.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -21,6 +24,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +33,7 @@ constexpr int DelayFirst = 3;
 constexpr int DelayLast = 15;
 constexpr int NextsFirst = 1;
 constexpr int NextsLast = 5;
+constexpr std::array<int, 4> GoalChoices{5, 10, 15, 20};
 
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &text, QRect place)
 {
@@ -160,6 +166,42 @@ void configform::buildControls(const QString &programFolder)
     });
     connect(comd2, &QPushButton::clicked, this, &QWidget::close);
     connect(comd3, &QPushButton::clicked, this, &configform::SaveSettings);
+
+    // Left of the buttons, where the row has room: the daily goal as a link
+    // in the look of the main window's settings link.
+    LabGoal = new ClickLabel(this);
+    LabGoal->setObjectName(QStringLiteral("LabGoal"));
+    LabGoal->setGeometry(256, 392, 86, 17);
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    LabGoal->setFont(linkFont);
+    LabGoal->setStyleSheet(QStringLiteral("color: gray;"));
+    LabGoal->setCursor(Qt::PointingHandCursor);
+    LabGoal->setToolTip(QStringLiteral("每天看图休息达到这个时间，就算达标"));
+    goalMenu = new QMenu(this);
+    goalMenu->setObjectName(QStringLiteral("goalMenu"));
+    m_goals = new QActionGroup(goalMenu);
+    m_goals->setExclusive(true);
+    for (int minutes : GoalChoices) {
+        QAction *choice = goalMenu->addAction(QStringLiteral("每日目标 %1 分钟").arg(minutes));
+        choice->setObjectName(QStringLiteral("goal_%1").arg(minutes));
+        choice->setCheckable(true);
+        choice->setData(minutes);
+        m_goals->addAction(choice);
+    }
+    connect(m_goals, &QActionGroup::triggered, this, [this](QAction *choice) {
+        m_pendingGoal = choice->data().toInt();
+        showGoal();
+    });
+    connect(LabGoal, &ClickLabel::clicked, this,
+            [this] { goalMenu->popup(LabGoal->mapToGlobal(QPoint(0, LabGoal->height()))); });
+}
+
+void configform::showGoal()
+{
+    LabGoal->setText(QStringLiteral("每日目标%1分钟").arg(m_pendingGoal));
+    for (QAction *choice : m_goals->actions())
+        choice->setChecked(choice->data().toInt() == m_pendingGoal);
 }
 
 void configform::load()
@@ -175,6 +217,12 @@ void configform::load()
     m_minop[m_state.MinimizeToTray ? 0 : 1]->setChecked(true);
     // Here index 1 is the "true" choice, the reverse of the other two pairs.
     m_autohide[m_state.AutoHidePopup ? 1 : 0]->setChecked(true);
+
+    // A goal set by hand to another number shows as the nearest choice.
+    m_pendingGoal = *std::min_element(GoalChoices.begin(), GoalChoices.end(), [this](int a, int b) {
+        return std::abs(a - m_state.GoalMinutes) < std::abs(b - m_state.GoalMinutes);
+    });
+    showGoal();
 }
 
 void configform::SaveSettings()
@@ -220,6 +268,8 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::Minop, minimizeToTray);
     m_state.AutoHidePopup = autoHide;
     Settings::WriteBool(m_ini, Settings::Autohide, autoHide);
+    m_state.GoalMinutes = m_pendingGoal;
+    Settings::WriteInt(m_ini, Settings::Mubiao, m_pendingGoal);
 }
 
 void configform::closeEvent(QCloseEvent *event)

@@ -7,8 +7,11 @@
 struct AppState;
 class Autostart;
 class Clock;
+class ClickLabel;
 class Rwini;
+class QActionGroup;
 class QComboBox;
+class QMenu;
 class QRadioButton;
 
 // The settings dialog. It is created anew each time it is opened and loads
@@ -27,6 +30,12 @@ public:
     // Writes the dialog's choices to the state, the settings file and the
     // autostart entry.
     void SaveSettings();
+
+    // The daily goal's link and its list of choices. The dialog had no room
+    // for another frame, so the goal is a link in the buttons' row that
+    // opens the list; the choice is saved with the others.
+    ClickLabel *LabGoal = nullptr;
+    QMenu *goalMenu = nullptr;
 
 signals:
     // Emitted once, after ConfigOpen has been cleared.
@@ -52,4 +61,7 @@ private:
     QRadioButton *m_wstart[2] = {};
     QRadioButton *m_minop[2] = {};
     QRadioButton *m_autohide[2] = {};
+    QActionGroup *m_goals = nullptr;
+    qint32 m_pendingGoal = 0;
+    void showGoal();
 };

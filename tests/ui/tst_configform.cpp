@@ -5,9 +5,12 @@
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
+#include "ui/clicklabel.h"
 #include "ui/configform.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +110,8 @@ private slots:
     void closing_data();
     void closing();
     void autostartThatCannotBeWritten();
+    void dailyGoal_data();
+    void dailyGoal();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -406,6 +411,47 @@ void TestConfigform::closing()
     Flush();
     QVERIFY(form.isNull());
     QVERIFY(!f.state.ConfigOpen);
+}
+
+// The daily goal: a link in the buttons' row opens its four choices; the
+// choice is saved with the others, and a goal set by hand to another
+// number shows as the nearest choice.
+void TestConfigform::dailyGoal_data()
+{
+    QTest::addColumn<int>("goal");
+    QTest::addColumn<int>("choose"); // 0: nothing
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("as installed") << 10 << 0 << "comd1" << 10 << "10";
+    QTest::newRow("twenty, OK") << 10 << 20 << "comd1" << 20 << "20";
+    QTest::newRow("five, apply") << 15 << 5 << "comd3" << 5 << "5";
+    QTest::newRow("five, cancel") << 15 << 5 << "comd2" << 5 << "";
+    QTest::newRow("seven by hand") << 7 << 0 << "comd1" << 5 << "5";
+}
+
+void TestConfigform::dailyGoal()
+{
+    QFETCH(int, goal);
+    QFETCH(int, choose);
+    QFETCH(QString, how);
+    QFETCH(int, shown);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.state.GoalMinutes = goal;
+    QPointer<configform> form = f.open();
+    QTest::mouseClick(form->LabGoal, Qt::LeftButton);
+    QVERIFY(form->goalMenu->isVisible());
+    if (choose)
+        Child<QAction>(form->goalMenu, QStringLiteral("goal_%1").arg(choose).toLatin1())->trigger();
+    form->goalMenu->close();
+    QCOMPARE(form->LabGoal->text(), QStringLiteral("每日目标%1分钟").arg(shown));
+    for (QAction *a : form->goalMenu->actions())
+        QCOMPARE(a->isChecked(), a->objectName() == QStringLiteral("goal_%1").arg(shown));
+    Press(form, how.toLatin1());
+    QCOMPARE(f.stored("mubiao"), stored);
+    QCOMPARE(f.state.GoalMinutes, stored.isEmpty() ? goal : stored.toInt());
+    delete form;
 }
 
 QTEST_MAIN(TestConfigform)
