@@ -192,6 +192,11 @@ bool HistoryStore::openAt(const QString &path, bool *damaged)
         return fail(q.lastError());
     if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         return fail(q.lastError());
+    // The log is copied into the database by checkpoint() and at the close,
+    // not by whichever commit happens to fill it: a run's end would wait for
+    // the disk then.
+    if (!inMemory && !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
+        return fail(q.lastError());
     if (!inMemory) {
         if (!q.exec(QStringLiteral("PRAGMA quick_check")))
             return fail(q.lastError());
@@ -283,6 +288,14 @@ void HistoryStore::fallBackToMemory(const QString &reason)
         bool damaged = false;
         openAt(InMemory(), &damaged);
     }
+}
+
+void HistoryStore::checkpoint()
+{
+    if (!isOpen() || m_db->openPath == InMemory())
+        return;
+    QSqlQuery q(m_db->db);
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }
 
 bool HistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)

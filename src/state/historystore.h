@@ -71,11 +71,19 @@ public:
     // no SQLite database at all (or cannot be read) is set aside now.
     void checkFile();
 
+    // Opens the database now (at its first use otherwise); false when even a
+    // database in memory could not be had.
+    bool open() { return ensureOpen(); }
+
     // In one transaction: adds the days' run and rest seconds to what they
     // hold (a day not there yet is made), sets each day's goal to the one
     // given with it, and keeps the run when there is one. False when it
     // could not be kept.
     bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr);
+
+    // Copies what the log beside the database holds into it, at a moment
+    // when nobody waits for it (the close does it too).
+    void checkpoint();
 
     // The days from the given one on (all without one), oldest first.
     QList<HistoryDay> days(const QDate &from = QDate());

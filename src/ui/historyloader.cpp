@@ -7,7 +7,9 @@
 #include <QPluginLoader>
 
 HistoryFormLoader::HistoryFormLoader(const QString &pluginFolder)
-    : m_path(pluginFolder + QStringLiteral("/quellmor_history"))
+    // An absolute path: a relative one would be looked for in the library
+    // paths instead.
+    : m_path(QDir(pluginFolder).absoluteFilePath(QStringLiteral("quellmor_history")))
     , m_loader(std::make_unique<QPluginLoader>(m_path))
 {}
 

@@ -59,6 +59,9 @@ void HistoryRecorder::chartStarted(HistoryRun::Mode mode)
     run.start = m_clock.now();
     run.mode = mode;
     m_run = run;
+    // Opened while the chart window opens, which takes far longer anyway: the
+    // write when the run ends is then only the write.
+    m_store.open();
 }
 
 void HistoryRecorder::chartEnded(HistoryRun::End end)
@@ -77,8 +80,10 @@ void HistoryRecorder::heartbeat()
     if (!m_store.isOpen())
         return;
     const QDateTime now = m_clock.now();
-    if (!m_savedUntil.isValid() || m_savedUntil.secsTo(now) >= SaveEverySeconds || now < m_savedUntil)
+    if (!m_savedUntil.isValid() || m_savedUntil.secsTo(now) >= SaveEverySeconds || now < m_savedUntil) {
         save(now, nullptr);
+        m_store.checkpoint();
+    }
 }
 
 void HistoryRecorder::programEnded()

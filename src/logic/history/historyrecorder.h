@@ -27,7 +27,8 @@ QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to);
 // The program's run time is counted from its start and saved with each
 // chart run, when the program ends and, once the database is open anyway,
 // every SaveEverySeconds of the heartbeat; until the first chart run a
-// program that waits in the tray never opens the database. Time spans are
+// program that waits in the tray never opens the database. The database is
+// opened when a chart run starts, so the write when it ends is quick. Time spans are
 // split at midnight; a clock set back counts as no time.
 class HistoryRecorder final : public RunHistory, public HistorySource
 {
