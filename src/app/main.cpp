@@ -1,6 +1,7 @@
 // The composition root: builds the real clock, settings store, network,
 // program controller and windows, and wires them.
 
+#include "logic/history/historyrecorder.h"
 #include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/termination.h"
 #include "platform/useractivity.h"
 #include "state/appstate.h"
+#include "state/historystore.h"
 #include "state/rwini.h"
 #include "ui/programwindowset.h"
 
@@ -60,19 +62,28 @@ int main(int argc, char *argv[])
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     UserActivity activity = desktop->activity();
 
+    // The eye-rest history, beside the settings file in use.
+    HistoryStore history(HistoryStore::PathBeside(ini));
+    HistoryRecorder recorder(history, clock, state);
+
     const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);
-    ProgramWindowSet windows(WindowDeps{state, clock, ini, folder, webHost, opener, *autostart});
-    ProgramDeps deps{state,  clock,   ini,         folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
-                     opener, network, connectivity};
-    deps.activity = &activity;
-    ProgramController controller(deps, windows);
+    WindowDeps windowDeps{state, clock, ini, folder, webHost, opener, *autostart};
+    windowDeps.history = &recorder;
+    ProgramWindowSet windows(windowDeps);
+    ProgramDeps programDeps{state,  clock,   ini,         folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
+                            opener, network, connectivity};
+    programDeps.activity = &activity;
+    programDeps.history = &recorder;
+    ProgramController controller(programDeps, windows);
     windows.attach(controller);
     // Told from the event loop: a problem can be found in the middle of a
     // window's own work.
-    ini.setProblemHandler([&windows, &controller](const QString &message) {
+    auto tell = [&windows, &controller](const QString &message) {
         QMetaObject::invokeMethod(
             &windows, [&controller, message] { controller.ReportProblem(message); }, Qt::QueuedConnection);
-    });
+    };
+    ini.setProblemHandler(tell);
+    history.setProblemHandler(tell);
     QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
                      [&controller] { controller.ActivateFromOtherStart(); });
     QObject::connect(&windows, &ProgramWindowSet::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);

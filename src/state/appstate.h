@@ -26,6 +26,10 @@ struct AppState
     bool ConfigOpen = false;   // the settings dialog is open
     bool ChartShowing = false; // the chart window is open
     QString FeedFile;          // feed file in use, relative to the program folder
+    qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    bool ConfigOpen = false;                                       // the settings dialog is open
+    bool ChartShowing = false;                                     // the chart window is open
+    QString FeedFile;                                              // feed file in use, relative to the program folder
     FeedTable FeedItems{};
     bool FeedIsNew = false;
 };

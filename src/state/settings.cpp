@@ -32,7 +32,8 @@ constexpr bool InstalledBoolSound(const SettingKey &key)
     const std::string_view v(key.installed);
     return v == "True" || v == "False";
 }
-static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(BreakMin));
+static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(BreakMin) &&
+              InstalledIntSound(Mubiao));
 static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide) &&
               InstalledBoolSound(FullWait) && InstalledBoolSound(DndWait));
 
@@ -141,5 +142,6 @@ QStringList LoadUserSettings(Rwini &ini, AppState &state)
     state.BreakMinutes = readInt(Settings::BreakMin, true);
     state.WaitFullScreen = readBool(Settings::FullWait, true);
     state.WaitDoNotDisturb = readBool(Settings::DndWait, true);
+    state.GoalMinutes = readInt(Settings::Mubiao, true);
     return fellBack;
 }

@@ -53,6 +53,9 @@ inline constexpr SettingKey Autohide{"basec", "autohide", SettingKind::Bool, "Tr
 inline constexpr SettingKey BreakMin{"basec", "breakmin", SettingKind::Int, "5", 0, 1440};
 inline constexpr SettingKey FullWait{"basec", "fullwait", SettingKind::Bool, "True"};
 inline constexpr SettingKey DndWait{"basec", "dndwait", SettingKind::Bool, "True"};
+// Minutes on the chart a day that count as a day of rest kept (the settings
+// dialog offers 5, 10, 15 and 20).
+inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5, 20};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -74,8 +77,8 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 18> All{
-    &Delay,     &Nexts,   &Wstart,  &Minop,    &Autohide, &BreakMin, &FullWait,    &DndWait,   &StartTime,
+inline constexpr std::array<const SettingKey *, 19> All{
+    &Delay,    &Nexts,     &Wstart,    &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &StartTime,
     &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
@@ -117,7 +120,8 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 // Reads the user settings of section basec into state. A value that is
 // empty or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
-// for the caller's information. The reminder choices added later (breakmin,
-// fullwait, dndwait) are missing from older files: a missing or empty one
-// takes its installed value unreported, and is not added to the file.
+// for the caller's information. The choices added later (breakmin,
+// fullwait, dndwait, mubiao) are missing from older files: a missing or
+// empty one takes its installed value unreported, and is not added to the
+// file.
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

@@ -192,7 +192,19 @@ void configform::buildSecondPage()
     m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, QStringLiteral("勿扰结束后再提醒"), {52, 28, 129, 17});
     m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, QStringLiteral("照常提醒"), {200, 28, 81, 17});
 
-    m_secondPageFrames = {frmBreak, frmFull, frmDnd};
+    // The daily goal of minutes on the chart, which the history counts
+    // days and streaks by.
+    auto *frmGoal = AddFrame(this, "frmGoal", QStringLiteral("每日看图目标"), {256, 240, 377, 56});
+    AddLabel(frmGoal, "Label9", QStringLiteral("每天看图休息"), {24, 28, 97, 21});
+    m_mubiao = new QComboBox(frmGoal);
+    m_mubiao->setObjectName(QStringLiteral("mubiao"));
+    m_mubiao->setEditable(false);
+    for (int minutes : GoalChoices)
+        m_mubiao->addItem(QStringLiteral("%1 分钟").arg(minutes), minutes);
+    m_mubiao->setGeometry(124, 24, 81, 20);
+    AddLabel(frmGoal, "Label10", QStringLiteral("算达标"), {216, 28, 129, 21});
+
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal};
     for (QGroupBox *frame : m_secondPageFrames)
         frame->hide();
 }
@@ -230,6 +242,13 @@ void configform::load()
     m_breakmin->setCurrentIndex(nearest);
     m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
+    // A goal set by hand to another number shows as the nearest choice.
+    int nearestGoal = 0;
+    for (int i = 0; i < int(std::size(GoalChoices)); ++i) {
+        if (std::abs(GoalChoices[i] - m_state.GoalMinutes) < std::abs(GoalChoices[nearestGoal] - m_state.GoalMinutes))
+            nearestGoal = i;
+    }
+    m_mubiao->setCurrentIndex(nearestGoal);
 }
 
 void configform::SaveSettings()
@@ -284,6 +303,8 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::FullWait, m_state.WaitFullScreen);
     m_state.WaitDoNotDisturb = m_dndwait[0]->isChecked();
     Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
+    m_state.GoalMinutes = m_mubiao->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::Mubiao, m_state.GoalMinutes);
 }
 
 void configform::closeEvent(QCloseEvent *event)

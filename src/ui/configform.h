@@ -36,6 +36,8 @@ public:
     bool secondPageShown() const { return m_secondPage; }
     // The break lengths offered, in minutes; 0 is "关闭".
     static constexpr int BreakChoices[] = {0, 3, 5, 10};
+    // The daily rest goals offered, in minutes.
+    static constexpr int GoalChoices[] = {5, 10, 15, 20};
 
 signals:
     // Emitted once, after ConfigOpen has been cleared.
@@ -63,6 +65,7 @@ private:
     QRadioButton *m_minop[2] = {};
     QRadioButton *m_autohide[2] = {};
     QComboBox *m_breakmin = nullptr;
+    QComboBox *m_mubiao = nullptr;
     QRadioButton *m_fullwait[2] = {};
     QRadioButton *m_dndwait[2] = {};
     QPushButton *m_more = nullptr;

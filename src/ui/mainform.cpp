@@ -12,6 +12,7 @@
 #include "ui/lednumber.h"
 #include "ui/songfont.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {} // namespace
@@ -106,9 +108,11 @@ void mainform::buildControls()
         led->setObjectName(QStringLiteral("imgLED%1").arg(i));
         led->setGeometry(ledLeft[i], 28, i == 2 ? 9 : 24, i == 2 ? 38 : 35);
         // A control, not the bare window: the pointer over it changes no
-        // hint, and a press on it starts no drag.
+        // hint, and a press on it starts no drag. A click on it opens the
+        // history (eventFilter).
         led->setMouseTracking(true);
         led->setAttribute(Qt::WA_NoMousePropagation);
+        led->installEventFilter(this);
         imgLED[i] = led;
     }
 
@@ -146,6 +150,7 @@ void mainform::buildTrayMenu()
     };
     mnuShow = item("mnuShow", QStringLiteral("显示|隐藏"));
     mnuConfig = item("mnuConfig", QStringLiteral("设置"));
+    mnuHistory = item("mnuHistory", QStringLiteral("用眼记录"));
     buildPauseMenu();
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp1"));
     mnuAbout = item("mnuAbout", QStringLiteral("关于"));
@@ -157,6 +162,7 @@ void mainform::buildTrayMenu()
     };
     command(mnuShow, [](ProgramController &c) { c.ToggleShow(); });
     command(mnuConfig, [](ProgramController &c) { c.OpenSettings(true); });
+    command(mnuHistory, [](ProgramController &c) { c.OpenHistory(); });
     command(mnuAbout, [](ProgramController &c) { c.OpenAbout(); });
     command(mnuWeb, [](ProgramController &c) { c.OpenWebSite(); });
     command(mnuExit, [](ProgramController &c) { c.Exit(); });
@@ -276,9 +282,31 @@ void mainform::mouseMoveEvent(QMouseEvent *event)
 
 bool mainform::eventFilter(QObject *watched, QEvent *event)
 {
+    if (std::find(imgLED.begin(), imgLED.end(), watched) != imgLED.end()) {
+        ledMouse(static_cast<QWidget *>(watched), event);
+        return false;
+    }
     if (event->type() == QEvent::MouseMove)
         hoverControl(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+void mainform::ledMouse(QWidget *led, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return;
+    const QPoint global = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_ledPress = global;
+        return;
+    }
+    // A press that dragged the window is no click.
+    const bool dragged = (global - m_ledPress).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragged && led->rect().contains(led->mapFromGlobal(global)))
+        forward([](ProgramController &c) { c.OpenHistory(); });
 }
 
 void mainform::hoverBareWindow()

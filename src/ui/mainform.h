@@ -59,6 +59,7 @@ public:
     QMenu *mnuTray = nullptr;
     QAction *mnuShow = nullptr;
     QAction *mnuConfig = nullptr;
+    QAction *mnuHistory = nullptr;
     QMenu *mnuPause = nullptr; // 暂停提醒: 30 分钟, 1 小时, 2 小时, 直到明天
     QAction *mnuResume = nullptr;
     QAction *mnuAbout = nullptr;
@@ -79,6 +80,7 @@ private:
     void ensureFace();
     void hoverBareWindow();
     void hoverControl(QObject *control);
+    void ledMouse(QWidget *led, QEvent *event);
     void setLinkLook(QLabel *label, bool on, const QColor &restColour);
     template <typename F> void forward(F &&command);
 
@@ -91,6 +93,7 @@ private:
     FeedPanel m_panel;
     QPoint m_dragStart;
     FrameCentring *m_centring = nullptr;
+    QPoint m_ledPress; // where a press on the LED digits was, globally
     // Until the window is first shown (a start in the tray), its face and
     // controls are not built and the LED digits and the feed panel not drawn:
     // a program idling in the tray loads no fonts or pictures for a window

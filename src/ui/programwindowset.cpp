@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 #include "ui/aboutus.h"
 #include "ui/configform.h"
+#include "ui/historyloader.h"
 #include "ui/mainform.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
@@ -26,6 +27,7 @@ ProgramWindowSet::~ProgramWindowSet()
     delete m_popup.data();
     delete m_config.data();
     delete m_about.data();
+    delete m_history.data();
 }
 
 startboxform *ProgramWindowSet::reminderPopup() const
@@ -41,6 +43,11 @@ configform *ProgramWindowSet::settingsDialog() const
 aboutus *ProgramWindowSet::aboutBox() const
 {
     return m_about;
+}
+
+QWidget *ProgramWindowSet::historyWindow() const
+{
+    return m_history;
 }
 
 void ProgramWindowSet::attach(ProgramController &controller)
@@ -214,6 +221,31 @@ void ProgramWindowSet::closeAbout()
 {
     if (m_about)
         m_about->close();
+}
+
+QString ProgramWindowSet::openHistory()
+{
+    if (!m_history) {
+        if (!m_deps.history)
+            return QStringLiteral("这个程序没有用眼记录");
+        if (!m_historyLoader)
+            m_historyLoader = std::make_unique<HistoryFormLoader>(
+                m_deps.pluginFolder.isEmpty() ? HistoryFormLoader::DefaultFolder() : m_deps.pluginFolder);
+        QString reason;
+        m_history = m_historyLoader->create(*m_deps.history, &reason);
+        if (!m_history)
+            return reason;
+    }
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+    return {};
+}
+
+void ProgramWindowSet::closeHistory()
+{
+    if (m_history)
+        m_history->close();
 }
 
 bool ProgramWindowSet::windowInFront() const

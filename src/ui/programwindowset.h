@@ -10,6 +10,8 @@
 struct AppState;
 class Autostart;
 class Clock;
+class HistoryFormLoader;
+class HistorySource;
 class LinkOpener;
 class ProgramController;
 class QWidget;
@@ -31,6 +33,10 @@ struct WindowDeps
     QString webHost;
     LinkOpener &opener;
     Autostart &autostart;
+    // What the history window shows; none opens none.
+    HistorySource *history = nullptr;
+    // Where the history window's plug-in is; empty: beside the executable.
+    QString pluginFolder = QString();
 };
 
 // The program's real windows and tray icon: the main window from the start,
@@ -51,6 +57,7 @@ public:
     startboxform *reminderPopup() const;
     configform *settingsDialog() const;
     aboutus *aboutBox() const;
+    QWidget *historyWindow() const;
     TrayModule &tray() const { return *m_tray; }
 
     // ProgramWindows
@@ -80,6 +87,8 @@ public:
     void closeSettings() override;
     void openAbout() override;
     void closeAbout() override;
+    QString openHistory() override;
+    void closeHistory() override;
     bool windowInFront() const override;
     void showMessageBox(const QString &title, const QString &text, bool overWindowInFront) override;
     void programEnded() override;
@@ -97,4 +106,6 @@ private:
     QPointer<startboxform> m_popup;
     QPointer<configform> m_config;
     QPointer<aboutus> m_about;
+    std::unique_ptr<HistoryFormLoader> m_historyLoader; // made when the window is first asked for
+    QPointer<QWidget> m_history;
 };

@@ -12,7 +12,7 @@ CLASS=quellmor
 # Places in the tray menu, counted by the Down key from the top (a disabled
 # entry such as 恢复提醒 while nothing is paused is passed over).
 SETTINGS_ENTRY=2 # 显示|隐藏, 设置
-ABOUT_ENTRY=4    # ..., 暂停提醒, 关于
+ABOUT_ENTRY=5    # ..., 用眼记录, 暂停提醒, 关于
 
 # The program's mapped top-level window with this title and client size.
 window_sized() {

@@ -228,6 +228,7 @@ private Q_SLOTS:
         loaded.AutoStart = !loaded.AutoStart;
         loaded.MinimizeToTray = !loaded.MinimizeToTray;
         loaded.AutoHidePopup = !loaded.AutoHidePopup;
+        loaded.GoalMinutes = 0;
         QCOMPARE(LoadUserSettings(ini, loaded), QStringList());
         const AppState fresh;
         QCOMPARE(fresh.DelayMinutes, loaded.DelayMinutes);
@@ -235,6 +236,7 @@ private Q_SLOTS:
         QCOMPARE(fresh.AutoStart, loaded.AutoStart);
         QCOMPARE(fresh.MinimizeToTray, loaded.MinimizeToTray);
         QCOMPARE(fresh.AutoHidePopup, loaded.AutoHidePopup);
+        QCOMPARE(fresh.GoalMinutes, loaded.GoalMinutes);
     }
 
     void userSettingsFallBack_data()
@@ -245,20 +247,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wstart");
         QTest::addColumn<bool>("minop");
         QTest::addColumn<bool>("autohide");
+        QTest::addColumn<int>("goal");
         QTest::addColumn<QStringList>("fellBack");
-        QTest::newRow("valid") << QByteArray("delay=10\nnexts=3\nwstart=True\nminop=false\nautohide=0\n") << 10 << 3
-                               << true << false << false << QStringList();
-        QTest::newRow("numbers as flags") << QByteArray("delay=3\nnexts=5\nwstart=-1\nminop=1\nautohide=0\n") << 3 << 5
-                                          << true << true << false << QStringList();
-        QTest::newRow("all empty") << QByteArray("delay=\nnexts=\nwstart=\nminop=\nautohide=\n") << 5 << 1 << false
-                                   << true << true << QStringList{"delay", "nexts", "wstart", "minop", "autohide"};
-        QTest::newRow("garbage") << QByteArray("delay=abc\nnexts=1x\nwstart=yes\nminop=True\nautohide=True\n") << 5 << 1
-                                 << false << true << true << QStringList{"delay", "nexts", "wstart"};
-        QTest::newRow("out of range") << QByteArray("delay=600\nnexts=0\nwstart=False\nminop=True\nautohide=True\n")
-                                      << 546 << 1 << false << true << true << QStringList();
+        QTest::newRow("valid") << QByteArray("delay=10\nnexts=3\nwstart=True\nminop=false\nautohide=0\nmubiao=15\n")
+                               << 10 << 3 << true << false << false << 15 << QStringList();
+        QTest::newRow("numbers as flags") << QByteArray("delay=3\nnexts=5\nwstart=-1\nminop=1\nautohide=0\nmubiao=5\n")
+                                          << 3 << 5 << true << true << false << 5 << QStringList();
+        QTest::newRow("all empty") << QByteArray("delay=\nnexts=\nwstart=\nminop=\nautohide=\nmubiao=\n") << 5 << 1
+                                   << false << true << true << 10
+                                   << QStringList{"delay", "nexts", "wstart", "minop", "autohide"};
+        QTest::newRow("garbage") << QByteArray("delay=abc\nnexts=1x\nwstart=yes\nminop=True\nautohide=True\nmubiao=x\n")
+                                 << 5 << 1 << false << true << true << 10
+                                 << QStringList{"delay", "nexts", "wstart", "mubiao"};
+        QTest::newRow("out of range") << QByteArray(
+                                             "delay=600\nnexts=0\nwstart=False\nminop=True\nautohide=True\nmubiao=90\n")
+                                      << 546 << 1 << false << true << true << 20 << QStringList();
         QTest::newRow("negative and huge")
-            << QByteArray("delay=-5\nnexts=2000000\nwstart=False\nminop=True\nautohide=True\n") << 1 << 596523 << false
-            << true << true << QStringList();
+            << QByteArray("delay=-5\nnexts=2000000\nwstart=False\nminop=True\nautohide=True\nmubiao=-1\n") << 1
+            << 596523 << false << true << true << 5 << QStringList();
     }
     void userSettingsFallBack()
     {
@@ -268,6 +274,7 @@ private Q_SLOTS:
         QFETCH(bool, wstart);
         QFETCH(bool, minop);
         QFETCH(bool, autohide);
+        QFETCH(int, goal);
         QFETCH(QStringList, fellBack);
         TestFolder folder;
         folder.write("config.ini", "[basec]\n" + basec);
@@ -279,8 +286,24 @@ private Q_SLOTS:
         QCOMPARE(state.AutoStart, wstart);
         QCOMPARE(state.MinimizeToTray, minop);
         QCOMPARE(state.AutoHidePopup, autohide);
+        QCOMPARE(state.GoalMinutes, goal);
         // The file keeps what it had.
         QCOMPARE(folder.read("config.ini"), "[basec]\n" + basec);
+    }
+
+    // A file written before the daily goal existed: the goal is the
+    // installed one, without a word, and the key is added empty.
+    void fileFromBeforeTheGoal()
+    {
+        TestFolder folder;
+        const QByteArray basec = "[basec]\ndelay=7\nnexts=2\nwstart=False\nminop=True\nautohide=True\n";
+        folder.write("config.ini", basec);
+        Rwini ini(folder.path());
+        AppState state;
+        state.GoalMinutes = 0;
+        QCOMPARE(LoadUserSettings(ini, state), QStringList());
+        QCOMPARE(state.GoalMinutes, 10);
+        QCOMPARE(folder.read("config.ini"), basec + "mubiao=\n");
     }
 };
 

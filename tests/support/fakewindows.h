@@ -34,6 +34,7 @@ public:
     bool paused = false;  // what the tray menu was told of the pause
     QStringList messages; // "box over: …", "box alone: …", "tray: …"
     bool ended = false;
+    QString historyProblem; // what opening the history window answers
     // What opening the chart does; by default, what the chart window does to
     // the state. A chart window test puts its real window's open() here.
     std::function<void()> chartOpens;
@@ -126,6 +127,12 @@ public:
     }
     void openAbout() override { log << "openAbout"; }
     void closeAbout() override { log << "closeAbout"; }
+    QString openHistory() override
+    {
+        log << "openHistory";
+        return historyProblem;
+    }
+    void closeHistory() override { log << "closeHistory"; }
     bool windowInFront() const override { return front; }
     void showMessageBox(const QString &, const QString &text, bool overWindowInFront) override
     {

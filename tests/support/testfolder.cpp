@@ -14,8 +14,9 @@ TestFolder::TestFolder(Seed seed)
     while (it.hasNext()) {
         const QString src = it.next();
         const QString rel = QDir(from).relativeFilePath(src);
-        if (rel == QLatin1String("quellmor") || rel.startsWith(QLatin1String("quellmor.")))
-            continue; // the executable is not data
+        if (rel == QLatin1String("quellmor") || rel.startsWith(QLatin1String("quellmor.")) ||
+            rel.startsWith(QLatin1String("plugins/")))
+            continue; // the executable and its plug-ins are not data
         const QString dst = file(rel);
         QDir().mkpath(QFileInfo(dst).path());
         QFile::copy(src, dst);

@@ -5,9 +5,12 @@
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
+#include "ui/clicklabel.h"
 #include "ui/configform.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -110,6 +113,8 @@ private slots:
     void secondPage();
     void reminderChoices_data();
     void reminderChoices();
+    void dailyGoal_data();
+    void dailyGoal();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -418,7 +423,7 @@ void TestConfigform::secondPage()
     Fixture f;
     QPointer<configform> form = f.open();
     const QStringList first{"frm1", "Frame4", "Frame1", "Frame2", "Frame3"};
-    const QStringList second{"frmBreak", "frmFull", "frmDnd"};
+    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal"};
     const QList<QRect> places{
         {256, 48, 377, 56}, {256, 112, 377, 56}, {256, 176, 377, 56}, {256, 240, 377, 56}, {256, 304, 377, 56}};
     auto visible = [&](const QStringList &names) {
@@ -521,6 +526,45 @@ void TestConfigform::reminderChoices()
     QCOMPARE(DateText::BoolText(f.state.WaitFullScreen), f.stored("fullwait"));
     QCOMPARE(DateText::BoolText(f.state.WaitDoNotDisturb), f.stored("dndwait"));
     Flush();
+
+// The daily goal on the second page: its four choices, saved with the
+// others, and a goal set by hand to another number shown as the nearest
+// choice.
+void TestConfigform::dailyGoal_data()
+{
+    QTest::addColumn<int>("goal");
+    QTest::addColumn<int>("choose"); // 0: nothing
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("as installed") << 10 << 0 << "comd1" << 10 << "10";
+    QTest::newRow("twenty, OK") << 10 << 20 << "comd1" << 20 << "20";
+    QTest::newRow("five, apply") << 15 << 5 << "comd3" << 5 << "5";
+    QTest::newRow("five, cancel") << 15 << 5 << "comd2" << 5 << "";
+    QTest::newRow("seven by hand") << 7 << 0 << "comd1" << 5 << "5";
+}
+
+void TestConfigform::dailyGoal()
+{
+    QFETCH(int, goal);
+    QFETCH(int, choose);
+    QFETCH(QString, how);
+    QFETCH(int, shown);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.state.GoalMinutes = goal;
+    QPointer<configform> form = f.open();
+    Press(form, "comMore");
+    auto *list = Child<QComboBox>(form, "mubiao");
+    QVERIFY(list->isVisible());
+    QCOMPARE(Child<QWidget>(form, "frmGoal")->geometry(), QRect(256, 240, 377, 56));
+    if (choose)
+        Pick(form, "mubiao", QStringLiteral("%1 分钟").arg(choose));
+    QCOMPARE(list->currentText(), QStringLiteral("%1 分钟").arg(shown));
+    Press(form, how.toLatin1());
+    QCOMPARE(f.stored("mubiao"), stored);
+    QCOMPARE(f.state.GoalMinutes, stored.isEmpty() ? goal : stored.toInt());
+    delete form;
 }
 
 QTEST_MAIN(TestConfigform)

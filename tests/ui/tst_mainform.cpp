@@ -1,7 +1,9 @@
+#include "logic/history/historyrecorder.h"
 #include "logic/program/programcontroller.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/historystore.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
@@ -34,21 +36,33 @@ namespace {
 
 const QDateTime Start(QDate(2026, 12, 13), QTime(9, 30, 0));
 
-// One program: its folder with the data set, its state, the windows and the
-// controller.
+// One program: its folder with the data set, its state, a history in
+// memory, the windows (the history window's plug-in from the built program)
+// and the controller.
 struct Program
 {
-    explicit Program(const QByteArray &basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n")
+    explicit Program(const QByteArray &basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n",
+                     const QString &pluginFolder = TestFolder::dataSetFolder() + "/plugins")
         : clock(Start)
     {
         folder.write("config.ini", "[basec]\r\n" + basec);
         ini = std::make_unique<Rwini>(folder.path());
-        windows = std::make_unique<ProgramWindowSet>(
-            WindowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart});
-        controller = std::make_unique<ProgramController>(
-            ProgramDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
-                        QStringLiteral("127.0.0.1:9"), opener, network, connectivity, 1},
-            *windows);
+        WindowDeps windowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart};
+        windowDeps.history = &recorder;
+        windowDeps.pluginFolder = pluginFolder;
+        windows = std::make_unique<ProgramWindowSet>(windowDeps);
+        ProgramDeps deps{state,
+                         clock,
+                         *ini,
+                         folder.path(),
+                         QStringLiteral("www.example.test"),
+                         QStringLiteral("127.0.0.1:9"),
+                         opener,
+                         network,
+                         connectivity,
+                         1};
+        deps.history = &recorder;
+        controller = std::make_unique<ProgramController>(deps, *windows);
         windows->attach(*controller);
     }
     mainform &window() const { return windows->main(); }
@@ -61,6 +75,8 @@ struct Program
     FakeAutostart autostart;
     QNetworkAccessManager network;
     FixedConnectivity connectivity{false};
+    HistoryStore history{HistoryStore::InMemory()};
+    HistoryRecorder recorder{history, clock, state};
     std::unique_ptr<Rwini> ini;
     std::unique_ptr<ProgramWindowSet> windows;
     std::unique_ptr<ProgramController> controller;
@@ -393,6 +409,81 @@ private Q_SLOTS:
         QCOMPARE(w.pos(), before + QPoint(30, 30));
     }
 
+    // The tray menu with the history after the settings, the rest in their
+    // order.
+    void trayMenuItems()
+    {
+        Program p;
+        QStringList items;
+        for (QAction *a : p.window().mnuTray->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + ' ' + a->text());
+        QCOMPARE(items, (QStringList{"mnuShow 显示|隐藏", "mnuConfig 设置", "mnuHistory 用眼记录", "-", "mnuAbout 关于",
+                                     "mnuWeb 官方网站", "-", "mnuExit 退出"}));
+    }
+
+    // A click on the LED digits opens the history window, which the program
+    // loads from its plug-in; a drag that starts on them moves the window
+    // as before and opens nothing.
+    void ledDigitsOpenTheHistory_data()
+    {
+        QTest::addColumn<int>("digit");
+        QTest::newRow("tens") << 0;
+        QTest::newRow("units") << 1;
+        QTest::newRow("point") << 2;
+        QTest::newRow("tenths") << 3;
+    }
+    void ledDigitsOpenTheHistory()
+    {
+        QFETCH(int, digit);
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QLabel *led = w.imgLED[digit];
+        const QPoint before = w.pos();
+        QTest::mousePress(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(34, 34), led->mapToGlobal(QPointF(34, 34)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(led, &drag);
+        QTest::mouseRelease(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QCOMPARE(w.pos(), before + QPoint(30, 30));
+        QVERIFY(!p.windows->historyWindow());
+        QTest::mouseClick(led, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
+        QVERIFY(!p.windows->historyWindow());
+
+        QTest::mouseClick(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QWidget *history = p.windows->historyWindow();
+        QVERIFY(history);
+        QVERIFY(history->isVisible());
+        QCOMPARE(history->windowTitle(), QStringLiteral("用眼记录"));
+        QCOMPARE(history->metaObject()->className(), "historyform");
+        QVERIFY(w.isVisible()); // the main window stays
+        // Again: the same window comes forward.
+        QTest::mouseClick(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QCOMPARE(p.windows->historyWindow(), history);
+        history->close();
+        QTRY_VERIFY(!p.windows->historyWindow());
+    }
+
+    // Without its plug-in the history window cannot be made: the user is
+    // told why, and the program goes on.
+    void historyWithoutItsPlugin()
+    {
+        TestFolder empty;
+        Program p("delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n", empty.path());
+        p.controller->Load(false);
+        p.window().mnuHistory->trigger();
+        QVERIFY(!p.windows->historyWindow());
+        QMessageBox *box = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+                box = b;
+        }
+        QVERIFY(box);
+        QVERIFY2(box->text().startsWith(QStringLiteral("无法打开用眼记录：窗口组件")), qPrintable(box->text()));
+        box->close();
+        QVERIFY(p.window().isVisible());
+    }
+
     void clicksOpenTheirLinks()
     {
         Program p;
@@ -430,6 +521,7 @@ private Q_SLOTS:
         QTest::newRow("settings") << "settings";
         QTest::newRow("pop-up") << "popup";
         QTest::newRow("about") << "about";
+        QTest::newRow("history") << "history";
     }
     void exitWithWindowsOpen()
     {
@@ -443,6 +535,8 @@ private Q_SLOTS:
             w.mnuConfig->trigger();
         else if (open == QLatin1String("about"))
             w.mnuAbout->trigger();
+        else if (open == QLatin1String("history"))
+            w.mnuHistory->trigger();
         else if (open == QLatin1String("popup")) {
             w.hide();
             for (int i = 0; i < 3 * 3600 + 1; ++i)
@@ -457,7 +551,8 @@ private Q_SLOTS:
         QVERIFY(!p.state.ChartShowing);
         QVERIFY(!p.state.ConfigOpen);
         QVERIFY(!p.windows->chartWindow() || !p.windows->chartWindow()->isVisible());
-        QTRY_VERIFY(!p.windows->settingsDialog() && !p.windows->reminderPopup() && !p.windows->aboutBox());
+        QTRY_VERIFY(!p.windows->settingsDialog() && !p.windows->reminderPopup() && !p.windows->aboutBox() &&
+                    !p.windows->historyWindow());
         QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
         if (open == QLatin1String("chart"))
             QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("60"));

@@ -2,6 +2,7 @@
 
 #include "logic/chart/chartrun.h"
 #include "logic/feed/feedloader.h"
+#include "logic/history/runhistory.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
@@ -51,6 +52,8 @@ void ProgramController::Load(bool startedBySystem)
         ArmReminderAtStart(m_state, m_deps.clock, true);
     m_windows.centreMain();
     UpdateRunLog(RunLog::ProgramStart);
+    if (m_deps.history)
+        m_deps.history->programStarted();
     m_feed->LoadFeed(true);
     m_windows.showFeed();
 
@@ -71,6 +74,8 @@ void ProgramController::tick()
     RemindSituation seen;
     m_watch.observe(now, m_remind.secondsToDue(), RemindRulesOf(m_state), seen);
     m_remind.tick(seen);
+    if (m_deps.history)
+        m_deps.history->heartbeat();
     if (m_trayWaitLeft > 0) {
         if (m_windows.trayAvailable() || m_windows.mainShown() || m_ending)
             m_trayWaitLeft = 0;
@@ -96,11 +101,21 @@ void ProgramController::StartChart(bool countdown)
     m_windows.openChart();
     m_state.RemindElapsed = 0;
     UpdateRunLog(RunLog::ChartOpened);
+    if (m_deps.history)
+        m_deps.history->chartStarted(countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual);
 }
 
 void ProgramController::ChartRunLog(int kind)
 {
     UpdateRunLog(RunLog::Kind(kind));
+    if (kind == RunLog::ChartClosed && m_deps.history) {
+        // A run that reached its last second ended by itself; any other was
+        // left by the user.
+        const bool ranOut = m_state.ChartSeconds == 0 || m_state.ChartSeconds <= ChartRun::ManualLimit;
+        m_deps.history->chartEnded(m_ending ? HistoryRun::End::ProgramEnd
+                                   : ranOut ? HistoryRun::End::Countdown
+                                            : HistoryRun::End::User);
+    }
 }
 
 void ProgramController::ChartFeedRefreshDue()
@@ -274,6 +289,17 @@ void ProgramController::OpenAbout()
     m_windows.openAbout();
 }
 
+void ProgramController::OpenHistory()
+{
+    // Like the settings: not from the tray menu under a chart run.
+    if (m_state.ChartShowing || m_ending)
+        return;
+    m_windows.closeReminderPopup();
+    const QString problem = m_windows.openHistory();
+    if (!problem.isEmpty())
+        ReportProblem(QStringLiteral("无法打开用眼记录：%1。").arg(problem));
+}
+
 void ProgramController::OpenWebSite()
 {
     OpenLink(QStringLiteral("http://") + m_deps.webHost, m_deps.programFolder, m_deps.opener);
@@ -324,6 +350,7 @@ void ProgramController::Exit()
     m_windows.closeSettings();
     m_windows.closeReminderPopup();
     m_windows.closeAbout();
+    m_windows.closeHistory();
     m_windows.hideMain();
     m_windows.programEnded();
 }
@@ -335,5 +362,11 @@ void ProgramController::unload()
     m_unloaded = true;
     m_windows.setHeartbeat(false);
     UpdateRunLog(RunLog::ProgramEnd);
+    if (m_deps.history) {
+        // The chart closes after this: its run ends with the program.
+        if (m_state.ChartShowing)
+            m_deps.history->chartEnded(HistoryRun::End::ProgramEnd);
+        m_deps.history->programEnded();
+    }
     m_windows.removeTrayIcon();
 }

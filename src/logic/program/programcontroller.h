@@ -18,6 +18,7 @@ class LinkOpener;
 class QNetworkAccessManager;
 class Rwini;
 struct UserActivity;
+class RunHistory;
 
 // Everything the program's life needs, built once by the composition root.
 struct ProgramDeps
@@ -37,6 +38,8 @@ struct ProgramDeps
     // What the desktop tells about the user (idle time, full screen,
     // do-not-disturb, the lock); null when nothing can be asked.
     UserActivity *activity = nullptr;
+    // The eye-rest history the program's moments are told to; none keeps none.
+    RunHistory *history = nullptr;
 };
 
 // Runs the program's life: the start-up in its order, chart runs, showing
@@ -71,6 +74,7 @@ public:
     void ToggleShow();                    // mnuShow
     void OpenSettings(bool fromTrayMenu); // LabConfig (false), mnuConfig (true)
     void OpenAbout();                     // mnuAbout
+    void OpenHistory();                   // mnuHistory, a click on the LED digits
     void OpenWebSite();                   // mnuWeb
     void OpenFeedLink(int row);           // a headline or a panel picture
     void Exit();                          // mnuExit

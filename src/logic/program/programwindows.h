@@ -48,6 +48,10 @@ public:
     virtual void closeSettings() = 0;
     virtual void openAbout() = 0;
     virtual void closeAbout() = 0;
+    // Created when there is none; shown and activated. Empty, or why it
+    // could not be opened, in plain Chinese.
+    virtual QString openHistory() = 0;
+    virtual void closeHistory() = 0;
 
     // Whether one of the program's windows is in front of the user.
     virtual bool windowInFront() const = 0;

@@ -1,8 +1,10 @@
 #include "logic/feed/feedloader.h"
+#include "logic/history/historyrecorder.h"
 #include "logic/program/programcontroller.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/historystore.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
@@ -19,18 +21,46 @@ const QDateTime Start(QDate(2026, 12, 13), QTime(9, 30, 0));
 const QByteArray Basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n";
 
 // One program with fake windows: its folder with the data set, its settings,
-// a manual clock and the controller.
+// a manual clock and the controller; with a history when asked, in memory or
+// in the program folder, whose problems go to the controller.
 struct Program
 {
-    explicit Program(const QByteArray &basec = Basec)
+    enum History { NoHistory, HistoryInMemory, HistoryFile };
+    explicit Program(const QByteArray &basec = Basec, History history = NoHistory)
         : clock(Start)
     {
         folder.write("config.ini", "[basec]\r\n" + basec);
+        init(history);
+    }
+    explicit Program(History history, const QByteArray &historyFile)
+        : clock(Start)
+    {
+        folder.write("config.ini", "[basec]\r\n" + Basec);
+        folder.write("history.db", historyFile);
+        init(history);
+    }
+    void init(History history)
+    {
         ini = std::make_unique<Rwini>(folder.path());
-        controller = std::make_unique<ProgramController>(
-            ProgramDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"),
-                        QStringLiteral("127.0.0.1:9"), opener, network, connectivity, 5},
-            windows);
+        ProgramDeps deps{state,
+                         clock,
+                         *ini,
+                         folder.path(),
+                         QStringLiteral("www.example.test"),
+                         QStringLiteral("127.0.0.1:9"),
+                         opener,
+                         network,
+                         connectivity,
+                         5};
+        if (history != NoHistory) {
+            store = std::make_unique<HistoryStore>(history == HistoryFile ? HistoryStore::PathBeside(*ini)
+                                                                          : HistoryStore::InMemory());
+            recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
+            deps.history = recorder.get();
+        }
+        controller = std::make_unique<ProgramController>(deps, windows);
+        if (store)
+            store->setProblemHandler([this](const QString &message) { controller->ReportProblem(message); });
     }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
     // Heartbeats, one second apart as the real ones: a longer step of the
@@ -59,8 +89,24 @@ struct Program
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     std::unique_ptr<Rwini> ini;
+    std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<HistoryRecorder> recorder;
     std::unique_ptr<ProgramController> controller;
 };
+
+QStringList RunsIn(HistoryStore &store)
+{
+    QStringList out;
+    for (const HistoryRun &r : store.runs())
+        out << QStringLiteral("%1 %2s %3 %4")
+                   .arg(r.start.time().toString())
+                   .arg(r.seconds)
+                   .arg(r.mode == HistoryRun::Mode::Manual ? "manual" : "countdown")
+                   .arg(r.end == HistoryRun::End::User         ? "user"
+                        : r.end == HistoryRun::End::ProgramEnd ? "exit"
+                                                               : "ran out");
+    return out;
+}
 
 } // namespace
 
@@ -375,6 +421,7 @@ private Q_SLOTS:
         expected << "closeSettings"
                  << "closeReminderPopup"
                  << "closeAbout"
+                 << "closeHistory"
                  << "hideMain"
                  << "programEnded";
         QCOMPARE(p.windows.take(), expected);
@@ -427,6 +474,84 @@ private Q_SLOTS:
         p.windows.trayMessages = trayMessages;
         p.controller->ReportProblem(QStringLiteral("x"));
         QCOMPARE(p.windows.messages, QStringList{told});
+    }
+
+    // The history hears of each run, how it ended, and the program's run
+    // time.
+    void historyHearsTheProgramsMoments()
+    {
+        Program p(Basec, Program::HistoryInMemory);
+        p.controller->Load(false);
+        p.clock.advance(60);
+        p.controller->StartChart(true);
+        p.clock.advance(300);
+        p.state.ChartSeconds = 0; // the countdown ran out
+        p.chartEnds();
+        p.controller->StartChart(false);
+        p.clock.advance(30);
+        p.state.ChartSeconds = -31;
+        p.chartEnds();
+        p.controller->StartChart(true);
+        p.clock.advance(10);
+        p.state.ChartSeconds = 290;
+        p.controller->Exit();
+        // The chart window's own closing comes after the end: it adds nothing.
+        p.controller->ChartRunLog(RunLog::ChartClosed);
+        QCOMPARE(RunsIn(*p.store), (QStringList{"09:31:00 300s countdown ran out", "09:36:00 30s manual user",
+                                                "09:36:30 10s countdown exit"}));
+        QCOMPARE(p.store->days(), (QList<HistoryDay>{{Start.date(), 400, 340, 10}}));
+        QCOMPARE(p.windows.messages, QStringList());
+    }
+
+    // A history database damaged before the start is set aside at the start
+    // and a new one made; the user is told once, and charts run as ever.
+    void damagedHistoryAtTheStart()
+    {
+        QByteArray noise(4096, Qt::Uninitialized);
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        Program p(Program::HistoryFile, noise);
+        p.windows.tray = true;
+        p.controller->Load(true);
+        QCOMPARE(p.windows.messages.size(), 1);
+        QVERIFY2(p.windows.messages[0].startsWith("tray: 用眼记录文件") &&
+                     p.windows.messages[0].contains(QStringLiteral("已改名为")),
+                 qPrintable(p.windows.messages[0]));
+        QCOMPARE(p.folder.read("history.db.damaged"), noise);
+
+        for (int run = 0; run < 2; ++run) {
+            p.windows.take();
+            p.controller->StartChart(true);
+            QVERIFY(p.state.ChartShowing);
+            QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart", "showLed 0.0"}));
+            p.clock.advance(300);
+            p.state.ChartSeconds = 0;
+            p.chartEnds();
+            QVERIFY(p.windows.log.contains("showMain"));
+        }
+        QCOMPARE(RunsIn(*p.store), (QStringList{"09:30:00 300s countdown ran out", "09:35:00 300s countdown ran out"}));
+        QCOMPARE(p.windows.messages.size(), 1);
+        p.controller->Exit();
+        QCOMPARE(p.windows.messages.size(), 1);
+    }
+
+    void openingTheHistory()
+    {
+        Program p;
+        p.controller->Load(false);
+        p.windows.take();
+        p.controller->OpenHistory();
+        QCOMPARE(p.windows.take(), (QStringList{"closeReminderPopup", "openHistory"}));
+        // Not from the tray menu while a chart covers the screen.
+        p.controller->StartChart(false);
+        p.windows.take();
+        p.controller->OpenHistory();
+        QCOMPARE(p.windows.take(), QStringList());
+        p.chartEnds();
+        p.windows.historyProblem = QStringLiteral("窗口组件无法加载");
+        p.windows.front = true;
+        p.controller->OpenHistory();
+        QCOMPARE(p.windows.messages, QStringList{"box over: 无法打开用眼记录：窗口组件无法加载。"});
     }
 };
 

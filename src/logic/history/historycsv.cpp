@@ -1,0 +1,46 @@
+#include "historycsv.h"
+
+#include <QString>
+
+namespace {
+
+QString ModeText(HistoryRun::Mode mode)
+{
+    return mode == HistoryRun::Mode::Manual ? QStringLiteral("手动模式") : QStringLiteral("倒计时模式");
+}
+
+QString EndText(HistoryRun::End end)
+{
+    switch (end) {
+    case HistoryRun::End::User:
+        return QStringLiteral("中途离开");
+    case HistoryRun::End::ProgramEnd:
+        return QStringLiteral("程序退出");
+    case HistoryRun::End::Countdown:
+        break;
+    }
+    return QStringLiteral("时间到");
+}
+
+} // namespace
+
+QByteArray HistoryCsv(const QList<HistoryRun> &runs)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    out.reserve(out.size() + 64 * (runs.size() + 1));
+    out += QStringLiteral("开始时间,时长（秒）,时长（分钟）,模式,结束方式\r\n").toUtf8();
+    for (const HistoryRun &r : runs) {
+        // No field can hold a comma, a quote or a line break: none is quoted.
+        out += r.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        out += ',';
+        out += QByteArray::number(r.seconds);
+        out += ',';
+        out += QByteArray::number(double(r.seconds) / 60.0, 'f', 1);
+        out += ',';
+        out += ModeText(r.mode).toUtf8();
+        out += ',';
+        out += EndText(r.end).toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "state/historystore.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The runs as a CSV file that spreadsheets open as they are: UTF-8 with a
+// byte order mark (without it some read the Chinese headings as another
+// code page), a line of headings, comma-separated fields and CRLF line ends.
+// One run a line: start, length in seconds and in minutes, mode, how it ended.
+QByteArray HistoryCsv(const QList<HistoryRun> &runs);

@@ -1,0 +1,192 @@
+#include "historyfigures.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+struct Totals
+{
+    qint64 runSeconds = 0;
+    qint64 restSeconds = 0;
+    int recordedDays = 0;
+    int metDays = 0;
+};
+
+QString WeekdayText(const QDate &d)
+{
+    static const char16_t *const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+    return QStringLiteral("周") + QString::fromUtf16(names[d.dayOfWeek() - 1]);
+}
+
+QString MonthDayText(const QDate &d)
+{
+    return QStringLiteral("%1月%2日").arg(d.month()).arg(d.day());
+}
+
+QString YearMonthDayText(const QDate &d)
+{
+    return QStringLiteral("%1年").arg(d.year()) + MonthDayText(d);
+}
+
+// Whole minutes, never rounded up: a day shown at the goal has reached it.
+QString MinutesText(qint64 seconds)
+{
+    if (seconds > 0 && seconds < 60)
+        return QStringLiteral("不到 1 分钟");
+    return QStringLiteral("%1 分钟").arg(seconds / 60);
+}
+
+double Percent(qint64 rest, qint64 run)
+{
+    if (run <= 0)
+        return 0;
+    return std::clamp(double(rest) * 100.0 / double(run), 0.0, 100.0);
+}
+
+QString PercentText(double percent)
+{
+    return QString::number(percent, 'f', 1) + QLatin1Char('%');
+}
+
+QDate WeekStart(const QDate &d)
+{
+    return d.addDays(1 - d.dayOfWeek());
+}
+
+} // namespace
+
+HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate &today, qint32 goalMinutes,
+                                     HistorySpan span)
+{
+    HistoryFigures f;
+    f.span = span;
+    f.goalMinutes = goalMinutes;
+
+    QHash<QDate, HistoryDay> byDay;
+    byDay.reserve(days.size());
+    for (const HistoryDay &d : days) {
+        if (!d.day.isValid() || d.day > today)
+            continue;
+        HistoryDay &kept = byDay[d.day];
+        kept.day = d.day;
+        kept.runSeconds += std::max<qint64>(0, d.runSeconds);
+        kept.restSeconds += std::max<qint64>(0, d.restSeconds);
+        kept.goalMinutes = d.goalMinutes;
+    }
+    auto goalOf = [&](const HistoryDay &d) { return d.day == today ? goalMinutes : d.goalMinutes; };
+    auto met = [&](const QDate &date) {
+        const auto it = byDay.constFind(date);
+        return it != byDay.cend() && goalOf(*it) > 0 && it->restSeconds >= qint64(goalOf(*it)) * 60;
+    };
+
+    // Today.
+    f.todayRestSeconds = byDay.value(today).restSeconds;
+    f.goalMet = met(today);
+    f.goalPercent =
+        goalMinutes > 0 ? int(std::min<qint64>(100, f.todayRestSeconds * 100 / (qint64(goalMinutes) * 60))) : 0;
+    f.todayText = QStringLiteral("今天已休息 %1，目标 %2 分钟").arg(MinutesText(f.todayRestSeconds)).arg(goalMinutes);
+    if (f.goalMet)
+        f.todayText += QStringLiteral("，已达标");
+
+    // Streaks.
+    for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))
+        ++f.currentStreak;
+    QList<QDate> metDays;
+    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+        if (met(it.key()))
+            metDays.append(it.key());
+    }
+    std::sort(metDays.begin(), metDays.end());
+    int run = 0;
+    for (int i = 0; i < metDays.size(); ++i) {
+        run = (i > 0 && metDays[i - 1].addDays(1) == metDays[i]) ? run + 1 : 1;
+        f.bestStreak = std::max(f.bestStreak, run);
+    }
+    f.streakText = QStringLiteral("连续达标 %1 天，最长 %2 天").arg(f.currentStreak).arg(f.bestStreak);
+
+    // Bars.
+    auto totals = [&](const QDate &first, const QDate &last) {
+        Totals t;
+        for (QDate d = first; d <= last && d <= today; d = d.addDays(1)) {
+            const auto it = byDay.constFind(d);
+            if (it == byDay.cend())
+                continue;
+            ++t.recordedDays;
+            t.runSeconds += it->runSeconds;
+            t.restSeconds += it->restSeconds;
+            t.metDays += met(d) ? 1 : 0;
+        }
+        return t;
+    };
+    auto bar = [&](const QDate &first, const QDate &last, const QString &label, const QString &name) {
+        const Totals t = totals(first, last);
+        HistoryBar b;
+        b.first = first;
+        b.last = last;
+        b.label = label;
+        b.restMinutes = double(t.restSeconds) / 60.0;
+        b.percent = Percent(t.restSeconds, t.runSeconds);
+        b.recorded = t.recordedDays > 0;
+        if (!b.recorded) {
+            b.detail = name + QStringLiteral("：没有记录");
+        } else if (span == HistorySpan::Days) {
+            b.detail = name + QStringLiteral("：休息 %1，占运行时间 %2，目标 %3 分钟，%4")
+                                  .arg(MinutesText(t.restSeconds), PercentText(b.percent))
+                                  .arg(goalOf(byDay.value(first)))
+                                  .arg(t.metDays ? QStringLiteral("已达标") : QStringLiteral("未达标"));
+        } else {
+            const qint64 shownDays = first.daysTo(std::min(last, today)) + 1;
+            b.detail = name + QStringLiteral("：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标")
+                                  .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays),
+                                       PercentText(b.percent))
+                                  .arg(t.metDays);
+        }
+        f.bars.append(b);
+    };
+
+    switch (span) {
+    case HistorySpan::Days: {
+        const QDate first = today.addDays(1 - DayBars);
+        for (QDate d = first; d <= today; d = d.addDays(1)) {
+            QString name = MonthDayText(d) + QLatin1Char(' ') + WeekdayText(d);
+            if (d == today)
+                name = QStringLiteral("今天 ") + name;
+            bar(d, d, QStringLiteral("%1/%2").arg(d.month()).arg(d.day()), name);
+        }
+        f.rangeText = YearMonthDayText(first) + QStringLiteral("至") + MonthDayText(today);
+        break;
+    }
+    case HistorySpan::Weeks: {
+        const QDate first = WeekStart(today).addDays(-7 * (WeekBars - 1));
+        for (int i = 0; i < WeekBars; ++i) {
+            const QDate monday = first.addDays(7 * i);
+            const QDate sunday = monday.addDays(6);
+            QString name = MonthDayText(monday) + QStringLiteral("至") + MonthDayText(sunday);
+            if (i == WeekBars - 1)
+                name = QStringLiteral("本周 ") + name;
+            bar(monday, sunday, QStringLiteral("%1/%2").arg(monday.month()).arg(monday.day()), name);
+        }
+        f.rangeText = YearMonthDayText(first) + QStringLiteral("起的 %1 周").arg(WeekBars);
+        break;
+    }
+    case HistorySpan::Months: {
+        const QDate thisMonth(today.year(), today.month(), 1);
+        const QDate first = thisMonth.addMonths(1 - MonthBars);
+        for (int i = 0; i < MonthBars; ++i) {
+            const QDate start = first.addMonths(i);
+            const QDate end = start.addMonths(1).addDays(-1);
+            bar(start, end, QStringLiteral("%1月").arg(start.month()),
+                QStringLiteral("%1年%2月").arg(start.year()).arg(start.month()));
+        }
+        f.rangeText = QStringLiteral("%1年%2月至%3年%4月")
+                          .arg(first.year())
+                          .arg(first.month())
+                          .arg(thisMonth.year())
+                          .arg(thisMonth.month());
+        break;
+    }
+    }
+    return f;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "state/historystore.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// What the history window shows, computed without a window. The types are
+// plain data: the window's plug-in uses them without linking this library.
+
+enum class HistorySpan { Days, Weeks, Months };
+
+// One bar of the plot: a day, a week (Monday to Sunday) or a month.
+struct HistoryBar
+{
+    QDate first;
+    QDate last;
+    QString label;          // under the bar: "12/13", "12/8" (a week's Monday), "12月"
+    double restMinutes = 0; // chart time in the bar's days
+    double percent = 0;     // chart time in the program's run time, 0 to 100
+    bool recorded = false;  // a day of it has a record
+    QString detail;         // what the pointer over the bar shows
+    bool operator==(const HistoryBar &) const = default;
+};
+
+struct HistoryFigures
+{
+    HistorySpan span = HistorySpan::Days;
+    QList<HistoryBar> bars; // oldest first, the last one holds today
+    QString rangeText;      // the days the bars cover
+    qint32 goalMinutes = 0; // today's goal
+    qint64 todayRestSeconds = 0;
+    int goalPercent = 0; // today's progress toward the goal, 0 to 100
+    bool goalMet = false;
+    int currentStreak = 0; // days in a row up to today that met their goal
+    int bestStreak = 0;
+    QString todayText;  // today's rest against the goal
+    QString streakText; // the two streaks
+    bool operator==(const HistoryFigures &) const = default;
+};
+
+// Bars: 30 days, 12 weeks or 12 months, ending with the one that holds
+// today. A day meets its goal when its chart time reaches the goal that held
+// that day (today: goalMinutes). The current streak counts back from today,
+// or from yesterday while today has not met its goal yet; a day without a
+// record, or one below its goal, ends a streak. days: oldest first; days
+// after today are left out.
+HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate &today, qint32 goalMinutes,
+                                     HistorySpan span);
+
+// The bars of each span.
+inline constexpr int DayBars = 30;
+inline constexpr int WeekBars = 12;
+inline constexpr int MonthBars = 12;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "logic/history/historysource.h"
+#include "logic/history/runhistory.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+struct AppState;
+class Clock;
+class HistoryStore;
+
+// Seconds between two moments, by the calendar day they fall in: a span
+// across midnight is split there. Empty when to is not after from.
+struct DaySeconds
+{
+    QDate day;
+    qint64 seconds = 0;
+    bool operator==(const DaySeconds &) const = default;
+};
+QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to);
+
+// The eye-rest history of the running program: keeps each chart run and
+// each day's run time in the store, and answers the history window.
+//
+// The program's run time is counted from its start and saved with each
+// chart run, when the program ends and, once the database is open anyway,
+// every SaveEverySeconds of the heartbeat; until the first chart run a
+// program that waits in the tray never opens the database. The database is
+// opened when a chart run starts, so the write when it ends is quick. Time spans are
+// split at midnight; a clock set back counts as no time.
+class HistoryRecorder final : public RunHistory, public HistorySource
+{
+public:
+    static constexpr qint64 SaveEverySeconds = 600;
+
+    HistoryRecorder(HistoryStore &store, const Clock &clock, const AppState &state);
+
+    // RunHistory
+    void programStarted() override;
+    void chartStarted(HistoryRun::Mode mode) override;
+    void chartEnded(HistoryRun::End end) override;
+    void heartbeat() override;
+    void programEnded() override;
+
+    // HistorySource
+    HistoryFigures figures(HistorySpan span) override;
+    qint64 exportCsv(const QString &path, QString *reason) override;
+
+    bool chartRunOpen() const { return m_run.has_value(); }
+
+private:
+    // Saves the run time not saved yet and, when given, a run.
+    void save(const QDateTime &now, const HistoryRun *run);
+
+    HistoryStore &m_store;
+    const Clock &m_clock;
+    const AppState &m_state;
+    QDateTime m_savedUntil; // the run time up to here is in the store
+    std::optional<HistoryRun> m_run;
+};

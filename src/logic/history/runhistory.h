@@ -1,0 +1,20 @@
+#pragma once
+
+#include "state/historystore.h"
+
+// What the program controller tells the eye-rest history, at the moments of
+// the program's life. The real one keeps it in the history database;
+// controller tests may put a fake or a history in memory in its place.
+class RunHistory
+{
+public:
+    virtual ~RunHistory() = default;
+
+    virtual void programStarted() = 0;
+    virtual void chartStarted(HistoryRun::Mode mode) = 0;
+    // Nothing when no run was started.
+    virtual void chartEnded(HistoryRun::End end) = 0;
+    // One second of the heartbeat (not during a chart run).
+    virtual void heartbeat() = 0;
+    virtual void programEnded() = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "logic/history/historyfigures.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class HistorySource;
+class QBarSeries;
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The history window, "用眼记录": today's rest against the daily goal, the
+// two streaks, and a plot of rest minutes by day (30), week (12) or month
+// (12) with the share of run time as a line over the bars. The pointer
+// over a bar's column shows its figures, an empty one included. Export
+// writes every run to a CSV file the user chooses.
+//
+// It draws with Qt Charts and lives in the plug-in quellmor_history, which
+// the program loads when the window is first opened (see historyplugin.h);
+// it reaches the program's history only through HistorySource. It deletes
+// itself when closed.
+class historyform final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Asks where to save the CSV file; an empty answer cancels.
+    using SavePathAsker = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    explicit historyform(HistorySource &source, QWidget *parent = nullptr);
+    ~historyform() override;
+
+    // A file dialog by default; tests answer in its place.
+    void setSavePathAsker(SavePathAsker asker) { m_askPath = std::move(asker); }
+
+    void showSpan(HistorySpan span);
+    // Asks the history again and redraws what changed.
+    void refresh();
+    // Writes the runs to the file the user chooses.
+    void exportRuns();
+
+    const HistoryFigures &figures() const { return m_figures; }
+    // The bar whose column holds a point of the plot's view, or -1.
+    int barAt(const QPoint &viewPos) const;
+    // The centre of a bar's column, in the plot's view.
+    QPoint barCentre(int bar) const;
+
+    // Controls, named as their objectName.
+    QLabel *labToday = nullptr;
+    QProgressBar *goalBar = nullptr;
+    QLabel *labStreak = nullptr;
+    std::array<QPushButton *, 3> comSpan{}; // by day, week, month
+    QLabel *labRange = nullptr;
+    QPushButton *comExport = nullptr;
+    QChartView *chartView = nullptr;
+    QLabel *labDetail = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rebuildChart();
+    void showDetail(int bar, const QPoint &globalPos);
+    QString restingDetail() const;
+
+    HistorySource &m_source;
+    SavePathAsker m_askPath;
+    HistorySpan m_span = HistorySpan::Days;
+    HistoryFigures m_figures;
+    bool m_drawn = false;
+    QBarSeries *m_barSeries = nullptr;
+    int m_shownBar = -1;
+};

@@ -1,0 +1,186 @@
+#include "logic/history/historyfigures.h"
+
+#include <QTest>
+
+// The figures the history window shows, from the days the database holds.
+namespace {
+
+const QDate Today(2026, 12, 13); // a Sunday
+
+// A day by its distance from today, with minutes of rest and of run time.
+HistoryDay Ago(int daysAgo, double restMinutes, double runMinutes = 480, int goal = 10)
+{
+    return HistoryDay{Today.addDays(-daysAgo), qint64(runMinutes * 60), qint64(restMinutes * 60), goal};
+}
+
+} // namespace
+
+class TestHistoryFigures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void streaks_data()
+    {
+        QTest::addColumn<QList<HistoryDay>>("days");
+        QTest::addColumn<int>("goal"); // today's
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("best");
+        QTest::newRow("no history") << QList<HistoryDay>{} << 10 << 0 << 0;
+        QTest::newRow("three days up to today")
+            << QList<HistoryDay>{Ago(2, 10), Ago(1, 12), Ago(0, 10)} << 10 << 3 << 3;
+        // Today still counts toward the streak until it is over.
+        QTest::newRow("today not reached yet") << QList<HistoryDay>{Ago(2, 10), Ago(1, 12), Ago(0, 4)} << 10 << 2 << 2;
+        QTest::newRow("a day without a record ends it")
+            << QList<HistoryDay>{Ago(6, 11), Ago(5, 11), Ago(4, 11), Ago(2, 15), Ago(1, 15), Ago(0, 15)} << 10 << 3
+            << 3;
+        QTest::newRow("a gap, then a shorter streak")
+            << QList<HistoryDay>{Ago(9, 11), Ago(8, 11), Ago(7, 11), Ago(6, 11), Ago(5, 3), Ago(1, 15)} << 10 << 1 << 4;
+        QTest::newRow("a day below its goal ends it")
+            << QList<HistoryDay>{Ago(2, 10), Ago(1, 9.99), Ago(0, 10)} << 10 << 1 << 1;
+        QTest::newRow("yesterday missed, today not yet") << QList<HistoryDay>{Ago(2, 10), Ago(0, 2)} << 10 << 0 << 1;
+        // Each past day is held to the goal it had; today to today's.
+        QTest::newRow("goal raised today")
+            << QList<HistoryDay>{Ago(2, 6, 480, 5), Ago(1, 6, 480, 5), Ago(0, 12, 480, 5)} << 15 << 2 << 2;
+        QTest::newRow("goal lowered today")
+            << QList<HistoryDay>{Ago(2, 12, 480, 15), Ago(1, 12, 480, 15), Ago(0, 6, 480, 15)} << 5 << 1 << 1;
+        QTest::newRow("met under the old goal")
+            << QList<HistoryDay>{Ago(3, 16, 480, 15), Ago(2, 6, 480, 5), Ago(1, 21, 480, 20)} << 10 << 3 << 3;
+        QTest::newRow("days after today are not counted")
+            << QList<HistoryDay>{Ago(1, 10), Ago(0, 10), Ago(-1, 10), Ago(-2, 10)} << 10 << 2 << 2;
+    }
+    void streaks()
+    {
+        QFETCH(QList<HistoryDay>, days);
+        QFETCH(int, goal);
+        QFETCH(int, current);
+        QFETCH(int, best);
+        const HistoryFigures f = ComputeHistoryFigures(days, Today, goal, HistorySpan::Days);
+        QCOMPARE(f.currentStreak, current);
+        QCOMPARE(f.bestStreak, best);
+        QCOMPARE(f.streakText, QStringLiteral("连续达标 %1 天，最长 %2 天").arg(current).arg(best));
+    }
+
+    void goalProgress_data()
+    {
+        QTest::addColumn<double>("restMinutes");
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("met");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing yet") << 0.0 << 10 << 0 << false << "今天已休息 0 分钟，目标 10 分钟";
+        QTest::newRow("under a minute") << 0.5 << 5 << 10 << false << "今天已休息 不到 1 分钟，目标 5 分钟";
+        QTest::newRow("seven of ten") << 7.0 << 10 << 70 << false << "今天已休息 7 分钟，目标 10 分钟";
+        QTest::newRow("a second short") << 14.99 << 15 << 99 << false << "今天已休息 14 分钟，目标 15 分钟";
+        QTest::newRow("reached") << 20.0 << 20 << 100 << true << "今天已休息 20 分钟，目标 20 分钟，已达标";
+        QTest::newRow("beyond") << 35.0 << 10 << 100 << true << "今天已休息 35 分钟，目标 10 分钟，已达标";
+    }
+    void goalProgress()
+    {
+        QFETCH(double, restMinutes);
+        QFETCH(int, goal);
+        QFETCH(int, percent);
+        QFETCH(bool, met);
+        QFETCH(QString, text);
+        // The goal stored with today is an older one: today's setting counts.
+        const HistoryFigures f = ComputeHistoryFigures({Ago(0, restMinutes, 480, 5)}, Today, goal, HistorySpan::Days);
+        QCOMPARE(f.goalMinutes, goal);
+        QCOMPARE(f.goalPercent, percent);
+        QCOMPARE(f.goalMet, met);
+        QCOMPARE(f.todayText, text);
+    }
+
+    // Thirty days up to today, every one of them there, recorded or not.
+    void days()
+    {
+        const QList<HistoryDay> days{Ago(40, 30), Ago(29, 6, 120), Ago(3, 12, 60), Ago(1, 0, 300), Ago(0, 4.5, 90)};
+        const HistoryFigures f = ComputeHistoryFigures(days, Today, 10, HistorySpan::Days);
+        QCOMPARE(f.bars.size(), 30);
+        QCOMPARE(f.bars.first().first, Today.addDays(-29));
+        QCOMPARE(f.bars.last().last, Today);
+        QCOMPARE(f.rangeText, QStringLiteral("2026年11月14日至12月13日"));
+        for (const HistoryBar &b : f.bars)
+            QCOMPARE(b.first, b.last);
+
+        const HistoryBar &first = f.bars[0];
+        QCOMPARE(first.restMinutes, 6.0);
+        QCOMPARE(first.percent, 5.0);
+        QCOMPARE(first.label, QStringLiteral("11/14"));
+        QCOMPARE(first.detail, QStringLiteral("11月14日 周六：休息 6 分钟，占运行时间 5.0%，目标 10 分钟，未达标"));
+        const HistoryBar &threeAgo = f.bars[26];
+        QCOMPARE(threeAgo.percent, 20.0);
+        QCOMPARE(threeAgo.detail,
+                 QStringLiteral("12月10日 周四：休息 12 分钟，占运行时间 20.0%，目标 10 分钟，已达标"));
+        const HistoryBar &empty = f.bars[27];
+        QVERIFY(!empty.recorded);
+        QCOMPARE(empty.restMinutes, 0.0);
+        QCOMPARE(empty.detail, QStringLiteral("12月11日 周五：没有记录"));
+        const HistoryBar &noRest = f.bars[28];
+        QVERIFY(noRest.recorded);
+        QCOMPARE(noRest.detail, QStringLiteral("12月12日 周六：休息 0 分钟，占运行时间 0.0%，目标 10 分钟，未达标"));
+        const HistoryBar &today = f.bars[29];
+        QCOMPARE(today.restMinutes, 4.5);
+        QCOMPARE(today.percent, 5.0);
+        QCOMPARE(today.label, QStringLiteral("12/13"));
+        QVERIFY(today.detail.startsWith(QStringLiteral("今天 12月13日 周日：休息 4 分钟")));
+    }
+
+    // Twelve weeks, Monday to Sunday, the last one holding today.
+    void weeks()
+    {
+        const QDate today(2026, 12, 16); // a Wednesday
+        auto day = [&](int ago, double rest, double run) {
+            return HistoryDay{today.addDays(-ago), qint64(run * 60), qint64(rest * 60), 10};
+        };
+        const QList<HistoryDay> days{day(2, 10, 100), day(1, 5, 100), day(0, 12, 200),
+                                     day(3, 40, 400), day(9, 20, 60), day(90, 1, 1)};
+        const HistoryFigures f = ComputeHistoryFigures(days, today, 10, HistorySpan::Weeks);
+        QCOMPARE(f.bars.size(), 12);
+        for (const HistoryBar &b : f.bars) {
+            QCOMPARE(b.first.dayOfWeek(), 1);
+            QCOMPARE(b.first.daysTo(b.last), 6);
+        }
+        const HistoryBar &thisWeek = f.bars[11];
+        QCOMPARE(thisWeek.first, QDate(2026, 12, 14));
+        QCOMPARE(thisWeek.label, QStringLiteral("12/14"));
+        QCOMPARE(thisWeek.restMinutes, 27.0);
+        QCOMPARE(thisWeek.percent, 6.75);
+        // The days so far: Monday to Wednesday.
+        QCOMPARE(thisWeek.detail, QStringLiteral("本周 12月14日至12月20日：共休息 27 分钟，平均每天 9 分钟，"
+                                                 "占运行时间 6.8%，2 天达标"));
+        const HistoryBar &lastWeek = f.bars[10];
+        QCOMPARE(lastWeek.restMinutes, 60.0);
+        QCOMPARE(lastWeek.detail, QStringLiteral("12月7日至12月13日：共休息 60 分钟，平均每天 8 分钟，"
+                                                 "占运行时间 13.0%，2 天达标"));
+        QVERIFY(!f.bars[0].recorded);
+        QCOMPARE(f.bars[0].first, QDate(2026, 9, 28));
+        QCOMPARE(f.bars[0].detail, QStringLiteral("9月28日至10月4日：没有记录"));
+    }
+
+    // Twelve months, this one the last, across the turn of the year.
+    void months()
+    {
+        const QDate today(2027, 2, 10);
+        const QList<HistoryDay> days{
+            HistoryDay{QDate(2027, 2, 1), 3600, 600, 10}, HistoryDay{QDate(2027, 2, 9), 3600, 300, 10},
+            HistoryDay{QDate(2026, 12, 31), 7200, 1200, 10}, HistoryDay{QDate(2026, 2, 28), 100, 100, 10}};
+        const HistoryFigures f = ComputeHistoryFigures(days, today, 10, HistorySpan::Months);
+        QCOMPARE(f.bars.size(), 12);
+        QStringList labels;
+        for (const HistoryBar &b : f.bars)
+            labels << b.label;
+        QCOMPARE(labels,
+                 (QStringList{"3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月", "1月", "2月"}));
+        QCOMPARE(f.bars[0].first, QDate(2026, 3, 1));
+        QCOMPARE(f.bars[9].last, QDate(2026, 12, 31));
+        QCOMPARE(f.bars[9].restMinutes, 20.0);
+        QCOMPARE(f.bars[11].restMinutes, 15.0);
+        QCOMPARE(f.bars[11].percent, 12.5);
+        QCOMPARE(f.bars[11].detail,
+                 QStringLiteral("2027年2月：共休息 15 分钟，平均每天 1 分钟，占运行时间 12.5%，1 天达标"));
+        QVERIFY(!f.bars[10].recorded);
+        QCOMPARE(f.rangeText, QStringLiteral("2026年3月至2027年2月"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryFigures)
+#include "tst_historyfigures.moc"

@@ -1,0 +1,288 @@
+#include "state/historystore.h"
+#include "state/rwini.h"
+#include "support/fulldisk.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QDate Day1(2026, 12, 10);
+const QDate Day2(2026, 12, 11);
+
+HistoryDay Day(const QDate &day, qint64 run, qint64 rest, qint32 goal = 10)
+{
+    return HistoryDay{day, run, rest, goal};
+}
+
+HistoryRun Run(const QDateTime &start, qint64 seconds, HistoryRun::Mode mode, HistoryRun::End end)
+{
+    HistoryRun r;
+    r.start = start;
+    r.seconds = seconds;
+    r.mode = mode;
+    r.end = end;
+    return r;
+}
+
+QByteArray RandomBytes(int size)
+{
+    QRandomGenerator random(13);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A store and the problems it told.
+struct Store
+{
+    explicit Store(const QString &path)
+        : store(path)
+    {
+        store.setProblemHandler([this](const QString &message) { told << message; });
+    }
+    HistoryStore store;
+    QStringList told;
+};
+
+// A database file with some history in it, closed.
+void WriteHistory(const QString &path)
+{
+    HistoryStore store(path);
+    QList<HistoryDay> days;
+    for (int i = 0; i < 200; ++i)
+        days << Day(Day1.addDays(-i), 3600, 600);
+    QVERIFY(store.add(days));
+    store.close();
+}
+
+} // namespace
+
+class TestHistoryStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Days add up and take the last goal; runs are kept as they were; all of
+    // it is still there for the next program run.
+    void keepsWhatItIsTold()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        const HistoryRun manual =
+            Run(QDateTime(Day1, QTime(23, 58, 0)), 300, HistoryRun::Mode::Manual, HistoryRun::End::User);
+        const HistoryRun countdown =
+            Run(QDateTime(Day2, QTime(9, 0, 5)), 180, HistoryRun::Mode::Countdown, HistoryRun::End::Countdown);
+        {
+            Store s(path);
+            QVERIFY(!s.store.isOpen()); // opened at its first use only
+            QVERIFY(s.store.add({Day(Day1, 3600, 120, 10), Day(Day2, 200, 180, 10)}, &manual));
+            QVERIFY(s.store.isOpen());
+            QVERIFY(s.store.add({Day(Day2, 1000, 180, 15)}, &countdown));
+            QVERIFY(s.store.add({Day(Day2, 50, 0, 20)}));
+            s.store.close();
+            QCOMPARE(s.told, QStringList());
+        }
+        Store again(path);
+        const QList<HistoryDay> days = again.store.days();
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days[0].day, Day1);
+        QCOMPARE(days[0].runSeconds, 3600);
+        QCOMPARE(days[0].restSeconds, 120);
+        QCOMPARE(days[0].goalMinutes, 10);
+        QCOMPARE(days[1].day, Day2);
+        QCOMPARE(days[1].runSeconds, 1250);
+        QCOMPARE(days[1].restSeconds, 360);
+        QCOMPARE(days[1].goalMinutes, 20);
+        QCOMPARE(again.store.days(Day2).size(), 1);
+
+        const QList<HistoryRun> runs = again.store.runs();
+        QCOMPARE(runs.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const HistoryRun &want = i == 0 ? manual : countdown;
+            QCOMPARE(runs[i].start, want.start);
+            QCOMPARE(runs[i].seconds, want.seconds);
+            QCOMPARE(runs[i].mode, want.mode);
+            QCOMPARE(runs[i].end, want.end);
+        }
+    }
+
+    // A write that fails in its middle leaves nothing of itself behind, and
+    // the user hears of it once.
+    void aWriteIsOneTransaction()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        {
+            // The program's tables, with a rule the run will break.
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepare"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE runs(id INTEGER PRIMARY KEY, start TEXT NOT NULL, seconds INTEGER NOT "
+                           "NULL CHECK(seconds < 1000), mode TEXT NOT NULL, ended TEXT NOT NULL)"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+
+        Store s(path);
+        const HistoryRun tooLong =
+            Run(QDateTime(Day1, QTime(8, 0)), 5000, HistoryRun::Mode::Manual, HistoryRun::End::User);
+        QVERIFY(!s.store.add({Day(Day1, 6000, 5000)}, &tooLong));
+        QVERIFY(!s.store.add({Day(Day1, 6000, 5000)}, &tooLong));
+        QCOMPARE(s.store.days(), QList<HistoryDay>());
+        QCOMPARE(s.store.runs().size(), 0);
+        QCOMPARE(s.told.size(), 1);
+        QVERIFY2(s.told[0].startsWith(QStringLiteral("无法保存用眼记录")), qPrintable(s.told[0]));
+        // Not the file's fault: it stays where it is, and takes what it can.
+        QVERIFY(s.store.setAsidePath().isEmpty());
+        QVERIFY(s.store.add({Day(Day1, 60, 0)}));
+        QCOMPARE(s.store.days().size(), 1);
+    }
+
+    // A file that is no database, or a damaged one, is set aside with its
+    // bytes and a new database takes its place; the user hears of it once.
+    void damagedFileIsSetAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("foundAtStart"); // by checkFile, before the database is opened
+        QTest::newRow("random bytes") << "random" << true;
+        QTest::newRow("text") << "text" << true;
+        QTest::newRow("torn database") << "torn" << false;
+        QTest::newRow("a folder") << "folder" << true;
+    }
+    void damagedFileIsSetAside()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, foundAtStart);
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        QByteArray before;
+        if (damage == QLatin1String("random")) {
+            before = RandomBytes(8192);
+        } else if (damage == QLatin1String("text")) {
+            before = "[basec]\r\ndelay=5\r\n";
+        } else if (damage == QLatin1String("torn")) {
+            WriteHistory(path);
+            // The first page holds the tables' schema: over it, past the
+            // file's header, go random bytes.
+            before = folder.read("history.db");
+            QVERIFY(before.size() > 8192);
+            before.replace(100, 3000, RandomBytes(3000));
+        }
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path + "/inside"));
+        else
+            folder.write("history.db", before);
+
+        Store s(path);
+        s.store.checkFile();
+        QVERIFY(!s.store.isOpen());
+        QCOMPARE(s.told.size(), foundAtStart ? 1 : 0);
+        QCOMPARE(!s.store.setAsidePath().isEmpty(), foundAtStart);
+
+        QVERIFY(s.store.add({Day(Day2, 100, 60)}));
+        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day2, 100, 60)}));
+        QVERIFY(!s.store.inMemoryOnly());
+        QCOMPARE(s.told.size(), 1);
+        QVERIFY2(s.told[0].contains(QStringLiteral("已改名为")), qPrintable(s.told[0]));
+        const QString aside = s.store.setAsidePath();
+        QCOMPARE(aside, path + ".damaged");
+        QVERIFY(s.told[0].contains(QDir::toNativeSeparators(aside)));
+        if (damage == QLatin1String("folder"))
+            QVERIFY(QFileInfo::exists(aside + "/inside"));
+        else
+            QCOMPARE(folder.read("history.db.damaged"), before);
+
+        // The new database is a sound one for the next run.
+        s.store.close();
+        Store next(path);
+        next.store.checkFile();
+        QCOMPARE(next.store.days().size(), 1);
+        QCOMPARE(next.told, QStringList());
+    }
+
+    // A second damaged file does not take the place of the first one set
+    // aside.
+    void earlierSetAsideFileIsKept()
+    {
+        TestFolder folder;
+        folder.write("history.db.damaged", "first");
+        folder.write("history.db", "second");
+        Store s(folder.file("history.db"));
+        s.store.checkFile();
+        QCOMPARE(s.store.setAsidePath(), folder.file("history.db.damaged-2"));
+        QCOMPARE(folder.read("history.db.damaged"), QByteArray("first"));
+        QCOMPARE(folder.read("history.db.damaged-2"), QByteArray("second"));
+    }
+
+    // A damaged file in a folder that takes no writes cannot be set aside:
+    // this run's history is kept in memory and the file is left alone.
+    void damagedAndStuckKeepsTheRunInMemory()
+    {
+        FullDisk disk;
+        if (!disk.available())
+            QSKIP(qPrintable(disk.reason()));
+        const QString path = disk.path() + "/history.db";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(RandomBytes(4096));
+        file.close();
+        QVERIFY(disk.setReadOnly(true));
+
+        Store s(path);
+        s.store.checkFile();
+        QVERIFY(s.store.inMemoryOnly());
+        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
+        s.store.close(); // nothing is lost before the program ends
+        QCOMPARE(s.store.days().size(), 1);
+        QCOMPARE(s.told.size(), 1);
+        QVERIFY2(s.told[0].contains(QStringLiteral("只保存到程序退出")), qPrintable(s.told[0]));
+        QCOMPARE(QFileInfo(path).size(), 4096);
+        QVERIFY(disk.setReadOnly(false));
+    }
+
+    // A full disk is not the file's fault: it is kept, the write fails and
+    // is told once, and writes go on once there is room again.
+    void fullDiskKeepsTheFile()
+    {
+        FullDisk disk;
+        if (!disk.available())
+            QSKIP(qPrintable(disk.reason()));
+        const QString path = disk.path() + "/history.db";
+        Store s(path);
+        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+        disk.fill();
+        QList<HistoryDay> many;
+        for (int i = 0; i < 2000; ++i)
+            many << Day(Day1.addDays(-1 - i), 100, 60);
+        QVERIFY(!s.store.add(many));
+        QVERIFY(!s.store.add(many));
+        QCOMPARE(s.told.size(), 1);
+        QVERIFY2(s.told[0].startsWith(QStringLiteral("无法保存用眼记录")), qPrintable(s.told[0]));
+        QVERIFY(s.store.setAsidePath().isEmpty());
+        disk.free();
+        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
+    }
+
+    // The database goes beside the settings file in use.
+    void liesBesideTheSettings()
+    {
+        TestFolder folder;
+        Rwini ini(folder.path());
+        QCOMPARE(HistoryStore::PathBeside(ini), QFileInfo(folder.path()).absoluteFilePath() + "/history.db");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"

@@ -1,0 +1,238 @@
+#include "logic/history/historyrecorder.h"
+#include "platform/clock.h"
+#include "state/appstate.h"
+#include "state/historystore.h"
+#include "support/testfolder.h"
+#include "ui/historyform.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+// The history window over a real history: 60 days of use recorded through
+// the recorder into a database in memory.
+namespace {
+
+const QDate Today(2026, 12, 13);
+
+// Rest minutes on a day some days before today; -1: the program did not run.
+int RestMinutes(int daysAgo)
+{
+    if (daysAgo % 7 == 3)
+        return -1;
+    return (daysAgo * 5) % 17;
+}
+
+struct History
+{
+    History()
+        : clock(QDateTime(Today.addDays(-59), QTime(8, 0)))
+    {
+        // Sixty days of use; today's program is still running.
+        for (int ago = 59; ago >= 0; --ago) {
+            const QDate day = Today.addDays(-ago);
+            const int rest = RestMinutes(ago);
+            if (rest < 0)
+                continue;
+            clock.setNow(QDateTime(day, QTime(8, 0)));
+            recorder = std::make_unique<HistoryRecorder>(store, clock, state);
+            recorder->programStarted();
+            if (rest > 0) {
+                clock.setNow(QDateTime(day, QTime(10, 0)));
+                recorder->chartStarted(HistoryRun::Mode::Countdown);
+                clock.advance(rest * 60);
+                recorder->chartEnded(HistoryRun::End::Countdown);
+            }
+            clock.setNow(QDateTime(day, QTime(ago == 0 ? 11 : 17, 0)));
+            if (ago > 0)
+                recorder->programEnded();
+        }
+    }
+
+    ManualClock clock;
+    AppState state;
+    HistoryStore store{HistoryStore::InMemory()};
+    std::unique_ptr<HistoryRecorder> recorder;
+};
+
+QBarSet *Bars(historyform &form)
+{
+    for (QAbstractSeries *series : form.chartView->chart()->series()) {
+        if (auto *bars = qobject_cast<QBarSeries *>(series))
+            return bars->barSets().value(0);
+    }
+    return nullptr;
+}
+
+// The names under the bars: every bar's for weeks and months, every
+// seventh day's for days.
+QStringList Names(historyform &form)
+{
+    const QList<QAbstractAxis *> axes = form.chartView->chart()->axes(Qt::Horizontal);
+    if (axes.isEmpty())
+        return {};
+    if (auto *bars = qobject_cast<QBarCategoryAxis *>(axes.first()))
+        return bars->categories();
+    if (auto *days = qobject_cast<QCategoryAxis *>(axes.first()))
+        return days->categoriesLabels();
+    return {};
+}
+
+void PointAt(historyform &form, const QPoint &pos)
+{
+    QWidget *viewport = form.chartView->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+} // namespace
+
+class TestHistoryform : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void thirtyDaysOfBars()
+    {
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowTitle(), QStringLiteral("用眼记录"));
+
+        QBarSet *bars = Bars(form);
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 30);
+        QCOMPARE(Names(form), (QStringList{"11/15", "11/22", "11/29", "12/6", "今天"}));
+        for (int i = 0; i < 30; ++i) {
+            const int rest = RestMinutes(29 - i);
+            QCOMPARE(bars->at(i), double(std::max(rest, 0)));
+        }
+        // Today: 0 minutes so far (5 * 0 % 17), the goal 10.
+        QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 0 分钟，目标 10 分钟"));
+        QCOMPARE(form.goalBar->value(), 0);
+        QCOMPARE(form.labStreak->text(), form.figures().streakText);
+    }
+
+    void spans_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<bool>("goalLine");
+        QTest::newRow("weeks") << "comWeeks" << 12 << 12 << false;
+        QTest::newRow("months") << "comMonths" << 12 << 12 << false;
+        QTest::newRow("days again") << "comDays" << 30 << 5 << true;
+    }
+    void spans()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, bars);
+        QFETCH(int, names);
+        QFETCH(bool, goalLine);
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        if (button != QLatin1String("comDays"))
+            form.findChild<QPushButton *>(QStringLiteral("comWeeks"))->click();
+        form.findChild<QPushButton *>(button)->click();
+        QCOMPARE(Bars(form)->count(), bars);
+        QCOMPARE(Names(form).size(), names);
+        QCOMPARE(form.figures().bars.size(), bars);
+        bool hasGoal = false;
+        for (QAbstractSeries *series : form.chartView->chart()->series())
+            hasGoal = hasGoal || series->objectName() == QLatin1String("goalLine");
+        QCOMPARE(hasGoal, goalLine);
+    }
+
+    // The pointer over a bar's column shows that day's figures, over an
+    // empty day too.
+    void pointerShowsTheDay()
+    {
+        History h;
+        historyform form(*h.recorder);
+        form.resize(760, 540);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int noRun = 29 - 3;   // 3 days ago the program did not run
+        const int restDay = 29 - 1; // yesterday: 5 minutes
+        PointAt(form, form.barCentre(noRun));
+        QCOMPARE(form.labDetail->text(), QStringLiteral("12月10日 周四：没有记录"));
+        PointAt(form, form.barCentre(restDay));
+        QVERIFY2(form.labDetail->text().startsWith(QStringLiteral("12月12日 周六：休息 5 分钟")),
+                 qPrintable(form.labDetail->text()));
+        QCOMPARE(form.barAt(form.barCentre(restDay)), restDay);
+        PointAt(form, QPoint(1, 1)); // outside the plot
+        QVERIFY(!form.labDetail->text().contains(QStringLiteral("12月")));
+    }
+
+    void exportToTheChosenFile()
+    {
+        History h;
+        TestFolder folder;
+        historyform form(*h.recorder);
+        form.show();
+        QString suggested;
+        form.setSavePathAsker([&](QWidget *, const QString &s) {
+            suggested = s;
+            return folder.file("runs.csv");
+        });
+        form.comExport->click();
+        QVERIFY(suggested.endsWith(QStringLiteral("/用眼记录.csv")));
+        const QList<QByteArray> lines = folder.read("runs.csv").split('\n');
+        const qint64 runs = h.store.runs().size();
+        QVERIFY(runs > 30);
+        QCOMPARE(lines.size(), runs + 2); // headings, the runs, the empty rest after the last line end
+        QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(form.labDetail->text(), QStringLiteral("已把 %1 次休息记录导出到 %2")
+                                             .arg(runs)
+                                             .arg(QDir::toNativeSeparators(folder.file("runs.csv"))));
+
+        // A file that cannot be written says so in a box of its own.
+        form.setSavePathAsker([&](QWidget *, const QString &) { return folder.file("missing/runs.csv"); });
+        form.comExport->click();
+        auto *box = form.findChild<QMessageBox *>(QStringLiteral("exportProblem"));
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().startsWith(QStringLiteral("导出失败：所在的文件夹不存在")));
+        // Cancelled: nothing happens.
+        form.setSavePathAsker([](QWidget *, const QString &) { return QString(); });
+        const QString before = form.labDetail->text();
+        form.comExport->click();
+        QCOMPARE(form.labDetail->text(), before);
+    }
+
+    // Brought back to the front, the window shows what happened meanwhile.
+    void refreshesWithNewRuns()
+    {
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        QCOMPARE(Bars(form)->at(29), 0.0);
+        h.clock.setNow(QDateTime(Today, QTime(11, 30)));
+        h.recorder->chartStarted(HistoryRun::Mode::Manual);
+        h.clock.advance(12 * 60);
+        h.recorder->chartEnded(HistoryRun::End::User);
+        form.refresh();
+        QCOMPARE(Bars(form)->at(29), 12.0);
+        QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 12 分钟，目标 10 分钟，已达标"));
+        QCOMPARE(form.goalBar->value(), 100);
+    }
+};
+
+QTEST_MAIN(TestHistoryform)
+#include "tst_historyform.moc"
