@@ -22,11 +22,8 @@ struct AppState
     qint32 BreakMinutes = Settings::InstalledInt(Settings::BreakMin); // 0: absences never count as rests
     bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
     bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
-    QDateTime PausedUntil;     // the reminders wait until then; invalid: no pause
-    bool ConfigOpen = false;   // the settings dialog is open
-    bool ChartShowing = false; // the chart window is open
-    QString FeedFile;          // feed file in use, relative to the program folder
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    QDateTime PausedUntil;                                         // the reminders wait until then; invalid: no pause
     bool ConfigOpen = false;                                       // the settings dialog is open
     bool ChartShowing = false;                                     // the chart window is open
     QString FeedFile;                                              // feed file in use, relative to the program folder

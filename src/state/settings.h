@@ -78,7 +78,7 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
 inline constexpr std::array<const SettingKey *, 19> All{
-    &Delay,    &Nexts,     &Wstart,    &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &StartTime,
+    &Delay,     &Nexts,   &Wstart,  &Minop,    &Autohide, &BreakMin, &FullWait,    &DndWait,   &Mubiao,     &StartTime,
     &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 

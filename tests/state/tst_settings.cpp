@@ -292,7 +292,7 @@ private Q_SLOTS:
     }
 
     // A file written before the daily goal existed: the goal is the
-    // installed one, without a word, and the key is added empty.
+    // installed one, without a word, and the file is left as it was.
     void fileFromBeforeTheGoal()
     {
         TestFolder folder;
@@ -303,7 +303,7 @@ private Q_SLOTS:
         state.GoalMinutes = 0;
         QCOMPARE(LoadUserSettings(ini, state), QStringList());
         QCOMPARE(state.GoalMinutes, 10);
-        QCOMPARE(folder.read("config.ini"), basec + "mubiao=\n");
+        QCOMPARE(folder.read("config.ini"), basec);
     }
 };
 

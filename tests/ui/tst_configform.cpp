@@ -526,6 +526,7 @@ void TestConfigform::reminderChoices()
     QCOMPARE(DateText::BoolText(f.state.WaitFullScreen), f.stored("fullwait"));
     QCOMPARE(DateText::BoolText(f.state.WaitDoNotDisturb), f.stored("dndwait"));
     Flush();
+}
 
 // The daily goal on the second page: its four choices, saved with the
 // others, and a goal set by hand to another number shown as the nearest

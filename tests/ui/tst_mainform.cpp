@@ -315,8 +315,8 @@ private Q_SLOTS:
         QStringList items;
         for (QAction *a : w.mnuTray->actions())
             items << (a->menu() ? a->menu()->objectName() : a->objectName());
-        QCOMPARE(items, (QStringList{"mnuShow", "mnuConfig", "mnuPause", "mnuResume", "mnuSwp1", "mnuAbout", "mnuWeb",
-                                     "mnuSwp0", "mnuExit"}));
+        QCOMPARE(items, (QStringList{"mnuShow", "mnuConfig", "mnuHistory", "mnuPause", "mnuResume", "mnuSwp1",
+                                     "mnuAbout", "mnuWeb", "mnuSwp0", "mnuExit"}));
         QCOMPARE(w.mnuPause->title(), QStringLiteral("暂停提醒"));
         QStringList choices;
         for (QAction *a : w.mnuPause->actions())
@@ -416,9 +416,11 @@ private Q_SLOTS:
         Program p;
         QStringList items;
         for (QAction *a : p.window().mnuTray->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + ' ' + a->text());
-        QCOMPARE(items, (QStringList{"mnuShow 显示|隐藏", "mnuConfig 设置", "mnuHistory 用眼记录", "-", "mnuAbout 关于",
-                                     "mnuWeb 官方网站", "-", "mnuExit 退出"}));
+            items << (a->isSeparator() ? QStringLiteral("-")
+                                       : (a->menu() ? a->menu()->objectName() : a->objectName()) + ' ' + a->text());
+        QCOMPARE(items,
+                 (QStringList{"mnuShow 显示|隐藏", "mnuConfig 设置", "mnuHistory 用眼记录", "mnuPause 暂停提醒",
+                              "mnuResume 恢复提醒", "-", "mnuAbout 关于", "mnuWeb 官方网站", "-", "mnuExit 退出"}));
     }
 
     // A click on the LED digits opens the history window, which the program
@@ -444,8 +446,9 @@ private Q_SLOTS:
         QMouseEvent drag(QEvent::MouseMove, QPointF(34, 34), led->mapToGlobal(QPointF(34, 34)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(led, &drag);
-        QTest::mouseRelease(led, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-        QCOMPARE(w.pos(), before + QPoint(30, 30));
+        QTest::mouseRelease(led, Qt::LeftButton, Qt::NoModifier, QPoint(34, 34));
+        // The digits are controls: a drag there moves nothing and opens nothing.
+        QCOMPARE(w.pos(), before);
         QVERIFY(!p.windows->historyWindow());
         QTest::mouseClick(led, Qt::RightButton, Qt::NoModifier, QPoint(4, 4));
         QVERIFY(!p.windows->historyWindow());
