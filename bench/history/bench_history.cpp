@@ -16,7 +16,7 @@
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
+#include "state/sqlhistorystore.h"
 #include "ui/historyloader.h"
 
 #include <QAbstractScrollArea>
@@ -68,7 +68,7 @@ void Settle(int ms)
 // that run ends and when the program ends.
 void WriteTenYears(const QString &path, const QDate &today)
 {
-    HistoryStore store(path);
+    SqlHistoryStore store(path);
     for (QDate day = today.addYears(-Years); day < today; day = day.addDays(1)) {
         HistoryRun run;
         run.start = QDateTime(day, QTime(14, 0));
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     // Recording: a program run on the ten years, as the program makes it.
     ManualClock clock(QDateTime(today, QTime(8, 0)));
     AppState state;
-    HistoryStore store(path);
+    SqlHistoryStore store(path);
     HistoryRecorder recorder(store, clock, state);
     recorder.programStarted();
     std::vector<double> record;
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
 
     // Opening the window: the first time loads the plug-in; a new store
     // makes it open the database too, as the program's first opening does.
-    HistoryStore windowStore(path);
+    SqlHistoryStore windowStore(path);
     HistoryRecorder windowHistory(windowStore, clock, state);
     windowHistory.programStarted();
     HistoryFormLoader loader(folder + QStringLiteral("/plugins"));

@@ -11,8 +11,8 @@
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
 #include "state/rwini.h"
+#include "state/sqlhistorystore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     Rwini ini(args[2]);
-    HistoryStore store(HistoryStore::PathBeside(ini));
+    SqlHistoryStore store(HistoryStore::PathBeside(ini));
     int status = 0;
     store.setProblemHandler([&status](const QString &message) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
