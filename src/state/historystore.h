@@ -95,10 +95,10 @@ QString SetAsideText(const QString &path, const QString &reason, const QString &
 // What the user is told when the history can only be kept in memory.
 QString InMemoryText(const QString &path, const QString &reason);
 
-// The plug-in quellmor_historydb offers the SQLite store: the SQLite
-// driver and Qt SQL cost a program that only waits in the tray memory
-// (about 1.8 MB with a database open, 0.15 MB for Qt SQL merely linked), so
-// they are loaded with the plug-in when the history is first needed.
+// The plug-in quellmor_historydb offers the SQLite store: Qt SQL and the
+// SQLite driver cost a program that only waits in the tray resident memory
+// (about 0.15 MB for Qt SQL merely linked, 1.7 MB with a database open), so
+// they come with the plug-in when the history is first needed.
 class HistoryStoreFactory
 {
 public:
