@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,19 @@ double Percentile(std::vector<double> v, double p)
 double Ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of this thread, where the system tells it: a run that took long
+// by the wall clock but not on the CPU waited for the CPU or the disk.
+double ThreadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+#else
+    return 0;
+#endif
 }
 
 void Settle(int ms)
@@ -119,6 +133,7 @@ int main(int argc, char **argv)
     HistoryRecorder recorder(store, clock, state);
     recorder.programStarted();
     std::vector<double> record;
+    std::vector<double> recordCpu;
     double firstStart = 0;
     for (int i = 0; i < 301; ++i) {
         QElapsedTimer t;
@@ -128,16 +143,20 @@ int main(int argc, char **argv)
             firstStart = Ms(t);
         clock.advance(120);
         t.start();
+        const double cpu = ThreadCpuMs();
         recorder.chartEnded(HistoryRun::End::User);
-        if (i > 0)
+        if (i > 0) {
             record.push_back(Ms(t));
+            recordCpu.push_back(ThreadCpuMs() - cpu);
+        }
         clock.advance(60);
     }
     std::printf("recording one chart run:   median %6.3f ms  p90 %6.3f ms  worst %6.3f ms  (%zu runs; aim: 2 ms)\n",
                 Median(record), Percentile(record, 0.9), *std::max_element(record.begin(), record.end()),
                 record.size());
-    std::printf("  runs over 2 ms: %td\n",
-                std::count_if(record.begin(), record.end(), [](double ms) { return ms > 2.0; }));
+    std::printf("  runs over 2 ms: %td; on the CPU: median %6.3f ms  worst %6.3f ms\n",
+                std::count_if(record.begin(), record.end(), [](double ms) { return ms > 2.0; }), Median(recordCpu),
+                *std::max_element(recordCpu.begin(), recordCpu.end()));
     std::printf("  the first run's start, which opens the database: %6.2f ms\n", firstStart);
 
     // Opening the window: the first time loads the plug-in; a new store
