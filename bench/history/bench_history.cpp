@@ -16,7 +16,7 @@
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
+#include "state/sqlhistorystore.h"
 #include "ui/historyloader.h"
 
 #include <QAbstractScrollArea>
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,19 @@ double Ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// CPU time of this thread, where the system tells it: a run that took long
+// by the wall clock but not on the CPU waited for the CPU or the disk.
+double ThreadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+#else
+    return 0;
+#endif
+}
+
 void Settle(int ms)
 {
     QElapsedTimer t;
@@ -68,7 +82,7 @@ void Settle(int ms)
 // that run ends and when the program ends.
 void WriteTenYears(const QString &path, const QDate &today)
 {
-    HistoryStore store(path);
+    SqlHistoryStore store(path);
     for (QDate day = today.addYears(-Years); day < today; day = day.addDays(1)) {
         HistoryRun run;
         run.start = QDateTime(day, QTime(14, 0));
@@ -115,10 +129,11 @@ int main(int argc, char **argv)
     // Recording: a program run on the ten years, as the program makes it.
     ManualClock clock(QDateTime(today, QTime(8, 0)));
     AppState state;
-    HistoryStore store(path);
+    SqlHistoryStore store(path);
     HistoryRecorder recorder(store, clock, state);
     recorder.programStarted();
     std::vector<double> record;
+    std::vector<double> recordCpu;
     double firstStart = 0;
     for (int i = 0; i < 301; ++i) {
         QElapsedTimer t;
@@ -128,21 +143,25 @@ int main(int argc, char **argv)
             firstStart = Ms(t);
         clock.advance(120);
         t.start();
+        const double cpu = ThreadCpuMs();
         recorder.chartEnded(HistoryRun::End::User);
-        if (i > 0)
+        if (i > 0) {
             record.push_back(Ms(t));
+            recordCpu.push_back(ThreadCpuMs() - cpu);
+        }
         clock.advance(60);
     }
     std::printf("recording one chart run:   median %6.3f ms  p90 %6.3f ms  worst %6.3f ms  (%zu runs; aim: 2 ms)\n",
                 Median(record), Percentile(record, 0.9), *std::max_element(record.begin(), record.end()),
                 record.size());
-    std::printf("  runs over 2 ms: %td\n",
-                std::count_if(record.begin(), record.end(), [](double ms) { return ms > 2.0; }));
+    std::printf("  runs over 2 ms: %td; on the CPU: median %6.3f ms  worst %6.3f ms\n",
+                std::count_if(record.begin(), record.end(), [](double ms) { return ms > 2.0; }), Median(recordCpu),
+                *std::max_element(recordCpu.begin(), recordCpu.end()));
     std::printf("  the first run's start, which opens the database: %6.2f ms\n", firstStart);
 
     // Opening the window: the first time loads the plug-in; a new store
     // makes it open the database too, as the program's first opening does.
-    HistoryStore windowStore(path);
+    SqlHistoryStore windowStore(path);
     HistoryRecorder windowHistory(windowStore, clock, state);
     windowHistory.programStarted();
     HistoryFormLoader loader(folder + QStringLiteral("/plugins"));

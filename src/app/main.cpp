@@ -12,7 +12,7 @@
 #include "platform/termination.h"
 #include "platform/useractivity.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
+#include "state/lazyhistorystore.h"
 #include "state/rwini.h"
 #include "ui/programwindowset.h"
 
@@ -62,8 +62,9 @@ int main(int argc, char *argv[])
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     UserActivity activity = desktop->activity();
 
-    // The eye-rest history, beside the settings file in use.
-    HistoryStore history(HistoryStore::PathBeside(ini));
+    // The eye-rest history, beside the settings file in use; its database
+    // code is loaded when it is first needed.
+    LazyHistoryStore history(HistoryStore::PathBeside(ini), folder + QStringLiteral("/plugins"));
     HistoryRecorder recorder(history, clock, state);
 
     const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);

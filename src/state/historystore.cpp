@@ -5,421 +5,57 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
-
-namespace {
-
-// SQLite's primary result codes that say the file itself is the trouble:
-// it is no database, it is damaged, or it cannot be opened or written as
-// it is. A busy, full or failing disk is not the file's fault: the file is
-// then kept where it is for the next run.
-bool FileIsTheTrouble(const QSqlError &error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return false;
-    switch (code) {
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
-    case 11: // SQLITE_CORRUPT
-    case 14: // SQLITE_CANTOPEN
-    case 23: // SQLITE_AUTH
-    case 26: // SQLITE_NOTADB
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString ErrorText(const QSqlError &error)
-{
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("未知错误") : text;
-}
-
-QString Native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-constexpr const char *RunStartFormat = "yyyy-MM-dd HH:mm:ss";
-
-QString ModeName(HistoryRun::Mode mode)
-{
-    return mode == HistoryRun::Mode::Manual ? QStringLiteral("manual") : QStringLiteral("countdown");
-}
-
-QString EndName(HistoryRun::End end)
-{
-    switch (end) {
-    case HistoryRun::End::User:
-        return QStringLiteral("user");
-    case HistoryRun::End::ProgramEnd:
-        return QStringLiteral("exit");
-    case HistoryRun::End::Countdown:
-        break;
-    }
-    return QStringLiteral("countdown");
-}
-
-HistoryRun::End EndFromName(const QString &name)
-{
-    if (name == QLatin1String("user"))
-        return HistoryRun::End::User;
-    if (name == QLatin1String("exit"))
-        return HistoryRun::End::ProgramEnd;
-    return HistoryRun::End::Countdown;
-}
-
-} // namespace
-
-// The named Qt SQL connection of one store; its name is its own, so that
-// several stores (in tests) never share one.
-struct HistoryStore::Connection
-{
-    explicit Connection(const HistoryStore *owner)
-        : name(QStringLiteral("quellmor-history-%1").arg(quintptr(owner), 0, 16))
-        , db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name))
-    {}
-    ~Connection()
-    {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    QString name;
-    QSqlDatabase db;
-    QString openPath;
-};
 
 QString HistoryStore::PathBeside(const Rwini &ini)
 {
     return QFileInfo(ini.IniPath(QStringLiteral("config"))).absolutePath() + QStringLiteral("/history.db");
 }
 
-HistoryStore::HistoryStore(QString path)
-    : m_path(std::move(path))
-{}
-
-HistoryStore::~HistoryStore() = default;
-
-void HistoryStore::setProblemHandler(ProblemHandler handler)
+QString HistoryFileProblem(const QString &path)
 {
-    m_handler = std::move(handler);
-    if (m_handler) {
-        for (const QString &message : std::exchange(m_untold, {}))
-            m_handler(message);
-    }
-}
-
-void HistoryStore::report(Problem problem, const QString &message)
-{
-    if (m_told.contains(int(problem)))
-        return;
-    m_told.insert(int(problem));
-    qWarning("quellmor: %s", qPrintable(message));
-    if (m_handler)
-        m_handler(message);
-    else
-        m_untold << message;
-}
-
-bool HistoryStore::isOpen() const
-{
-    return m_db && m_db->db.isOpen();
-}
-
-void HistoryStore::close()
-{
-    // A database in memory is gone once closed: it lives as long as the store.
-    if (m_db && m_db->openPath != InMemory())
-        m_db->db.close();
-}
-
-void HistoryStore::checkFile()
-{
-    if (m_path == InMemory() || isOpen())
-        return;
-    const QFileInfo info(m_path);
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return;
-    QString reason;
-    if (info.isDir()) {
-        reason = QStringLiteral("这是一个文件夹");
-    } else {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = QStringLiteral("无法读取：%1").arg(file.errorString());
-        } else {
-            // Every SQLite database begins so; an empty file is a new one.
-            static const QByteArray header("SQLite format 3\0", 16);
-            const QByteArray start = file.read(header.size());
-            if (!start.isEmpty() && start != header)
-                reason = QStringLiteral("不是用眼记录数据库");
-        }
-    }
-    if (!reason.isEmpty() && !setAside(reason))
-        fallBackToMemory(reason);
+        return {};
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取：%1").arg(file.errorString());
+    // Every SQLite database begins so; an empty file is a new one.
+    static const QByteArray header("SQLite format 3\0", 16);
+    const QByteArray start = file.read(header.size());
+    if (!start.isEmpty() && start != header)
+        return QStringLiteral("不是用眼记录数据库");
+    return {};
 }
 
-bool HistoryStore::openAt(const QString &path, bool *damaged)
+QString SetAsideHistoryFile(const QString &path)
 {
-    *damaged = false;
-    QSqlDatabase &db = m_db->db;
-    db.close();
-    db.setDatabaseName(path);
-    // Another program reading the file holds a write back this long at most.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
-    m_db->openPath = path;
-    auto fail = [&](const QSqlError &error) {
-        *damaged = FileIsTheTrouble(error);
-        m_failure = ErrorText(error);
-        db.close();
-        return false;
-    };
-    if (!db.open())
-        return fail(db.lastError());
-    QSqlQuery q(db);
-    const bool inMemory = path == InMemory();
-    // A write-ahead log with normal syncing: a commit costs no wait for the
-    // disk, and a crash or a power cut loses at most the last commits,
-    // never the database.
-    if (!inMemory && !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return fail(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
-        return fail(q.lastError());
-    // The log is copied into the database by checkpoint() and at the close,
-    // not by whichever commit happens to fill it: a run's end would wait for
-    // the disk then.
-    if (!inMemory && !q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")))
-        return fail(q.lastError());
-    if (!inMemory) {
-        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-            return fail(q.lastError());
-        if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-            m_failure = QStringLiteral("数据库已损坏");
-            q.finish();
-            db.close();
-            *damaged = true;
-            return false;
-        }
-        q.finish();
-    }
-    if (!db.transaction())
-        return fail(db.lastError());
-    const bool made =
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS runs("
-                              "id INTEGER PRIMARY KEY, start TEXT NOT NULL, seconds INTEGER NOT NULL, "
-                              "mode TEXT NOT NULL, ended TEXT NOT NULL)")) &&
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS days("
-                              "day TEXT PRIMARY KEY, run_seconds INTEGER NOT NULL DEFAULT 0, "
-                              "rest_seconds INTEGER NOT NULL DEFAULT 0, goal_minutes INTEGER NOT NULL)")) &&
-        q.exec(QStringLiteral("PRAGMA user_version=1"));
-    if (!made || !db.commit()) {
-        const QSqlError error = made ? db.lastError() : q.lastError();
-        db.rollback();
-        return fail(error);
-    }
-    return true;
-}
-
-bool HistoryStore::ensureOpen()
-{
-    if (isOpen())
-        return true;
-    if (!m_db) {
-        m_db = std::make_unique<Connection>(this);
-        if (!m_db->db.isValid()) {
-            report(Problem::Unusable,
-                   QStringLiteral("无法使用用眼记录：缺少 SQLite 数据库驱动。程序照常运行，但不保存用眼记录。"));
-            return false;
-        }
-    }
-    bool damaged = false;
-    if (m_memoryOnly || m_path == InMemory())
-        return openAt(InMemory(), &damaged);
-    if (openAt(m_path, &damaged))
-        return true;
-    const QString reason = m_failure;
-    if (damaged && setAside(reason) && openAt(m_path, &damaged))
-        return true;
-    fallBackToMemory(reason);
-    return isOpen();
-}
-
-bool HistoryStore::setAside(const QString &reason)
-{
-    if (m_path == InMemory())
-        return false;
-    if (m_db)
-        m_db->db.close();
-    const QFileInfo info(m_path);
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return false;
-    QString aside = m_path + QStringLiteral(".damaged");
+        return {};
+    QString aside = path + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = m_path + QStringLiteral(".damaged-%1").arg(n);
-    if (!QFile::rename(m_path, aside))
-        return false;
+        aside = path + QStringLiteral(".damaged-%1").arg(n);
+    if (!QFile::rename(path, aside))
+        return {};
     // The log and its index belong to the file they were written for.
     for (const char *s : {"-wal", "-shm"}) {
         const QLatin1String suffix(s);
-        if (QFileInfo::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix))
-            QFile::remove(m_path + suffix);
+        if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix))
+            QFile::remove(path + suffix);
     }
-    m_asidePath = aside;
-    report(Problem::SetAside,
-           QStringLiteral("用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
-               .arg(Native(m_path), reason, Native(aside)));
-    return true;
+    return aside;
 }
 
-void HistoryStore::fallBackToMemory(const QString &reason)
+QString SetAsideText(const QString &path, const QString &reason, const QString &aside)
 {
-    m_memoryOnly = true;
-    report(Problem::Unusable,
-           QStringLiteral("无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
-               .arg(Native(m_path), reason));
-    if (m_db) {
-        bool damaged = false;
-        openAt(InMemory(), &damaged);
-    }
+    return QStringLiteral("用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
+        .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
 }
 
-void HistoryStore::checkpoint()
+QString InMemoryText(const QString &path, const QString &reason)
 {
-    if (!isOpen() || m_db->openPath == InMemory())
-        return;
-    QSqlQuery q(m_db->db);
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-}
-
-bool HistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)
-{
-    if (days.isEmpty() && !run)
-        return true;
-    // A damaged file is set aside and the write tried once more on a new one.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ensureOpen())
-            return false;
-        QSqlDatabase &db = m_db->db;
-        QSqlError error;
-        if (!db.transaction()) {
-            error = db.lastError();
-        } else {
-            QSqlQuery q(db);
-            bool ok = true;
-            if (!days.isEmpty()) {
-                ok = q.prepare(QStringLiteral(
-                    "INSERT INTO days(day, run_seconds, rest_seconds, goal_minutes) VALUES(?, ?, ?, ?) "
-                    "ON CONFLICT(day) DO UPDATE SET run_seconds = run_seconds + excluded.run_seconds, "
-                    "rest_seconds = rest_seconds + excluded.rest_seconds, goal_minutes = excluded.goal_minutes"));
-                for (int i = 0; ok && i < days.size(); ++i) {
-                    const HistoryDay &d = days.at(i);
-                    q.bindValue(0, d.day.toString(Qt::ISODate));
-                    q.bindValue(1, d.runSeconds);
-                    q.bindValue(2, d.restSeconds);
-                    q.bindValue(3, d.goalMinutes);
-                    ok = q.exec();
-                }
-            }
-            if (ok && run) {
-                ok = q.prepare(QStringLiteral("INSERT INTO runs(start, seconds, mode, ended) VALUES(?, ?, ?, ?)"));
-                if (ok) {
-                    q.bindValue(0, run->start.toString(QLatin1String(RunStartFormat)));
-                    q.bindValue(1, run->seconds);
-                    q.bindValue(2, ModeName(run->mode));
-                    q.bindValue(3, EndName(run->end));
-                    ok = q.exec();
-                }
-            }
-            if (ok && db.commit())
-                return true;
-            error = ok ? db.lastError() : q.lastError();
-            q.finish();
-            db.rollback();
-        }
-        if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(
-                Problem::WriteFailed,
-                QStringLiteral("无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。").arg(ErrorText(error)));
-            return false;
-        }
-    }
-    return false;
-}
-
-QList<HistoryDay> HistoryStore::days(const QDate &from)
-{
-    QList<HistoryDay> out;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ensureOpen())
-            return out;
-        QSqlQuery q(m_db->db);
-        q.setForwardOnly(true);
-        bool ok = q.prepare(from.isValid() ? QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes FROM "
-                                                            "days WHERE day >= ? ORDER BY day")
-                                           : QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes FROM "
-                                                            "days ORDER BY day"));
-        if (ok && from.isValid())
-            q.bindValue(0, from.toString(Qt::ISODate));
-        if (ok && q.exec()) {
-            while (q.next()) {
-                HistoryDay d;
-                d.day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-                d.runSeconds = q.value(1).toLongLong();
-                d.restSeconds = q.value(2).toLongLong();
-                d.goalMinutes = q.value(3).toInt();
-                if (d.day.isValid())
-                    out.append(d);
-            }
-            if (q.lastError().type() == QSqlError::NoError)
-                return out;
-        }
-        const QSqlError error = q.lastError();
-        out.clear();
-        q.finish();
-        if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QStringLiteral("无法读取用眼记录（%1）。").arg(ErrorText(error)));
-            return out;
-        }
-    }
-    return out;
-}
-
-QList<HistoryRun> HistoryStore::runs()
-{
-    QList<HistoryRun> out;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ensureOpen())
-            return out;
-        QSqlQuery q(m_db->db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT start, seconds, mode, ended FROM runs ORDER BY start, id"))) {
-            while (q.next()) {
-                HistoryRun r;
-                r.start = QDateTime::fromString(q.value(0).toString(), QLatin1String(RunStartFormat));
-                r.seconds = q.value(1).toLongLong();
-                r.mode = q.value(2).toString() == QLatin1String("manual") ? HistoryRun::Mode::Manual
-                                                                          : HistoryRun::Mode::Countdown;
-                r.end = EndFromName(q.value(3).toString());
-                if (r.start.isValid())
-                    out.append(r);
-            }
-            if (q.lastError().type() == QSqlError::NoError)
-                return out;
-        }
-        const QSqlError error = q.lastError();
-        out.clear();
-        q.finish();
-        if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QStringLiteral("无法读取用眼记录（%1）。").arg(ErrorText(error)));
-            return out;
-        }
-    }
-    return out;
+    return QStringLiteral("无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
+        .arg(QDir::toNativeSeparators(path), reason);
 }

@@ -3,12 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QtPlugin>
 
 #include <functional>
-#include <memory>
 
 class Rwini;
 
@@ -37,17 +35,11 @@ struct HistoryDay
     bool operator==(const HistoryDay &) const = default;
 };
 
-// The eye-rest history: an SQLite database (history.db) beside config.ini,
-// through Qt SQL. It holds every chart run and every day's run time; it
-// knows nothing of clocks or goals, only what it is told to keep.
-//
-// The database is opened at its first use, not before: the SQLite driver
-// costs a program that only waits in the tray more than a megabyte.
-// Every write is one transaction. A file that cannot be opened or is
-// damaged is set aside (renamed, kept) and a new database started; when
-// even that fails, the history of this run is kept in memory. Each kind of
-// problem is told once, in plain Chinese, through the problem handler.
-// Nothing here ever touches config.ini.
+// The eye-rest history's database (history.db) beside config.ini: every
+// chart run and every day's run time. It knows nothing of clocks or goals,
+// only what it is told to keep. The SQLite one is SqlHistoryStore; the
+// program reaches it through LazyHistoryStore, which loads it only when it
+// is first needed. Nothing here ever touches config.ini.
 class HistoryStore
 {
 public:
@@ -58,62 +50,61 @@ public:
     // A database that lives in memory only, for tests and benchmarks.
     static QString InMemory() { return QStringLiteral(":memory:"); }
 
-    explicit HistoryStore(QString path);
-    ~HistoryStore();
-    HistoryStore(const HistoryStore &) = delete;
-    HistoryStore &operator=(const HistoryStore &) = delete;
+    virtual ~HistoryStore() = default;
 
-    // Receives each problem once; problems found before it was set are
-    // handed to it at once.
-    void setProblemHandler(ProblemHandler handler);
+    // Receives each problem once, in plain Chinese; problems found before it
+    // was set are handed to it at once.
+    virtual void setProblemHandler(ProblemHandler handler) = 0;
 
     // At the program's start, without opening the database: a file that is
     // no SQLite database at all (or cannot be read) is set aside now.
-    void checkFile();
+    virtual void checkFile() = 0;
 
-    // Opens the database now (at its first use otherwise); false when even a
-    // database in memory could not be had.
-    bool open() { return ensureOpen(); }
+    // Opens the database now (at its first use otherwise); false when not
+    // even a database in memory could be had.
+    virtual bool open() = 0;
+    virtual bool isOpen() const = 0;
+    // A database in memory stays as long as the store.
+    virtual void close() = 0;
 
     // In one transaction: adds the days' run and rest seconds to what they
     // hold (a day not there yet is made), sets each day's goal to the one
     // given with it, and keeps the run when there is one. False when it
     // could not be kept.
-    bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr);
-
+    virtual bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr) = 0;
     // Copies what the log beside the database holds into it, at a moment
     // when nobody waits for it (the close does it too).
-    void checkpoint();
+    virtual void checkpoint() = 0;
 
     // The days from the given one on (all without one), oldest first.
-    QList<HistoryDay> days(const QDate &from = QDate());
+    virtual QList<HistoryDay> days(const QDate &from = QDate()) = 0;
     // Every run, oldest first.
-    QList<HistoryRun> runs();
-
-    bool isOpen() const;
-    void close();
-    const QString &path() const { return m_path; }
-    // Where the database was set aside this run; empty when it was not.
-    const QString &setAsidePath() const { return m_asidePath; }
-    // True when the history of this run can only be kept in memory.
-    bool inMemoryOnly() const { return m_memoryOnly; }
-
-private:
-    enum class Problem { SetAside, Unusable, WriteFailed, ReadFailed };
-    struct Connection;
-
-    bool ensureOpen();
-    bool openAt(const QString &path, bool *damaged);
-    bool setAside(const QString &reason);
-    void fallBackToMemory(const QString &reason);
-    void report(Problem problem, const QString &message);
-
-    QString m_path;
-    QString m_asidePath;
-    QString m_failure; // why the last opening failed
-    std::unique_ptr<Connection> m_db;
-    bool m_memoryOnly = false;
-    QSet<int> m_told;
-    QStringList m_untold;
-    ProblemHandler m_handler;
+    virtual QList<HistoryRun> runs() = 0;
 };
+
+// Why the file at path is no history database at all, found without
+// opening it: it is a folder, it cannot be read, or it does not begin as an
+// SQLite database does. Empty when it is missing or may be one.
+QString HistoryFileProblem(const QString &path);
+// Renames the file at path (and its log and index) to path.damaged, or
+// path.damaged-2 and on when that is taken. The new name, or empty when the
+// file is missing or cannot be renamed.
+QString SetAsideHistoryFile(const QString &path);
+// What the user is told when a file was set aside.
+QString SetAsideText(const QString &path, const QString &reason, const QString &aside);
+// What the user is told when the history can only be kept in memory.
+QString InMemoryText(const QString &path, const QString &reason);
+
+// The plug-in quellmor_historydb offers the SQLite store: Qt SQL and the
+// SQLite driver cost a program that only waits in the tray resident memory
+// (about 0.15 MB for Qt SQL merely linked, 1.7 MB with a database open), so
+// they come with the plug-in when the history is first needed.
+class HistoryStoreFactory
+{
+public:
+    virtual ~HistoryStoreFactory() = default;
+    virtual HistoryStore *createHistoryStore(const QString &path) = 0;
+};
+
+#define HistoryStoreFactory_iid "org.quellmor.HistoryStoreFactory/1"
+Q_DECLARE_INTERFACE(HistoryStoreFactory, HistoryStoreFactory_iid)

@@ -5,14 +5,15 @@
 //                                        now through the program's own recorder
 //   history_tool days <program folder>   prints each day: date, run, rest seconds
 //   history_tool runs <program folder>   prints each run: start, seconds, mode, end
+//   history_tool csv <program folder> <file>   exports the runs as the window does
 //
 // The simulated week ends at the real clock's now, so the program started
 // afterwards shows it as the days just past.
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
 #include "state/rwini.h"
+#include "state/sqlhistorystore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -69,12 +70,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: history_tool week|days|runs <program folder>\n");
+    if (args.size() != 3 && !(args.size() == 4 && args[1] == QLatin1String("csv"))) {
+        std::fprintf(stderr,
+                     "usage: history_tool week|days|runs <program folder>, history_tool csv <program folder> <file>\n");
         return 2;
     }
     Rwini ini(args[2]);
-    HistoryStore store(HistoryStore::PathBeside(ini));
+    SqlHistoryStore store(HistoryStore::PathBeside(ini));
     int status = 0;
     store.setProblemHandler([&status](const QString &message) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -94,6 +96,15 @@ int main(int argc, char *argv[])
                     : r.end == HistoryRun::End::ProgramEnd ? "exit"
                                                            : "ranout")
                 << '\n';
+    } else if (args[1] == QLatin1String("csv")) {
+        ManualClock clock;
+        AppState state;
+        HistoryRecorder recorder(store, clock, state);
+        QString reason;
+        if (recorder.exportCsv(args[3], &reason) < 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            return 1;
+        }
     } else {
         std::fprintf(stderr, "unknown command %s\n", qPrintable(args[1]));
         return 2;

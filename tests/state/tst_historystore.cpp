@@ -1,5 +1,5 @@
-#include "state/historystore.h"
 #include "state/rwini.h"
+#include "state/sqlhistorystore.h"
 #include "support/fulldisk.h"
 #include "support/testfolder.h"
 
@@ -48,14 +48,14 @@ struct Store
     {
         store.setProblemHandler([this](const QString &message) { told << message; });
     }
-    HistoryStore store;
+    SqlHistoryStore store;
     QStringList told;
 };
 
 // A database file with some history in it, closed.
 void WriteHistory(const QString &path)
 {
-    HistoryStore store(path);
+    SqlHistoryStore store(path);
     QList<HistoryDay> days;
     for (int i = 0; i < 200; ++i)
         days << Day(Day1.addDays(-i), 3600, 600);

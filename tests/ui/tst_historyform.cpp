@@ -1,7 +1,7 @@
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
+#include "state/sqlhistorystore.h"
 #include "support/testfolder.h"
 #include "ui/historyform.h"
 
@@ -65,7 +65,7 @@ struct History
 
     ManualClock clock;
     AppState state;
-    HistoryStore store{HistoryStore::InMemory()};
+    SqlHistoryStore store{HistoryStore::InMemory()};
     std::unique_ptr<HistoryRecorder> recorder;
 };
 

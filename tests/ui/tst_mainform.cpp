@@ -3,8 +3,8 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
 #include "state/rwini.h"
+#include "state/sqlhistorystore.h"
 #include "support/fakes.h"
 #include "support/testfolder.h"
 #include "ui/aboutus.h"
@@ -75,7 +75,7 @@ struct Program
     FakeAutostart autostart;
     QNetworkAccessManager network;
     FixedConnectivity connectivity{false};
-    HistoryStore history{HistoryStore::InMemory()};
+    SqlHistoryStore history{HistoryStore::InMemory()};
     HistoryRecorder recorder{history, clock, state};
     std::unique_ptr<Rwini> ini;
     std::unique_ptr<ProgramWindowSet> windows;

@@ -1,7 +1,7 @@
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
+#include "state/sqlhistorystore.h"
 #include "support/testfolder.h"
 
 #include <QTest>
@@ -42,7 +42,7 @@ struct Life
     TestFolder folder;
     ManualClock clock;
     AppState state;
-    std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<SqlHistoryStore> store;
     std::unique_ptr<HistoryRecorder> recorder;
 
     QString path() const { return folder.file("history.db"); }
@@ -59,7 +59,7 @@ struct Life
         clock.setNow(QDateTime(Day0.addDays(w[0].toInt()), time));
         const QString what = w[2];
         if (what == "start") {
-            store = std::make_unique<HistoryStore>(path());
+            store = std::make_unique<SqlHistoryStore>(path());
             recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
             recorder->programStarted();
         } else if (what == "chart") {
@@ -160,7 +160,7 @@ private Q_SLOTS:
         }
         l.recorder.reset();
         l.store.reset();
-        HistoryStore after(l.path());
+        SqlHistoryStore after(l.path());
         QStringList gotDays;
         for (const HistoryDay &d : after.days())
             gotDays << DayText(d);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         }
         QVERIFY(!l.store->isOpen());
         l.step("0 12:00 exit");
-        HistoryStore after(l.path());
+        SqlHistoryStore after(l.path());
         QCOMPARE(after.days(), (QList<HistoryDay>{{Day0, 3 * 3600, 0, 10}}));
     }
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         // Asking writes nothing.
         l.recorder.reset();
         l.store.reset();
-        HistoryStore after(l.path());
+        SqlHistoryStore after(l.path());
         QCOMPARE(after.days().constFirst().runSeconds, 42 * 60);
     }
 

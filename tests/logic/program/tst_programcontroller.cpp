@@ -4,8 +4,8 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
-#include "state/historystore.h"
 #include "state/rwini.h"
+#include "state/sqlhistorystore.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -53,8 +53,8 @@ struct Program
                          connectivity,
                          5};
         if (history != NoHistory) {
-            store = std::make_unique<HistoryStore>(history == HistoryFile ? HistoryStore::PathBeside(*ini)
-                                                                          : HistoryStore::InMemory());
+            store = std::make_unique<SqlHistoryStore>(history == HistoryFile ? HistoryStore::PathBeside(*ini)
+                                                                             : HistoryStore::InMemory());
             recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
             deps.history = recorder.get();
         }
@@ -89,7 +89,7 @@ struct Program
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     std::unique_ptr<Rwini> ini;
-    std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<SqlHistoryStore> store;
     std::unique_ptr<HistoryRecorder> recorder;
     std::unique_ptr<ProgramController> controller;
 };
