@@ -179,7 +179,11 @@ void mainform::buildPauseMenu()
         {"直到明天", RemindPause::UntilTomorrow},
     };
     int n = 0;
-    for (const auto &[text, pause] : choices) {
+    for (const auto &choice : choices) {
+        // A copy the lambda can hold: structured bindings cannot be captured
+        // by every compiler the project is built with.
+        const char *text = choice.first;
+        const RemindPause pause = choice.second;
         QAction *a = mnuPause->addAction(QString::fromUtf8(text));
         a->setObjectName(QStringLiteral("mnuPause%1").arg(n++));
         connect(a, &QAction::triggered, this,
