@@ -76,23 +76,12 @@ QString Rwini::IniPath(const QString &name) const
 
 void Rwini::setProblemHandler(ProblemHandler handler)
 {
-    m_handler = std::move(handler);
-    if (m_handler) {
-        for (const QString &message : std::exchange(m_untold, {}))
-            m_handler(message);
-    }
+    m_problems.setHandler(std::move(handler));
 }
 
 void Rwini::report(Problem problem, const QString &message)
 {
-    if (m_told.contains(int(problem)))
-        return;
-    m_told.insert(int(problem));
-    qWarning("quellmor: %s", qPrintable(message));
-    if (m_handler)
-        m_handler(message);
-    else
-        m_untold << message;
+    m_problems.tell(int(problem), message);
 }
 
 const QByteArray &Rwini::content()
@@ -205,7 +194,7 @@ bool Rwini::WriteIni(const QString &section, const QString &key, const QString &
         return false;
     }
     m_unsaved.clear();
-    m_told.remove(int(Problem::WriteFailed)); // a later failure is news again
+    m_problems.forget(int(Problem::WriteFailed)); // a later failure is news again
     m_stamp = SafeFile::StampOf(m_path);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/safefile.h"
+#include "state/toldonce.h"
 
 #include <QByteArray>
 #include <QList>
@@ -81,7 +82,5 @@ private:
     QByteArray m_content; // the file as last read or written, with unsaved writes applied
     bool m_unreadable = false;
     QList<Write> m_unsaved; // writes in m_content that did not reach the file
-    QSet<int> m_told;
-    QStringList m_untold;
-    ProblemHandler m_handler;
+    ToldOnce m_problems;
 };

@@ -94,23 +94,12 @@ SqlHistoryStore::~SqlHistoryStore() = default;
 
 void SqlHistoryStore::setProblemHandler(ProblemHandler handler)
 {
-    m_handler = std::move(handler);
-    if (m_handler) {
-        for (const QString &message : std::exchange(m_untold, {}))
-            m_handler(message);
-    }
+    m_problems.setHandler(std::move(handler));
 }
 
 void SqlHistoryStore::report(Problem problem, const QString &message)
 {
-    if (m_told.contains(int(problem)))
-        return;
-    m_told.insert(int(problem));
-    qWarning("quellmor: %s", qPrintable(message));
-    if (m_handler)
-        m_handler(message);
-    else
-        m_untold << message;
+    m_problems.tell(int(problem), message);
 }
 
 bool SqlHistoryStore::isOpen() const

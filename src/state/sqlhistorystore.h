@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/historystore.h"
+#include "state/toldonce.h"
 
 #include <QSet>
 #include <QStringList>
@@ -52,7 +53,5 @@ private:
     QString m_failure; // why the last opening failed
     std::unique_ptr<Connection> m_db;
     bool m_memoryOnly = false;
-    QSet<int> m_told;
-    QStringList m_untold;
-    ProblemHandler m_handler;
+    ToldOnce m_problems;
 };
