@@ -76,6 +76,17 @@ QImage PictureOr(const QString &path, QImage fallback)
     return img.isNull() ? fallback : img;
 }
 
+// The index of the choice nearest to a value (the first of two as near).
+template <std::size_t N> int NearestChoice(const int (&choices)[N], int value)
+{
+    int nearest = 0;
+    for (int i = 0; i < int(N); ++i) {
+        if (std::abs(choices[i] - value) < std::abs(choices[nearest] - value))
+            nearest = i;
+    }
+    return nearest;
+}
+
 } // namespace
 
 configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
@@ -233,22 +244,11 @@ void configform::load()
     // Here index 1 is the "true" choice, the reverse of the other two pairs.
     m_autohide[m_state.AutoHidePopup ? 1 : 0]->setChecked(true);
 
-    // A hand-edited break length selects the nearest choice.
-    int nearest = 0;
-    for (int i = 0; i < int(std::size(BreakChoices)); ++i) {
-        if (std::abs(BreakChoices[i] - m_state.BreakMinutes) < std::abs(BreakChoices[nearest] - m_state.BreakMinutes))
-            nearest = i;
-    }
-    m_breakmin->setCurrentIndex(nearest);
+    // A hand-edited break length or goal selects the nearest choice.
+    m_breakmin->setCurrentIndex(NearestChoice(BreakChoices, m_state.BreakMinutes));
     m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
-    // A goal set by hand to another number shows as the nearest choice.
-    int nearestGoal = 0;
-    for (int i = 0; i < int(std::size(GoalChoices)); ++i) {
-        if (std::abs(GoalChoices[i] - m_state.GoalMinutes) < std::abs(GoalChoices[nearestGoal] - m_state.GoalMinutes))
-            nearestGoal = i;
-    }
-    m_mubiao->setCurrentIndex(nearestGoal);
+    m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, m_state.GoalMinutes));
 }
 
 void configform::SaveSettings()
