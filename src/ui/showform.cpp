@@ -9,6 +9,7 @@
 #include "ui/chartscreenwindow.h"
 #include "ui/leaveasker.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontDatabase>
@@ -302,15 +303,17 @@ void showform::unload()
     m_pictures.clear();
     unsetCursor();
     emit unloaded();
-    // So is the window's drawing surface: the window system's window is let
-    // go of too, once the close is done with, and made again at the next run.
+    // So is the window's drawing surface: once the close is done with, it
+    // shrinks to a pixel, and grows again to the window's size at the next
+    // run's first paint.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_open && !isVisible()) {
-                destroy();
-                ReturnFreedMemory();
-            }
+            if (m_open || isVisible())
+                return;
+            if (QBackingStore *surface = backingStore())
+                surface->resize(QSize(1, 1));
+            ReturnFreedMemory();
         },
         Qt::QueuedConnection);
 }

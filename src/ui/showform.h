@@ -26,8 +26,8 @@ class QScreen;
 class QTimer;
 
 // The full-screen chart window. It is created once and kept for the whole
-// program (closing only hides it), so the bar and pointer counters carry over
-// from one run to the next.
+// program (closing hides it and lets go of its drawing surface), so the bar
+// and pointer counters carry over from one run to the next.
 //
 // It covers the primary screen and carries the bar; while a run is showing,
 // every other screen gets a window of its own with its chart

@@ -15,6 +15,7 @@
 #include "support/testfolder.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -219,13 +220,17 @@ void TestChartScreens::coversEveryScreen()
     QVERIFY(f.w.screenWindows().empty());
     QVERIFY(f.w.chartPixmap().isNull());
     QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
-    // Nothing large is kept between runs: not even the window system's
-    // window with its drawing surface.
-    QTRY_VERIFY(!f.w.windowHandle());
+    // Nothing large is kept between runs: not even the window's drawing
+    // surface.
+    QTRY_COMPARE(f.w.backingStore()->size(), QSize(1, 1));
 
     f.start(-1);
     QCOMPARE(f.w.screenWindows().size(), size_t(1));
     QVERIFY(f.windowOn(second.screen())->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QCOMPARE(Grabbed(f.w).pixel(primary->geometry().width() / 2, primary->geometry().height() / 2),
+             f.w.chartPixmap().toImage().pixel(primary->geometry().width() / 2, primary->geometry().height() / 2));
+    QTRY_COMPARE(f.w.backingStore()->size(), primary->geometry().size());
 }
 
 void TestChartScreens::inputOnOtherScreen_data()
