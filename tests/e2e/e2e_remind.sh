@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Reminders in the real program (openbox + trayer on a private X server, a
+# private session bus), its clock sped up 60 times with libfaketime so the
+# hour between reminders passes in a minute. A reminder that falls due while
+# the desktop's do-not-disturb is on waits; when do-not-disturb ends while another program's window fills
+# the screen with the focus, it waits on, and comes once that window closes.
+# The program is started as at log-in ("sys"): in the tray, its first
+# reminder one hour after the start, shown as the pop-up.
+#   e2e_remind.sh <program folder> <desktop_standin>
+STANDIN=${2:?usage: e2e_remind.sh <program folder> <desktop_standin>}
+source "$(dirname "$0")/xsession.sh"
+
+FAKETIME_LIB=""
+for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
+  [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
+done
+[[ -n "$FAKETIME_LIB" ]] || fail "libfaketime is not installed"
+# Faster would also shrink the program's two-second wait for answers on the
+# bus below what a loaded machine gives.
+SPEED=${REMIND_SPEED:-60}
+DUE=$((3600 / SPEED))
+POPUP="Quellmor电脑版|提醒窗口"
+
+popup_shown() { [[ -n "$(xdotool search --onlyvisible --name "^${POPUP}\$" 2>/dev/null)" ]]; }
+
+# The user at work: the pointer moves now and then (a user idle for a minute
+# is not shown a reminder until they are back).
+keep_working() {
+  while :; do
+    xdotool mousemove_relative -- 3 0 2>/dev/null || true
+    sleep 2
+    xdotool mousemove_relative -- -3 0 2>/dev/null || true
+    sleep 2
+  done
+}
+
+# Watches for the pop-up for the given real seconds; fails when it shows.
+no_popup_for() {
+  local seconds=$1 why=$2 n=0
+  while ((n < seconds * 5)); do
+    popup_shown && fail "the reminder came $why"
+    sleep 0.2; n=$((n + 1))
+  done
+}
+
+make_program_copy
+# The pop-up stays until it is answered (its own one-minute countdown would
+# pass in half a second at this speed).
+sed -i 's/^autohide=.*/autohide=False/' "$WORK/app/config.ini"
+grep -q '^autohide=False' "$WORK/app/config.ini" || fail "config.ini has no autohide key"
+start_x 1280x1024
+
+# A session bus of the test's own.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+start_wm
+start_tray_host
+keep_working &
+PIDS+=($!)
+
+# Do-not-disturb on from the start.
+touch "$WORK/dnd"
+"$STANDIN" notifications "$WORK/dnd" >"$WORK/standin.log" 2>&1 &
+PIDS+=($!)
+wait_seconds 10 grep -q ready "$WORK/standin.log" || fail "the notification stand-in did not start: $(cat "$WORK/standin.log")"
+
+(cd "$WORK/app" && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor sys) >"$WORK/program.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+start=$SECONDS
+wait_tray_icon >/dev/null || fail "no tray icon: $(cat "$WORK/program.log")"
+
+# Due an hour after the start; do-not-disturb holds it ten minutes past.
+no_popup_for $((DUE + DUE / 6 - (SECONDS - start))) "while do-not-disturb was on"
+kill -0 "$PROGRAM_PID" || fail "the program ended: $(cat "$WORK/program.log")"
+echo "do-not-disturb: no reminder ten minutes past its time"
+
+# A film starts full screen, then do-not-disturb ends: the film holds it.
+"$STANDIN" fullscreen >"$WORK/film.log" 2>&1 &
+FILM_PID=$!
+PIDS+=("$FILM_PID")
+film=$(wait_window film) || fail "the full-screen window did not appear"
+xdotool windowactivate "$film" 2>/dev/null || true
+sleep 1
+rm "$WORK/dnd"
+no_popup_for $((DUE / 6)) "over another program's full-screen window"
+echo "full screen: no reminder for ten more minutes"
+
+# The film ends: the reminder comes within seconds.
+kill "$FILM_PID"
+wait "$FILM_PID" 2>/dev/null || true
+wait_seconds 10 popup_shown || fail "the reminder did not come after the full-screen window closed"
+echo "the reminder came once the full-screen window closed"
+
+# Answered "不了下次吧", it goes; the program runs on.
+popup=$(xdotool search --onlyvisible --name "^${POPUP}\$" | head -n1)
+read -r x y < <(xwininfo -id "$popup" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+xdotool mousemove $((x + 16 + 74)) $((y + 160 + 12)) click 1
+wait_seconds 10 bash -c "! xdotool search --onlyvisible --name '^${POPUP}\$' >/dev/null 2>&1" \
+  || fail "the pop-up did not close when answered"
+kill -0 "$PROGRAM_PID" || fail "the program ended"
+echo "1 passed, 0 failed"
