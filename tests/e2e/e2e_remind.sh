@@ -2,8 +2,9 @@
 # Reminders in the real program (openbox + trayer on a private X server, a
 # private session bus), its clock sped up 60 times with libfaketime so the
 # hour between reminders passes in a minute. A reminder that falls due while
-# the desktop's do-not-disturb is on waits; when do-not-disturb ends while another program's window fills
-# the screen with the focus, it waits on, and comes once that window closes.
+# the desktop's do-not-disturb is on waits; when do-not-disturb ends while
+# another program's window fills the screen with the focus, it waits on, and
+# comes once that window closes.
 # The program is started as at log-in ("sys"): in the tray, its first
 # reminder one hour after the start, shown as the pop-up.
 #   e2e_remind.sh <program folder> <desktop_standin>
