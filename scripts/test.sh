@@ -106,6 +106,9 @@ if [[ ! -f "$win32/CMakeCache.txt" ]]; then
   cmake -S "$root/tests/win32" -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
 fi
 cmake --build "$win32" || win32_status=$?
+# The Qt side of the program (no Qt for Windows here to link): every file a
+# Windows build compiles goes through the Windows compiler.
+"$root/tests/win32/qt_syntax_check.sh" || win32_status=$?
 if ((win32_status == 0)); then
   prefix=$(mktemp -d)
   (
