@@ -1,6 +1,8 @@
 // The Windows backends against the real Win32 API: the Run value in the
-// registry, the idle time and the shell's busy state.
+// registry, the idle time and the shell's busy state, and the reminders'
+// adapter over them.
 
+#include "platform/activity_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/runkey.h"
 #include "platform/win32/session_win.h"
@@ -88,6 +90,29 @@ TEST_CASE(busyStateIsRead)
     Win32::BusyState state = Win32::BusyState::Busy;
     CHECK(Win32::QueryBusyState(&state));
     std::printf("  busy state: %d\n", int(state));
+}
+
+// The adapter the reminders use gives the backend's answers in its own
+// terms: seconds of idle time; full screen for busy, presentation and
+// full-screen Direct3D; locked for "no user present".
+TEST_CASE(reminderAdapterAnswers)
+{
+    WindowsActivity activity;
+    unsigned long long ms = 0;
+    CHECK(Win32::IdleMilliseconds(&ms));
+    const std::optional<qint64> idle = activity.idleSeconds();
+    CHECK(idle.has_value());
+    if (idle)
+        CHECK(*idle >= qint64(ms / 1000) && *idle <= qint64(ms / 1000) + 1);
+
+    Win32::BusyState state{};
+    CHECK(Win32::QueryBusyState(&state));
+    const bool busy = state == Win32::BusyState::Busy || state == Win32::BusyState::FullScreen3D
+                      || state == Win32::BusyState::Presentation;
+    const std::optional<bool> fullScreen = activity.focusedWindowFullScreen();
+    const std::optional<bool> locked = activity.sessionLocked();
+    CHECK(fullScreen.has_value() && *fullScreen == busy);
+    CHECK(locked.has_value() && *locked == (state == Win32::BusyState::Away));
 }
 
 int wmain()
