@@ -8,7 +8,6 @@
 # <prefix>/bin/quellmor is a link to the executable; the menu entry, the
 # icons and the AppStream metadata go to <prefix>/share.
 
-set(QUELLMOR_APP_ID example.quellmor.Quellmor)
 set(QUELLMOR_MAINTAINER "Quellmor developers <dev@quellmor.example>")
 
 install(TARGETS quellmor RUNTIME DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR})

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("quellmor"));
     QApplication::setOrganizationName(QStringLiteral("quellmor"));
     // The menu entry the desktop knows the program's windows by.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.quellmor.Quellmor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELLMOR_APP_ID));
     app.setQuitOnLastWindowClosed(false); // the program lives on in the tray
 
     // A second start hands over to the running instance and ends at once,

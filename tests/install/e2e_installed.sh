@@ -21,18 +21,37 @@ as_user=()
 if (($(id -u) == 0)); then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-# The tree is made writable again for the clean-up when the test made it
-# read-only itself.
-trap '[[ -d "$ROOT" ]] && chmod -R u+w "$ROOT"; cleanup' EXIT
+# In the sanitizer build, the program's reports go to a folder the user can
+# write, and are copied at the end to where the test run collects them.
+SANITIZER_REPORTS=
+sanitizer_env=()
+for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  value=${!var:-}
+  [[ -n "$value" ]] || continue
+  if [[ "$value" =~ (^|:)log_path=([^:]*) ]]; then
+    SANITIZER_REPORTS=$(dirname "${BASH_REMATCH[2]}")
+    value=${value/log_path=${BASH_REMATCH[2]}/log_path=$WORK/sanitizer/report}
+  fi
+  sanitizer_env+=("$var=$value")
+done
+finish() {
+  if [[ -n "$SANITIZER_REPORTS" ]] && compgen -G "$WORK/sanitizer/*" >/dev/null; then
+    cp "$WORK"/sanitizer/* "$SANITIZER_REPORTS"/
+  fi
+  # The tree is made writable again when the test made it read-only itself.
+  [[ -d "$ROOT" ]] && chmod -R u+w "$ROOT"
+  cleanup
+}
+trap finish EXIT
 
 debs=("$PACKAGES"/*.deb)
 [[ -f "${debs[0]}" ]] || fail "no package in $PACKAGES"
 chmod 711 "$WORK" # the user passes through to the tree and its home
-mkdir -p "$ROOT" "$USER_HOME" "$RUNTIME"
+mkdir -p "$ROOT" "$USER_HOME" "$RUNTIME" "$WORK/sanitizer"
 dpkg-deb -x "${debs[0]}" "$ROOT" || fail "the package could not be unpacked"
 chmod 755 "$ROOT"
 if ((${#as_user[@]})); then
-  chown 65534:65534 "$USER_HOME" "$RUNTIME"
+  chown 65534:65534 "$USER_HOME" "$RUNTIME" "$WORK/sanitizer"
 else
   chmod -R a-w "$ROOT"
 fi
@@ -50,7 +69,7 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 start_x 1024x768
 start_wm
 user_env=(env -i "PATH=$ROOT/usr/bin:/usr/bin:/bin" "HOME=$USER_HOME" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$RUNTIME"
-  "TMPDIR=$RUNTIME" LANG=C.UTF-8)
+  "TMPDIR=$RUNTIME" LANG=C.UTF-8 "${sanitizer_env[@]}")
 # shellcheck disable=SC2086 # the entry's command line, split as the desktop does
 (cd "$USER_HOME" && exec "${as_user[@]}" "${user_env[@]}" $command) >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
