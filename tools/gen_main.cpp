@@ -10,10 +10,10 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QRegularExpression>

@@ -90,7 +90,9 @@ int main(int argc, char *argv[])
     Rwini ini(folder);
     AppState state;
     DesktopLinkOpener opener;
-    const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(StartingCommand(QCoreApplication::applicationFilePath()));
+    // An installed copy's entry names its command (<prefix>/bin/quellmor).
+    const std::unique_ptr<Autostart> autostart =
+        MakeSystemAutostart(StartingCommand(QCoreApplication::applicationFilePath()));
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();

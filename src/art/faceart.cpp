@@ -305,9 +305,8 @@ QByteArray ProgramIconSvg()
         // renderer that draws no blends.
         const QByteArray fill = i % 2 == 0 ? "url(#g" + QByteArray::number(qulonglong(i)) + ") " + hex(FaceColors::Leaf)
                                            : QByteArray("#ffffff");
-        svg += "  <rect x=\"" + number(in) + "\" y=\"" + number(in) + "\" width=\"" + number(width) +
-               "\" height=\"" + number(width) + "\" rx=\"" + number(width * IconCorner) + "\" fill=\"" + fill +
-               "\"/>\n";
+        svg += "  <rect x=\"" + number(in) + "\" y=\"" + number(in) + "\" width=\"" + number(width) + "\" height=\"" +
+               number(width) + "\" rx=\"" + number(width * IconCorner) + "\" fill=\"" + fill + "\"/>\n";
     }
     svg += "</svg>\n";
     return svg;

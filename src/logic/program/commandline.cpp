@@ -4,13 +4,22 @@ namespace {
 
 // Qt's own command-line options, read by the application object; those in
 // the first list take a value as the next argument (or after "=").
-const QStringList QtOptionsWithValue{
-    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),          QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"),    QStringLiteral("session"),            QStringLiteral("style"),
-    QStringLiteral("stylesheet"),      QStringLiteral("display"),            QStringLiteral("geometry"),
-    QStringLiteral("name"),            QStringLiteral("title"),              QStringLiteral("visual"),
-    QStringLiteral("qmljsdebugger")};
+const QStringList QtOptionsWithValue{QStringLiteral("platform"),
+                                     QStringLiteral("platformpluginpath"),
+                                     QStringLiteral("platformtheme"),
+                                     QStringLiteral("plugin"),
+                                     QStringLiteral("qwindowgeometry"),
+                                     QStringLiteral("qwindowicon"),
+                                     QStringLiteral("qwindowtitle"),
+                                     QStringLiteral("session"),
+                                     QStringLiteral("style"),
+                                     QStringLiteral("stylesheet"),
+                                     QStringLiteral("display"),
+                                     QStringLiteral("geometry"),
+                                     QStringLiteral("name"),
+                                     QStringLiteral("title"),
+                                     QStringLiteral("visual"),
+                                     QStringLiteral("qmljsdebugger")};
 const QStringList QtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("sync"),
                           QStringLiteral("nograb"), QStringLiteral("dograb")};
 

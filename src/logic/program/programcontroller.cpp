@@ -2,8 +2,8 @@
 
 #include "logic/chart/chartrun.h"
 #include "logic/feed/feedloader.h"
-#include "logic/program/commandline.h"
 #include "logic/history/runhistory.h"
+#include "logic/program/commandline.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"

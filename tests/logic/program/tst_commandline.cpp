@@ -27,10 +27,10 @@ private Q_SLOTS:
         QTest::newRow("-v") << QStringList{"-v"} << Action::Version << false << QString();
         QTest::newRow("sys --version") << QStringList{"sys", "--version"} << Action::Version << false << QString();
         QTest::newRow("help beats version") << QStringList{"--version", "--help"} << Action::Help << false << QString();
-        QTest::newRow("help beside a mistake") << QStringList{"--frobnicate", "-h"} << Action::Help << false
-                                               << "--frobnicate";
-        QTest::newRow("a mistake beats version") << QStringList{"-v", "--frobnicate"} << Action::Unknown << false
-                                                 << "--frobnicate";
+        QTest::newRow("help beside a mistake")
+            << QStringList{"--frobnicate", "-h"} << Action::Help << false << "--frobnicate";
+        QTest::newRow("a mistake beats version")
+            << QStringList{"-v", "--frobnicate"} << Action::Unknown << false << "--frobnicate";
         QTest::newRow("first mistake told") << QStringList{"a", "b"} << Action::Unknown << false << "a";
         QTest::newRow("--help=x is no help") << QStringList{"--help=x"} << Action::Unknown << false << "--help=x";
         QTest::newRow("lone dash") << QStringList{"-"} << Action::Unknown << false << "-";
@@ -40,10 +40,10 @@ private Q_SLOTS:
                                          << QString();
         QTest::newRow("--style=value") << QStringList{"--style=fusion"} << Action::Start << false << QString();
         QTest::newRow("-reverse") << QStringList{"-reverse", "sys"} << Action::Start << true << QString();
-        QTest::newRow("the value is not read as sys") << QStringList{"-qwindowtitle", "sys"} << Action::Start << false
-                                                      << QString();
-        QTest::newRow("the value is not read as help") << QStringList{"-style", "--help"} << Action::Start << false
-                                                       << QString();
+        QTest::newRow("the value is not read as sys")
+            << QStringList{"-qwindowtitle", "sys"} << Action::Start << false << QString();
+        QTest::newRow("the value is not read as help")
+            << QStringList{"-style", "--help"} << Action::Start << false << QString();
     }
     void parse()
     {
