@@ -13,6 +13,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon faketime)
+  # Installing: the menu entry's and the metadata's validators, and the
+  # Debian package (CPack reads its dependencies with dpkg-shlibdeps and file)
+  # with lintian to check it.
+  packages+=(desktop-file-utils appstream dpkg-dev file lintian)
 fi
 
 missing=()

@@ -154,6 +154,7 @@ QImage DrawDataSetPicture(const QString &relativePath, QString *error)
 {
     static const QRegularExpression chart(QStringLiteral(R"(^img/qlm/(\d{1,5})\.(\d{1,5})\.gif$)"));
     static const QRegularExpression led(QStringLiteral(R"(^img/led/(\d)\.gif$)"));
+    static const QRegularExpression icon(QStringLiteral(R"(^icons/hicolor/(\d{2,3})x(\d{2,3})/apps/[^/]+\.png$)"));
     if (const auto m = chart.match(relativePath); m.hasMatch()) {
         const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
         if (!size.isEmpty())
@@ -161,6 +162,11 @@ QImage DrawDataSetPicture(const QString &relativePath, QString *error)
     }
     if (const auto m = led.match(relativePath); m.hasMatch())
         return DrawLedDigit(m.captured(1).toInt());
+    if (const auto m = icon.match(relativePath); m.hasMatch()) {
+        const int size = m.captured(1).toInt();
+        if (size == m.captured(2).toInt() && size >= 16 && size <= 512)
+            return DrawProgramIcon(size);
+    }
 
     const QString &n = relativePath;
     if (n == QLatin1String("img/led/point.gif"))
@@ -189,5 +195,15 @@ QImage DrawDataSetPicture(const QString &relativePath, QString *error)
         return DrawHintIcon();
     if (error)
         *error = QStringLiteral("no picture is drawn for %1").arg(relativePath);
+    return {};
+}
+
+QByteArray DrawDataSetDocument(const QString &relativePath, QString *error)
+{
+    static const QRegularExpression icon(QStringLiteral(R"(^icons/hicolor/scalable/apps/[^/]+\.svg$)"));
+    if (icon.match(relativePath).hasMatch())
+        return ProgramIconSvg();
+    if (error)
+        *error = QStringLiteral("no document is made for %1").arg(relativePath);
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -10,3 +11,11 @@
 // The picture for a data-set path, or a null image (with the reason in
 // error) for a name that is not part of the data set.
 QImage DrawDataSetPicture(const QString &relativePath, QString *error);
+
+// The program icon of the desktop's icon theme, hicolor: a picture
+// "icons/hicolor/<n>x<n>/apps/<name>.png" is the icon drawn n pixels square
+// (16 to 512), and "icons/hicolor/scalable/apps/<name>.svg" the same icon as
+// an SVG document, which DrawDataSetDocument gives.
+// The text of a data-set document, or an empty array (with the reason in
+// error) for a name that is not one.
+QByteArray DrawDataSetDocument(const QString &relativePath, QString *error);

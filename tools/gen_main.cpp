@@ -1,16 +1,22 @@
-// quellmor_gen <program folder> <picture path>...
-// Draws each named picture of the data set and writes it as a GIF file below
-// the program folder, then lists the chart pictures among them in
+// quellmor_gen <folder> <picture path>...
+// Draws each named picture of the data set and writes it below the folder
+// (the program folder, or the folder of the icons installed for the
+// desktop): a .gif as GIF, a .png as PNG (with its transparency), a .svg
+// as its SVG document. When chart pictures are among them, lists them in
 // img/qlm/drawn.sha256. Runs at build time, without a display.
 
 #include "datasetart.h"
 #include "gifwriter.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -44,6 +50,8 @@ void OpenFolders(const QString &root, const QString &relativeFile)
 // their place later is not listed and is shown as it is.
 bool ListDrawnCharts(const QString &folder, const QStringList &written, QString *why)
 {
+    if (written.filter(QRegularExpression(QStringLiteral("^img/qlm/"))).isEmpty())
+        return true; // no chart picture: the icons' folder
     QByteArray list;
     for (const QString &name : written) {
         if (!name.startsWith(QLatin1String("img/qlm/")))
@@ -64,6 +72,44 @@ bool ListDrawnCharts(const QString &folder, const QStringList &written, QString 
     }
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
                                            QFile::ReadGroup | QFile::ReadOther);
+}
+
+// Writes one file of the data set whole, readable by every user.
+bool WriteWhole(const QString &path, const QByteArray &bytes, QString *why)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *why = file.errorString();
+        return false;
+    }
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                           QFile::ReadGroup | QFile::ReadOther);
+}
+
+// Draws and writes one named file; false with the reason in why.
+bool Produce(const QString &folder, const QString &name, QString *why)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    if (name.endsWith(QLatin1String(".svg"))) {
+        const QByteArray document = DrawDataSetDocument(name, why);
+        return !document.isEmpty() && WriteWhole(path, document, why);
+    }
+    const QImage picture = DrawDataSetPicture(name, why);
+    if (picture.isNull())
+        return false;
+    if (name.endsWith(QLatin1String(".png"))) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(picture)) {
+            *why = writer.errorString();
+            return false;
+        }
+        return WriteWhole(path, bytes, why);
+    }
+    return GifWriter::WriteGif(picture, path, why);
 }
 
 } // namespace
@@ -92,8 +138,7 @@ int main(int argc, char **argv)
     QStringList written;
     for (const QString &name : args.mid(1)) {
         QString why;
-        const QImage picture = DrawDataSetPicture(name, &why);
-        if (picture.isNull() || !GifWriter::WriteGif(picture, folder + QLatin1Char('/') + name, &why)) {
+        if (!Produce(folder, name, &why)) {
             err << "quellmor_gen: " << name << ": " << why << "\n";
             ++failures;
             continue;

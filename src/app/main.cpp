@@ -2,10 +2,12 @@
 // program controller and windows, and wires them.
 
 #include "logic/history/historyrecorder.h"
+#include "logic/program/commandline.h"
 #include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "platform/console.h"
 #include "platform/freememory.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
@@ -17,6 +19,7 @@
 #include "ui/programwindowset.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QNetworkAccessManager>
 
@@ -32,13 +35,44 @@ void SubstituteFonts()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), cjk);
 }
 
+// --help, --version and a mistake on the command line are answered before
+// anything is created: no display is needed, and neither the running
+// instance nor any file is touched. Returns the exit status, or -1 to start.
+int AnswerCommandLine(const CommandLine &line, const QStringList &arguments)
+{
+    const QString program = arguments.isEmpty() ? QStringLiteral("quellmor") : QFileInfo(arguments.first()).fileName();
+    switch (line.action) {
+    case CommandLine::Action::Start:
+        return -1;
+    case CommandLine::Action::Help:
+        WriteToConsole(CommandLine::HelpText(program), ConsoleStream::Output);
+        return 0;
+    case CommandLine::Action::Version:
+        WriteToConsole(CommandLine::VersionText(QStringLiteral(QUELLMOR_VERSION)), ConsoleStream::Output);
+        return 0;
+    case CommandLine::Action::Unknown:
+        WriteToConsole(CommandLine::UnknownText(line.unknown) + CommandLine::HelpText(program), ConsoleStream::Error);
+        return 2;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = CommandLine::Parse(arguments);
+    if (const int status = AnswerCommandLine(line, arguments); status >= 0)
+        return status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quellmor"));
     QApplication::setOrganizationName(QStringLiteral("quellmor"));
+    // The menu entry the desktop knows the program's windows by.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELLMOR_APP_ID));
     app.setQuitOnLastWindowClosed(false); // the program lives on in the tray
 
     // A second start hands over to the running instance and ends at once,
@@ -56,7 +90,9 @@ int main(int argc, char *argv[])
     Rwini ini(folder);
     AppState state;
     DesktopLinkOpener opener;
-    const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(QCoreApplication::applicationFilePath());
+    // An installed copy's entry names its command (<prefix>/bin/quellmor).
+    const std::unique_ptr<Autostart> autostart =
+        MakeSystemAutostart(StartingCommand(QCoreApplication::applicationFilePath()));
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
@@ -92,6 +128,6 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &windows, [&controller] { controller.Exit(); });
     QuitOnTerminationSignals(app);
 
-    controller.Load(ProgramController::StartedBySystem(QCoreApplication::arguments()));
+    controller.Load(line.startedBySystem);
     return app.exec();
 }

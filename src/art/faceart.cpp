@@ -241,6 +241,15 @@ void PaintLandscape(QPainter &p, const QRectF &r, int variant)
     p.restore();
 }
 
+namespace {
+// The icon's bands, from the outside in: each one's inset as a share of the
+// icon's size. The even bands are green, the odd ones white; each band is a
+// rounded square with corners 0.22 of its own width.
+constexpr std::array<double, 7> IconInsets{0.0, 0.1, 0.18, 0.25, 0.31, 0.36, 0.4};
+constexpr double IconCorner = 0.22;
+constexpr QRgb IconGreenLight = 0xff4cb055; // a green band's top-left; its bottom-right is LeafDark
+} // namespace
+
 QImage DrawProgramIcon(int size)
 {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -252,14 +261,13 @@ QImage DrawProgramIcon(int size)
     p.setPen(Qt::NoPen);
     const double s = size;
     // Alternating bands narrowing toward the centre, as on the chart.
-    const double insets[] = {0.0, 0.1, 0.18, 0.25, 0.31, 0.36, 0.4};
-    for (int i = 0; i < 7; ++i) {
-        const double in = insets[i] * s;
+    for (size_t i = 0; i < IconInsets.size(); ++i) {
+        const double in = IconInsets[i] * s;
         const QRectF r(in, in, s - 2 * in, s - 2 * in);
-        const double rad = std::max(0.5, r.width() * 0.22);
+        const double rad = std::max(0.5, r.width() * IconCorner);
         if (i % 2 == 0) {
             QLinearGradient g(r.topLeft(), r.bottomRight());
-            g.setColorAt(0, QColor(0x4c, 0xb0, 0x55));
+            g.setColorAt(0, FaceColor(IconGreenLight));
             g.setColorAt(1, FaceColor(FaceColors::LeafDark));
             p.setBrush(g);
         } else {
@@ -268,6 +276,40 @@ QImage DrawProgramIcon(int size)
         p.drawRoundedRect(r, rad, rad);
     }
     return img;
+}
+
+QByteArray ProgramIconSvg()
+{
+    // Drawn on a 256-unit square; scaled by whoever shows it.
+    constexpr double s = 256;
+    const auto number = [](double v) { return QByteArray::number(v, 'f', 2); };
+    const auto hex = [](QRgb c) { return QColor(c).name().toLatin1(); };
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+                     "  <defs>\n";
+    for (size_t i = 0; i < IconInsets.size(); i += 2) {
+        const double in = IconInsets[i] * s;
+        // Each green band's blend runs from its own top-left to its
+        // bottom-right corner, as on the pixel icon.
+        svg += "    <linearGradient id=\"g" + QByteArray::number(qulonglong(i)) +
+               "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + number(in) + "\" y1=\"" + number(in) + "\" x2=\"" +
+               number(s - in) + "\" y2=\"" + number(s - in) + "\">\n" + "      <stop offset=\"0\" stop-color=\"" +
+               hex(IconGreenLight) + "\"/>\n" + "      <stop offset=\"1\" stop-color=\"" + hex(FaceColors::LeafDark) +
+               "\"/>\n" + "    </linearGradient>\n";
+    }
+    svg += "  </defs>\n";
+    for (size_t i = 0; i < IconInsets.size(); ++i) {
+        const double in = IconInsets[i] * s;
+        const double width = s - 2 * in;
+        // A green band names the chart's green after its blend, for a
+        // renderer that draws no blends.
+        const QByteArray fill = i % 2 == 0 ? "url(#g" + QByteArray::number(qulonglong(i)) + ") " + hex(FaceColors::Leaf)
+                                           : QByteArray("#ffffff");
+        svg += "  <rect x=\"" + number(in) + "\" y=\"" + number(in) + "\" width=\"" + number(width) + "\" height=\"" +
+               number(width) + "\" rx=\"" + number(width * IconCorner) + "\" fill=\"" + fill + "\"/>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 QImage DrawHintIcon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -46,6 +47,8 @@ QImage DrawConfigFace();
 // The program icon, size x size with a transparent ground: a green
 // concentric-rectangles chart in a rounded square.
 QImage DrawProgramIcon(int size);
+// The same icon as an SVG document, for desktops that scale it themselves.
+QByteArray ProgramIconSvg();
 
 // The settings dialog's 16 x 16 hint icon, on the tip strip's colour.
 QImage DrawHintIcon();

@@ -23,6 +23,12 @@ public:
     virtual bool UnregisterAutostart() = 0;
 };
 
+// The command the entry names for the executable: in an installed copy,
+// whose executable lives in <prefix>/lib/<name>/ and is started through the
+// link <prefix>/bin/<name>, that link (it stays the same when the program
+// folder moves with a new version); otherwise the executable itself.
+QString StartingCommand(const QString &executablePath);
+
 // The entry of this system (the registry Run value on Windows, an XDG
 // autostart entry elsewhere) for the given executable.
 std::unique_ptr<Autostart> MakeSystemAutostart(const QString &executablePath);

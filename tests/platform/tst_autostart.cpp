@@ -56,6 +56,8 @@ private slots:
     void unregisterTwice();
     void failedWriteIsReported();
     void systemAutostartUsesConfigFolder();
+    void startingCommand_data();
+    void startingCommand();
 };
 
 void TestAutostart::registerWritesEntry()
@@ -220,6 +222,49 @@ void TestAutostart::systemAutostartUsesConfigFolder()
     QVERIFY(registered);
     QCOMPARE(EntryKeys(content).value(QStringLiteral("Exec")), QStringLiteral("/opt/quellmor/quellmor sys"));
     QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/autostart/quellmor.desktop")));
+}
+
+// An installed tree <root>/usr/lib/quellmor/quellmor, with what stands at
+// <root>/usr/bin/quellmor: a link (to the target given), a copy or nothing.
+void TestAutostart::startingCommand_data()
+{
+    QTest::addColumn<QString>("inBin");        // "link:<target>", "copy" or empty
+    QTest::addColumn<bool>("namesTheCommand"); // else the executable itself
+
+    QTest::newRow("installed, relative link") << QStringLiteral("link:../lib/quellmor/quellmor") << true;
+    QTest::newRow("installed, absolute link") << QStringLiteral("link:@/usr/lib/quellmor/quellmor") << true;
+    QTest::newRow("link through a linked folder") << QStringLiteral("link:@/usr/libalias/quellmor/quellmor") << true;
+    QTest::newRow("program folder alone") << QString() << false;
+    QTest::newRow("link to another program") << QStringLiteral("link:../lib/other/quellmor") << false;
+    QTest::newRow("dangling link") << QStringLiteral("link:../lib/gone/quellmor") << false;
+    QTest::newRow("a copy, not a link") << QStringLiteral("copy") << false;
+}
+
+void TestAutostart::startingCommand()
+{
+    QFETCH(QString, inBin);
+    QFETCH(bool, namesTheCommand);
+    QTemporaryDir root;
+    const QString usr = root.path() + QStringLiteral("/usr");
+    const QString executable = usr + QStringLiteral("/lib/quellmor/quellmor");
+    const QString command = usr + QStringLiteral("/bin/quellmor");
+    WriteFile(executable, "program");
+    WriteFile(usr + QStringLiteral("/lib/other/quellmor"), "another program");
+    QVERIFY(QFile::link(QStringLiteral("lib"), usr + QStringLiteral("/libalias")));
+    QVERIFY(QDir().mkpath(usr + QStringLiteral("/bin")));
+    if (inBin == QLatin1String("copy")) {
+        QVERIFY(QFile::copy(executable, command));
+    } else if (inBin.startsWith(QLatin1String("link:"))) {
+        const QString target = inBin.mid(5).replace(QLatin1Char('@'), root.path());
+        QVERIFY(QFile::link(target, command));
+    }
+
+    const QString expected = namesTheCommand ? command : executable;
+    QCOMPARE(StartingCommand(executable), expected);
+    XdgAutostart autostart(StartingCommand(executable), root.path() + QStringLiteral("/autostart"));
+    QVERIFY(autostart.RegisterAutostart());
+    QCOMPARE(EntryKeys(ReadFile(autostart.entryPath())).value(QStringLiteral("Exec")),
+             expected + QStringLiteral(" sys"));
 }
 
 QTEST_GUILESS_MAIN(TestAutostart)

@@ -26,6 +26,11 @@ QString DataFile(const QString &relative)
     return TestFolder::dataSetFolder() + QLatin1Char('/') + relative;
 }
 
+QString IconFolder()
+{
+    return qEnvironmentVariable("QUELLMOR_TEST_ICONS") + QStringLiteral("/hicolor");
+}
+
 struct FeedItem
 {
     QString title, color, bold, url, imgurl;
@@ -190,6 +195,55 @@ private Q_SLOTS:
             const QStringList wh = key.split(QLatin1Char('.'));
             QVERIFY2(decoded == DrawChart(QSize(wh[0].toInt(), wh[1].toInt())), qPrintable(name));
         }
+    }
+
+    // The program icon of the desktop's menu, drawn at each size of the icon
+    // theme: a PNG of its exact size that keeps its transparent ground, the
+    // chart's bands inside, readable by every user.
+    void programIcon_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+    }
+    void programIcon()
+    {
+        QFETCH(int, size);
+        const QString file = IconFolder() + QStringLiteral("/%1x%1/apps/example.quellmor.Quellmor.png").arg(size);
+        QVERIFY2(QFileInfo(file).permissions().testFlag(QFile::ReadOther), qPrintable(file));
+        QImageReader reader(file);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage icon = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(size, size));
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // a rounded corner
+        QCOMPARE(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+        const QRgb centre = icon.pixel(size / 2, size / 2);
+        QCOMPARE(qAlpha(centre), 255);
+        QVERIFY2(qGreen(centre) > qRed(centre) + 40 && qGreen(centre) > qBlue(centre) + 40, "the centre is not green");
+        const QRgb edge = icon.pixel(size / 2, qMax(1, size / 40));
+        QCOMPARE(qAlpha(edge), 255);
+        QVERIFY2(qGreen(edge) > qRed(edge) + 40, "the outer band is not green");
+    }
+
+    // The same icon as SVG: a document of the chart's bands, each green one
+    // with a plain green after its blend.
+    void programIconSvg()
+    {
+        QFile file(IconFolder() + QStringLiteral("/scalable/apps/example.quellmor.Quellmor.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QLatin1String("svg"));
+        QCOMPARE(xml.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 256 256"));
+        QStringList fills;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("rect"))
+                fills << xml.attributes().value(QLatin1String("fill")).toString();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(fills.size(), 7);
+        for (int i = 0; i < fills.size(); ++i)
+            QCOMPARE(fills[i], i % 2 == 0 ? QStringLiteral("url(#g%1) #2f8f3a").arg(i) : QStringLiteral("#ffffff"));
     }
 
     // Each digit shows its own number: no two digit pictures are alike.

@@ -3,6 +3,7 @@
 #include "logic/chart/chartrun.h"
 #include "logic/feed/feedloader.h"
 #include "logic/history/runhistory.h"
+#include "logic/program/commandline.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
@@ -28,7 +29,7 @@ ProgramController::~ProgramController() = default;
 
 bool ProgramController::StartedBySystem(const QStringList &arguments)
 {
-    return arguments.mid(1).join(QLatin1Char(' ')) == QLatin1String("sys");
+    return CommandLine::Parse(arguments).startedBySystem;
 }
 
 void ProgramController::Load(bool startedBySystem)

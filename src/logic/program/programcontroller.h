@@ -55,8 +55,8 @@ public:
     ProgramController(const ProgramDeps &deps, ProgramWindows &windows);
     ~ProgramController() override;
 
-    // Whether the command line (after the program's name) is exactly "sys":
-    // the session's autostart entry started the program.
+    // Whether the command line asks for a start by the session's autostart
+    // entry ("sys", see CommandLine).
     static bool StartedBySystem(const QStringList &arguments);
 
     // The start-up. startedBySystem: the window then stays in the tray (or,
