@@ -6,6 +6,8 @@
 #include "datasetart.h"
 #include "gifwriter.h"
 
+#include "state/language.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +94,15 @@ int main(int argc, char **argv)
     QStringList written;
     for (const QString &name : args.mid(1)) {
         QString why;
-        const QImage picture = DrawDataSetPicture(name, &why);
+        // The pictures that carry text are drawn again in English, into
+        // img/en/; the program shows those when it speaks English.
+        const bool english = name.startsWith(QLatin1String("img/en/"));
+        if (!UseLanguage(english ? Language::English : Language::Chinese)) {
+            err << "quellmor_gen: " << name << ": the English translation is not embedded\n";
+            ++failures;
+            continue;
+        }
+        const QImage picture = DrawDataSetPicture(english ? QStringLiteral("img/") + name.mid(7) : name, &why);
         if (picture.isNull() || !GifWriter::WriteGif(picture, folder + QLatin1Char('/') + name, &why)) {
             err << "quellmor_gen: " << name << ": " << why << "\n";
             ++failures;

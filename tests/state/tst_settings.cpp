@@ -1,5 +1,6 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 #include "support/testfolder.h"
@@ -131,6 +132,9 @@ private Q_SLOTS:
                 break;
             case SettingKind::Extension:
                 QVERIFY2(value.isEmpty() || value == QLatin1String(".jpg") || value == QLatin1String(".gif"), where);
+                break;
+            case SettingKind::Word:
+                QVERIFY2(LanguageSettings.contains(value), where);
                 break;
             }
         }
