@@ -71,11 +71,11 @@
     <name>FeedPanel</name>
     <message>
         <source>显示器视力保护色设置护眼神器</source>
-        <translation>Eye-friendly screen colours</translation>
+        <translation>Eye-friendly colours</translation>
     </message>
     <message>
         <source>载绿色壁纸下载绿色壁纸下载</source>
-        <translation>Green wallpapers to download</translation>
+        <translation>Green wallpapers</translation>
     </message>
 </context>
 <context>
@@ -283,11 +283,11 @@
     </message>
     <message>
         <source>倒计时模式，到时自动退出全屏，持续时间在软件设置里改。</source>
-        <translation>Leaves full screen when time is up; set the length in Settings.</translation>
+        <translation>Ends when time is up; set the length in Settings.</translation>
     </message>
     <message>
         <source>关闭窗口，程序将在系统后台微资源待命。</source>
-        <translation>Closes the window; the program waits quietly in the background.</translation>
+        <translation>Hides the window; Quellmor waits in the tray.</translation>
     </message>
 </context>
 <context>
@@ -428,7 +428,7 @@
     </message>
     <message>
         <source>更多信息访问官方网站：</source>
-        <translation>More on the website: </translation>
+        <translation>Website: </translation>
     </message>
     <message>
         <source>版本：2013.20.1321</source>
@@ -447,7 +447,7 @@
     </message>
     <message>
         <source>温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。</source>
-        <translation>Tip: start with the system and close to the tray, so Quellmor can remind you to rest your eyes.</translation>
+        <translation>Tip: start with the system and close to the tray to get your reminders.</translation>
     </message>
     <message>
         <source>提醒时间间隔</source>
@@ -768,7 +768,7 @@
     </message>
     <message>
         <source>打开主窗口</source>
-        <translation>Open main window</translation>
+        <translation>Open Quellmor</translation>
     </message>
     <message>
         <source>不了下次吧</source>

@@ -1,5 +1,6 @@
 #include "aboutus.h"
 
+#include "ui/englishplaces.h"
 #include "ui/framecentring.h"
 
 #include "art/faceart.h"
@@ -47,6 +48,9 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
     m_label2->setCursor(Qt::PointingHandCursor);
     m_label2->installEventFilter(this);
     AddTextLabel(this, "Label1", tr("版本：2013.20.1321"), {160, 176, 133, 21});
+
+    // The English version line is wider; it stays centred under the link.
+    PlaceForEnglish(this, {{"Label1", {117, 176, 200, 21}, Qt::AlignHCenter | Qt::AlignVCenter}});
 
     auto *command1 = new QPushButton(tr("关 闭"), this);
     command1->setObjectName(QStringLiteral("Command1"));

@@ -1,5 +1,6 @@
 #include "configform.h"
 
+#include "ui/englishplaces.h"
 #include "ui/framecentring.h"
 
 #include "art/chartart.h"
@@ -181,6 +182,32 @@ void configform::buildControls(const QString &programFolder)
     // Left of the three, under the frames; it names the other page.
     m_more = addButton("comMore", tr("提醒方式"), {256, 388, 75, 24});
     connect(m_more, &QPushButton::clicked, this, [this] { showSecondPage(!m_secondPage); });
+
+    // In English the labels before a list end at the list, and the two
+    // choices of a frame stand in two wider columns.
+    constexpr Qt::Alignment beforeList = Qt::AlignRight | Qt::AlignVCenter;
+    PlaceForEnglish(this, {
+                              {"Label6", {36, 24, 566, 13}},
+                              {"Label1", {8, 28, 122, 21}, beforeList},
+                              {"nexts", {136, 24, 65, 20}},
+                              {"Label2", {210, 28, 150, 21}},
+                              {"Label4", {8, 28, 122, 21}, beforeList},
+                              {"delay", {136, 24, 65, 20}},
+                              {"Label3", {210, 28, 150, 21}},
+                              {"autohideButtom_0", {32, 28, 150, 17}},
+                              {"autohideButtom_1", {188, 28, 176, 17}},
+                              {"wstart_0", {32, 28, 150, 17}},
+                              {"wstart_1", {188, 28, 176, 17}},
+                              {"minop_0", {32, 28, 150, 17}},
+                              {"minop_1", {188, 28, 176, 17}},
+                              {"Label7", {8, 28, 110, 21}, beforeList},
+                              {"Label9", {8, 28, 110, 21}, beforeList},
+                              {"Label11", {8, 28, 110, 21}, beforeList},
+                              {"fullwait_0", {32, 28, 150, 17}},
+                              {"fullwait_1", {188, 28, 176, 17}},
+                              {"dndwait_0", {32, 28, 150, 17}},
+                              {"dndwait_1", {188, 28, 176, 17}},
+                          });
 }
 
 void configform::buildSecondPage()

@@ -2,6 +2,7 @@
 
 #include "state/appstate.h"
 #include "state/language.h"
+#include "ui/englishplaces.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -80,6 +81,8 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
     // Beside the two, in the free strip right of them; the text sets the width.
     ComLater = MakeButton(this, "ComLater", tr("稍后提醒"), QRect(172, 160, 77, 25));
     ComLater->setFont(DesignFont(9, false));
+    // "180 s to close": the seconds move left to make room for the words.
+    PlaceForEnglish(this, {{"Lab", {84, 112, 17, 13}}, {"Label1", {106, 112, 64, 13}}});
 
     Label2 = MakeLabel(this, "Label2", QStringLiteral("×"), QRect(242, 5, 11, 11));
     Label2->setAlignment(Qt::AlignCenter);
