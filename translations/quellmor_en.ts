@@ -101,8 +101,7 @@
         <translation>Time up</translation>
     </message>
     <message>
-        <source>开始时间,时长（秒）,时长（分钟）,模式,结束方式<byte value="xd"/>
-</source>
+        <source>开始时间,时长（秒）,时长（分钟）,模式,结束方式</source>
         <translation>Start,Length (s),Length (min),Mode,End</translation>
     </message>
 </context>
