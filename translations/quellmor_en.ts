@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>连续达标 %1 天，最长 %2 天</source>
-        <translation>Goal met %1 days in a row, best %2</translation>
+        <translation>Days in a row at goal: %1 (best %2)</translation>
     </message>
     <message>
         <source>：没有记录</source>
@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标</source>
-        <translation>: rested %1, %2 a day, %3 of run time, goal met on %4 days</translation>
+        <translation>: rested %1, %2 a day, %3 of run time, days at goal: %4</translation>
     </message>
     <message>
         <source>今天 </source>
