@@ -162,6 +162,11 @@ QStringList MeasureWindows(QObject *context)
             clipped << Clip(tip, hint, needed, tip->width());
     }
     Shoot(&main, QStringLiteral("main") + Suffix());
+    // The tray menu sizes itself to its texts.
+    for (QMenu *menu : {main.mnuTray, main.mnuPause}) {
+        menu->adjustSize();
+        Shoot(menu, menu->objectName() + Suffix());
+    }
 
     auto *config = new configform(w.state, w.ini, w.clock, w.autostart, w.folder.path());
     config->show();
@@ -188,7 +193,8 @@ QStringList MeasureWindows(QObject *context)
     HistoryRecorder recorder(store, w.clock, w.state);
     historyform history(recorder);
     history.show();
-    QTest::qWaitForWindowExposed(&history);
+    if (!QTest::qWaitForWindowExposed(&history))
+        clipped << QStringLiteral("the history window was not shown");
     clipped << ClippedIn(&history);
     Shoot(&history, QStringLiteral("history") + Suffix());
 
