@@ -2,19 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTranslator>
-
-#include <memory>
 
 namespace {
 
 Language current = Language::Chinese;
-
-std::unique_ptr<QTranslator> &Installed()
-{
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
-}
+// The English translation while it is installed; the application owns it,
+// so it ends with the application.
+QPointer<QTranslator> installed;
 
 } // namespace
 
@@ -30,19 +26,20 @@ Language ChooseLanguage(const QString &setting, const QLocale &system)
 
 bool UseLanguage(Language language)
 {
-    std::unique_ptr<QTranslator> &translator = Installed();
-    if (translator) {
-        QCoreApplication::removeTranslator(translator.get());
-        translator.reset();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
     }
     current = Language::Chinese;
     if (language == Language::Chinese)
         return true;
-    auto english = std::make_unique<QTranslator>();
-    if (!english->load(QStringLiteral(":/i18n/quellmor_en.qm")))
+    auto *english = new QTranslator(QCoreApplication::instance());
+    if (!english->load(QStringLiteral(":/i18n/quellmor_en.qm"))) {
+        delete english;
         return false;
-    QCoreApplication::installTranslator(english.get());
-    translator = std::move(english);
+    }
+    QCoreApplication::installTranslator(english);
+    installed = english;
     current = Language::English;
     return true;
 }

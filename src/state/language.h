@@ -17,9 +17,10 @@ inline const QStringList LanguageSettings{QStringLiteral("auto"), QStringLiteral
 Language ChooseLanguage(const QString &setting, const QLocale &system);
 
 // Makes the application speak the language: installs the English
-// translation, or removes it for Chinese. Before any window is made, since
-// windows take their texts when built. False when the translation could not
-// be loaded: the program then stays Chinese.
+// translation, or removes it for Chinese. Needs the application object, which
+// owns the translation. Before any window is made, since windows take their
+// texts when built. False when the translation could not be loaded: the
+// program then stays Chinese.
 bool UseLanguage(Language language);
 
 // The language UseLanguage last made current; Chinese before any call.
