@@ -354,11 +354,11 @@
     </message>
     <message>
         <source> - 全屏窗口退出后提醒</source>
-        <translation> - reminds after the full-screen window</translation>
+        <translation> - reminds when full screen ends</translation>
     </message>
     <message>
         <source> - 免打扰结束后提醒</source>
-        <translation> - reminds after do-not-disturb</translation>
+        <translation> - reminds when do-not-disturb ends</translation>
     </message>
     <message>
         <source> - 等你回来再提醒</source>
@@ -458,7 +458,7 @@
     </message>
     <message>
         <source>小时提醒一次</source>
-        <translation>hours</translation>
+        <translation>hour(s)</translation>
     </message>
     <message>
         <source>提醒窗口是否自行关闭</source>
@@ -474,7 +474,7 @@
     </message>
     <message>
         <source>Quellmor持续时间</source>
-        <translation>Quellmor run length</translation>
+        <translation>How long the chart shows</translation>
     </message>
     <message>
         <source>持续</source>
