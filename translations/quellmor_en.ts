@@ -342,11 +342,11 @@
     </message>
     <message>
         <source>明天 </source>
-        <translation>tomorrow </translation>
+        <translation> tomorrow </translation>
     </message>
     <message>
         <source>M月d日 </source>
-        <translation>MMM d </translation>
+        <translation> MMM d </translation>
     </message>
     <message>
         <source> - 提醒暂停到</source>
