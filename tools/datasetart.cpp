@@ -3,11 +3,11 @@
 #include "art/chartart.h"
 #include "art/faceart.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QCoreApplication>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <QCoreApplication>
 #endif
 
 namespace SafeFile {

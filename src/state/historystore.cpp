@@ -2,10 +2,10 @@
 
 #include "state/rwini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 
 QString HistoryStore::PathBeside(const Rwini &ini)
 {

@@ -1,8 +1,8 @@
 #include "lazyhistorystore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
-#include <QCoreApplication>
 
 LazyHistoryStore::LazyHistoryStore(QString path, const QString &pluginFolder)
     : m_path(std::move(path))

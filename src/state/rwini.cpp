@@ -2,12 +2,12 @@
 
 #include "platform/profilefile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QCoreApplication>
 
 using SafeFile::FileStamp;
 

@@ -1,10 +1,10 @@
 #include "sqlhistorystore.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <QCoreApplication>
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPixmap>
 
 #include <algorithm>
-#include <QCoreApplication>
 
 namespace {
 

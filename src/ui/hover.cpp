@@ -1,6 +1,7 @@
 #include "hover.h"
 
 #include "platform/datetext.h"
+
 #include <QCoreApplication>
 
 QString WelcomeText()
@@ -26,3 +27,4 @@ QString ControlHint(const QString &objectName)
         return QCoreApplication::translate("Hover", "关闭窗口，程序将在系统后台微资源待命。");
     return {};
 }
+

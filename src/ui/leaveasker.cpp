@@ -1,8 +1,8 @@
 #include "leaveasker.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QCoreApplication>
 
 QString LeaveQuestionText()
 {
@@ -31,3 +31,4 @@ bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box.exec() == QMessageBox::Ok;
 }
+

@@ -1,7 +1,7 @@
 #include "historycsv.h"
 
-#include <QString>
 #include <QCoreApplication>
+#include <QString>
 
 namespace {
 

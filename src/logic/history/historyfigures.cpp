@@ -1,9 +1,9 @@
 #include "historyfigures.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
-#include <QCoreApplication>
 
 namespace {
 

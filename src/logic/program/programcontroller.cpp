@@ -10,6 +10,7 @@
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "state/settings.h"
+
 #include <QCoreApplication>
 
 QString ProgramController::Title()

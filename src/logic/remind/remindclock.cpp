@@ -4,8 +4,9 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
 
-#include <limits>
 #include <QCoreApplication>
+
+#include <limits>
 
 QString RemindTipText(const QString &nextRemindTime)
 {

@@ -2,6 +2,7 @@
 
 #include "logic/remind/remindclock.h"
 #include "platform/datetext.h"
+
 #include <QCoreApplication>
 
 namespace {
