@@ -116,10 +116,12 @@ QImage DrawStartBox()
 
     p.setPen(FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(19, true));
-    p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("DataSet", "眼睛累了吗？"));
+    p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "眼睛累了吗？"));
     p.setPen(FaceColor(FaceColors::Ink));
     p.setFont(FaceFont(14));
-    p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter, QCoreApplication::translate("DataSet", "休息几分钟吧！"));
+    p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "休息几分钟吧！"));
 
     // A quiet ground for the countdown and the two buttons.
     p.setPen(QPen(QColor(0xcf, 0xe3, 0xc7), 1));

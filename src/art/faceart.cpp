@@ -363,10 +363,12 @@ QImage DrawMainFace(const QString &webHost)
     // panel, and the per-cent sign after them.
     p.setFont(FaceFont(15, true));
     p.setPen(FaceColor(FaceColors::LeafDark));
-    DrawFitted(p, QRectF(196, 26, 136, 22), Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("Faces", "今日用眼健康指数"));
+    DrawFitted(p, QRectF(196, 26, 136, 22), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "今日用眼健康指数"));
     p.setFont(FaceFont(11));
     p.setPen(FaceColor(FaceColors::InkSoft));
-    DrawFitted(p, QRectF(196, 50, 136, 16), Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("Faces", "远眺时间占开机时间"));
+    DrawFitted(p, QRectF(196, 50, 136, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "远眺时间占开机时间"));
     const QRectF led(338.5, 22.5, 126, 50);
     p.setPen(QPen(QColor(0x2e, 0x5a, 0x36), 1));
     p.setBrush(FaceColor(FaceColors::LedGround));
@@ -379,8 +381,10 @@ QImage DrawMainFace(const QString &webHost)
     // A small slogan at the far right of the header.
     p.setFont(FaceFont(12));
     p.setPen(QColor(0x6a, 0xa8, 0x62));
-    DrawFitted(p, QRectF(476, 26, 180, 18), Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("Faces", "每天远眺几分钟"));
-    DrawFitted(p, QRectF(476, 46, 180, 18), Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("Faces", "视力健康看得见"));
+    DrawFitted(p, QRectF(476, 26, 180, 18), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "每天远眺几分钟"));
+    DrawFitted(p, QRectF(476, 46, 180, 18), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "视力健康看得见"));
 
     // The landscape band, with a frosted pane that keeps the buttons, the
     // hint line and the settings link on a calm ground.
@@ -413,7 +417,8 @@ QImage DrawMainFace(const QString &webHost)
     FillTopToBottom(p, QRectF(0, 427, 670, 23), QColor(0x2f, 0x7d, 0x38), FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(12));
     p.setPen(QColor(0xdc, 0xf0, 0xd6));
-    DrawFitted(p, QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter, QCoreApplication::translate("Faces", "官方网站：") + webHost);
+    DrawFitted(p, QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "官方网站：") + webHost);
     return img;
 }
 
@@ -437,7 +442,8 @@ QImage DrawAboutFace(const QString &webHost)
     const QRectF placed = PaintLogo(p, {(434 - width) / 2, 20}, icon, FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(14));
     p.setPen(FaceColor(FaceColors::Ink));
-    DrawFitted(p, QRectF(0, placed.bottom() + 6, 434, 20), Qt::AlignCenter, QCoreApplication::translate("Faces", "电脑版 · 远眺护眼，关爱双眼"));
+    DrawFitted(p, QRectF(0, placed.bottom() + 6, 434, 20), Qt::AlignCenter,
+               QCoreApplication::translate("Faces", "电脑版 · 远眺护眼，关爱双眼"));
     p.setPen(QPen(FaceColor(FaceColors::Leaf), 2));
     p.drawLine(QPointF(0, 119), QPointF(434, 119));
 

@@ -51,12 +51,14 @@ QString SetAsideHistoryFile(const QString &path)
 
 QString SetAsideText(const QString &path, const QString &reason, const QString &aside)
 {
-    return QCoreApplication::translate("HistoryStore", "用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
+    return QCoreApplication::translate("HistoryStore",
+                                       "用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
         .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
 }
 
 QString InMemoryText(const QString &path, const QString &reason)
 {
-    return QCoreApplication::translate("HistoryStore", "无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
+    return QCoreApplication::translate("HistoryStore",
+                                       "无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
         .arg(QDir::toNativeSeparators(path), reason);
 }

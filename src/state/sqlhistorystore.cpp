@@ -193,7 +193,8 @@ bool SqlHistoryStore::ensureOpen()
         m_db = std::make_unique<Connection>(this);
         if (!m_db->db.isValid()) {
             report(Problem::Unusable,
-                   QCoreApplication::translate("HistoryStore", "无法使用用眼记录：缺少 SQLite 数据库驱动。程序照常运行，但不保存用眼记录。"));
+                   QCoreApplication::translate(
+                       "HistoryStore", "无法使用用眼记录：缺少 SQLite 数据库驱动。程序照常运行，但不保存用眼记录。"));
             return false;
         }
     }
@@ -287,9 +288,10 @@ bool SqlHistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)
             db.rollback();
         }
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(
-                Problem::WriteFailed,
-                QCoreApplication::translate("HistoryStore", "无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。").arg(ErrorText(error)));
+            report(Problem::WriteFailed,
+                   QCoreApplication::translate("HistoryStore",
+                                               "无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。")
+                       .arg(ErrorText(error)));
             return false;
         }
     }
@@ -327,7 +329,8 @@ QList<HistoryDay> SqlHistoryStore::days(const QDate &from)
         out.clear();
         q.finish();
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
+            report(Problem::ReadFailed,
+                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
             return out;
         }
     }
@@ -360,7 +363,8 @@ QList<HistoryRun> SqlHistoryStore::runs()
         out.clear();
         q.finish();
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
+            report(Problem::ReadFailed,
+                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
             return out;
         }
     }

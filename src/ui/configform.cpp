@@ -145,8 +145,7 @@ void configform::buildControls(const QString &programFolder)
 
     auto *frame4 = AddFrame(this, "Frame4", tr("提醒窗口是否自行关闭"), {256, 112, 377, 56});
     m_autohide[0] = AddOption(frame4, "autohideButtom", 0, tr("不关闭"), {52, 28, 69, 17});
-    m_autohide[1] =
-        AddOption(frame4, "autohideButtom", 1, tr("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
+    m_autohide[1] = AddOption(frame4, "autohideButtom", 1, tr("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
 
     auto *frame1 = AddFrame(this, "Frame1", tr("Quellmor持续时间"), {256, 176, 377, 56});
     AddLabel(frame1, "Label4", tr("持续"), {56, 28, 33, 21});

@@ -10,8 +10,8 @@
 // English text is often wider.
 struct EnglishPlace
 {
-    const char *name;        // the control's object name, anywhere in the window
-    QRect place;             // its place in its parent
+    const char *name;         // the control's object name, anywhere in the window
+    QRect place;              // its place in its parent
     Qt::Alignment align = {}; // a label's new alignment, when set
 };
 

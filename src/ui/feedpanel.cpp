@@ -129,7 +129,8 @@ FeedPanel CreateFeedPanel(QWidget *parent)
                                         HeadlinePlace(n, SongFont(points)), points);
     }
     panel.Imgbizhi = MakeLink(parent, QStringLiteral("Imgbizhi"), QString(), QRect(268, 227, 168, 128), 9);
-    panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"), QCoreApplication::translate("FeedPanel", "载绿色壁纸下载绿色壁纸下载"),
+    panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"),
+                                QCoreApplication::translate("FeedPanel", "载绿色壁纸下载绿色壁纸下载"),
                                 QRect(268, 360, 171, HeadlineHeight), 9);
     panel.ImgAD = MakeLink(parent, QStringLiteral("ImgAD"), QString(), QRect(15, 340, 228, 76), 9);
     for (ClickLabel *picture : {panel.Imgbizhi, panel.ImgAD})

@@ -202,8 +202,7 @@ void historyform::rebuildChart()
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(font);
 
-    const QString unit =
-        f.span == HistorySpan::Days ? tr("休息（分钟）") : tr("休息合计（分钟）");
+    const QString unit = f.span == HistorySpan::Days ? tr("休息（分钟）") : tr("休息合计（分钟）");
     auto *rest = new QBarSet(unit);
     rest->setColor(QColor(FaceColors::Leaf));
     rest->setBorderColor(QColor(FaceColors::LeafDark));

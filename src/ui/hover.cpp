@@ -27,4 +27,3 @@ QString ControlHint(const QString &objectName)
         return QCoreApplication::translate("Hover", "关闭窗口，程序将在系统后台微资源待命。");
     return {};
 }
-

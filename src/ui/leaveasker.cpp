@@ -31,4 +31,3 @@ bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box.exec() == QMessageBox::Ok;
 }
-

@@ -191,8 +191,9 @@ private Q_SLOTS:
         };
         QStringList wrong;
         for (const Message &m : ReadTs(Committed)) {
-            const bool spaceLost = (m.source.startsWith(QLatin1Char(' ')) && !m.translation.startsWith(QLatin1Char(' '))) ||
-                                   (m.source.endsWith(QLatin1Char(' ')) && !m.translation.endsWith(QLatin1Char(' ')));
+            const bool spaceLost =
+                (m.source.startsWith(QLatin1Char(' ')) && !m.translation.startsWith(QLatin1Char(' '))) ||
+                (m.source.endsWith(QLatin1Char(' ')) && !m.translation.endsWith(QLatin1Char(' ')));
             if (places(m.source) != places(m.translation) || spaceLost)
                 wrong << QStringLiteral("[%1] '%2' -> '%3'").arg(m.context, m.source, m.translation);
         }
@@ -205,10 +206,14 @@ private Q_SLOTS:
     // and the default feed's pictures (the feed is shown as served).
     void everyChineseTextIsTranslated()
     {
-        const QStringList kept{QStringLiteral("宋体"), QStringLiteral("Name=Quellmor电脑版\\n"),
-                               QStringLiteral("Quellmor电脑版"), QStringLiteral("远眺几分钟 · 关爱双眼"),
-                               QStringLiteral("护眼从远眺开始"), QStringLiteral("每小时，远眺一会儿"),
-                               QStringLiteral("绿色护眼壁纸 免费下载"), QStringLiteral("清新绿色壁纸 养眼又护眼")};
+        const QStringList kept{QStringLiteral("宋体"),
+                               QStringLiteral("Name=Quellmor电脑版\\n"),
+                               QStringLiteral("Quellmor电脑版"),
+                               QStringLiteral("远眺几分钟 · 关爱双眼"),
+                               QStringLiteral("护眼从远眺开始"),
+                               QStringLiteral("每小时，远眺一会儿"),
+                               QStringLiteral("绿色护眼壁纸 免费下载"),
+                               QStringLiteral("清新绿色壁纸 养眼又护眼")};
         QStringList sources;
         for (const Message &m : std::as_const(m_updated))
             sources << m.source;
@@ -217,7 +222,8 @@ private Q_SLOTS:
         int files = 0;
         for (const char *folder : {"src", "tools"}) {
             QDirIterator it(SourceDir + QLatin1Char('/') + QLatin1String(folder),
-                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
                 QFile file(path);
@@ -225,7 +231,8 @@ private Q_SLOTS:
                 ++files;
                 for (const QString &literal : Literals(QString::fromUtf8(file.readAll()))) {
                     if (Chinese(literal) && !kept.contains(literal) && !all.contains(literal))
-                        untranslated << QStringLiteral("%1: \"%2\"").arg(QDir(SourceDir).relativeFilePath(path), literal);
+                        untranslated
+                            << QStringLiteral("%1: \"%2\"").arg(QDir(SourceDir).relativeFilePath(path), literal);
                 }
             }
         }
@@ -237,8 +244,9 @@ private Q_SLOTS:
     // translation, and none in a comment.
     void literalsAreFound()
     {
-        const QString code = QStringLiteral("// \"注释\"\nauto a = QStringLiteral(\"提醒\"); /* \"块\" */ char c = '\"';\n"
-                                            "auto b = tr(\"第一行\"\n \"第二行\"); auto r = R\"x(原样)x\"; int n = 1'000;");
+        const QString code =
+            QStringLiteral("// \"注释\"\nauto a = QStringLiteral(\"提醒\"); /* \"块\" */ char c = '\"';\n"
+                           "auto b = tr(\"第一行\"\n \"第二行\"); auto r = R\"x(原样)x\"; int n = 1'000;");
         QCOMPARE(Literals(code), (QStringList{QStringLiteral("提醒"), QStringLiteral("第一行"),
                                               QStringLiteral("第二行"), QStringLiteral("原样")}));
     }

@@ -582,10 +582,26 @@ void TestConfigform::language_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("as installed") << "auto" << "" << "comd1" << "跟随系统" << "auto";
-    QTest::newRow("English, OK") << "auto" << "English" << "comd1" << "English" << "en";
-    QTest::newRow("Chinese, apply") << "en" << "中文" << "comd3" << "中文" << "zh";
-    QTest::newRow("system, cancel") << "zh" << "跟随系统" << "comd2" << "跟随系统" << "";
+    QTest::newRow("as installed") << "auto"
+                                  << ""
+                                  << "comd1"
+                                  << "跟随系统"
+                                  << "auto";
+    QTest::newRow("English, OK") << "auto"
+                                 << "English"
+                                 << "comd1"
+                                 << "English"
+                                 << "en";
+    QTest::newRow("Chinese, apply") << "en"
+                                    << "中文"
+                                    << "comd3"
+                                    << "中文"
+                                    << "zh";
+    QTest::newRow("system, cancel") << "zh"
+                                    << "跟随系统"
+                                    << "comd2"
+                                    << "跟随系统"
+                                    << "";
 }
 
 void TestConfigform::language()

@@ -126,7 +126,8 @@ struct Windows
 {
     Windows()
     {
-        folder.write(QStringLiteral("config.ini"), "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
+        folder.write(QStringLiteral("config.ini"),
+                     "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
         state.NextRemindTime = QStringLiteral("2026/12/13 16:00:00");
     }
     TestFolder folder{TestFolder::WithDataSet};

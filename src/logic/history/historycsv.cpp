@@ -7,7 +7,8 @@ namespace {
 
 QString ModeText(HistoryRun::Mode mode)
 {
-    return mode == HistoryRun::Mode::Manual ? QCoreApplication::translate("HistoryCsv", "手动模式") : QCoreApplication::translate("HistoryCsv", "倒计时模式");
+    return mode == HistoryRun::Mode::Manual ? QCoreApplication::translate("HistoryCsv", "手动模式")
+                                            : QCoreApplication::translate("HistoryCsv", "倒计时模式");
 }
 
 QString EndText(HistoryRun::End end)
@@ -29,7 +30,8 @@ QByteArray HistoryCsv(const QList<HistoryRun> &runs)
 {
     QByteArray out("\xEF\xBB\xBF");
     out.reserve(out.size() + 64 * (runs.size() + 1));
-    out += QCoreApplication::translate("HistoryCsv", "开始时间,时长（秒）,时长（分钟）,模式,结束方式").toUtf8() + "\r\n";
+    out +=
+        QCoreApplication::translate("HistoryCsv", "开始时间,时长（秒）,时长（分钟）,模式,结束方式").toUtf8() + "\r\n";
     for (const HistoryRun &r : runs) {
         // No field can hold a comma, a quote or a line break: none is quoted.
         out += r.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();

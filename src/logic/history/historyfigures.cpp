@@ -97,7 +97,9 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
     f.goalMet = met(today);
     f.goalPercent =
         goalMinutes > 0 ? int(std::min<qint64>(100, f.todayRestSeconds * 100 / (qint64(goalMinutes) * 60))) : 0;
-    f.todayText = QCoreApplication::translate("HistoryFigures", "今天已休息 %1，目标 %2 分钟").arg(MinutesText(f.todayRestSeconds)).arg(goalMinutes);
+    f.todayText = QCoreApplication::translate("HistoryFigures", "今天已休息 %1，目标 %2 分钟")
+                      .arg(MinutesText(f.todayRestSeconds))
+                      .arg(goalMinutes);
     if (f.goalMet)
         f.todayText += QCoreApplication::translate("HistoryFigures", "，已达标");
 
@@ -115,7 +117,9 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         run = (i > 0 && metDays[i - 1].addDays(1) == metDays[i]) ? run + 1 : 1;
         f.bestStreak = std::max(f.bestStreak, run);
     }
-    f.streakText = QCoreApplication::translate("HistoryFigures", "连续达标 %1 天，最长 %2 天").arg(f.currentStreak).arg(f.bestStreak);
+    f.streakText = QCoreApplication::translate("HistoryFigures", "连续达标 %1 天，最长 %2 天")
+                       .arg(f.currentStreak)
+                       .arg(f.bestStreak);
 
     // Bars.
     auto totals = [&](const QDate &first, const QDate &last) {
@@ -143,16 +147,19 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         if (!b.recorded) {
             b.detail = name + QCoreApplication::translate("HistoryFigures", "：没有记录");
         } else if (span == HistorySpan::Days) {
-            b.detail = name + QCoreApplication::translate("HistoryFigures", "：休息 %1，占运行时间 %2，目标 %3 分钟，%4")
-                                  .arg(MinutesText(t.restSeconds), PercentText(b.percent))
-                                  .arg(goalOf(byDay.value(first)))
-                                  .arg(t.metDays ? QCoreApplication::translate("HistoryFigures", "已达标") : QCoreApplication::translate("HistoryFigures", "未达标"));
+            b.detail =
+                name + QCoreApplication::translate("HistoryFigures", "：休息 %1，占运行时间 %2，目标 %3 分钟，%4")
+                           .arg(MinutesText(t.restSeconds), PercentText(b.percent))
+                           .arg(goalOf(byDay.value(first)))
+                           .arg(t.metDays ? QCoreApplication::translate("HistoryFigures", "已达标")
+                                          : QCoreApplication::translate("HistoryFigures", "未达标"));
         } else {
             const qint64 shownDays = first.daysTo(std::min(last, today)) + 1;
-            b.detail = name + QCoreApplication::translate("HistoryFigures", "：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标")
-                                  .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays),
-                                       PercentText(b.percent))
-                                  .arg(t.metDays);
+            b.detail =
+                name +
+                QCoreApplication::translate("HistoryFigures", "：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标")
+                    .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays), PercentText(b.percent))
+                    .arg(t.metDays);
         }
         f.bars.append(b);
     };
@@ -166,7 +173,8 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
                 name = QCoreApplication::translate("HistoryFigures", "今天 ") + name;
             bar(d, d, QStringLiteral("%1/%2").arg(d.month()).arg(d.day()), name);
         }
-        f.rangeText = YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(today);
+        f.rangeText =
+            YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(today);
         break;
     }
     case HistorySpan::Weeks: {
@@ -174,12 +182,14 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         for (int i = 0; i < WeekBars; ++i) {
             const QDate monday = first.addDays(7 * i);
             const QDate sunday = monday.addDays(6);
-            QString name = MonthDayText(monday) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(sunday);
+            QString name =
+                MonthDayText(monday) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(sunday);
             if (i == WeekBars - 1)
                 name = QCoreApplication::translate("HistoryFigures", "本周 ") + name;
             bar(monday, sunday, QStringLiteral("%1/%2").arg(monday.month()).arg(monday.day()), name);
         }
-        f.rangeText = YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "起的 %1 周").arg(WeekBars);
+        f.rangeText =
+            YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "起的 %1 周").arg(WeekBars);
         break;
     }
     case HistorySpan::Months: {
@@ -190,7 +200,8 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
             const QDate end = start.addMonths(1).addDays(-1);
             bar(start, end, start.toString(QCoreApplication::translate("HistoryFigures", "M月")), YearMonthText(start));
         }
-        f.rangeText = YearMonthText(first) + QCoreApplication::translate("HistoryFigures", "至") + YearMonthText(thisMonth);
+        f.rangeText =
+            YearMonthText(first) + QCoreApplication::translate("HistoryFigures", "至") + YearMonthText(thisMonth);
         break;
     }
     }

@@ -90,8 +90,8 @@ QString RemindTip(const QString &nextRemindTime, const RemindDecision &decision,
             day = QCoreApplication::translate("ReminderTip", "明天 ");
         else if (days > 1)
             day = pausedUntil.toString(QCoreApplication::translate("ReminderTip", "M月d日 "));
-        return Product() + QCoreApplication::translate("ReminderTip", " - 提醒暂停到") + (day.isEmpty() ? QStringLiteral(" ") : day) +
-               DateText::FormatHm(pausedUntil);
+        return Product() + QCoreApplication::translate("ReminderTip", " - 提醒暂停到") +
+               (day.isEmpty() ? QStringLiteral(" ") : day) + DateText::FormatHm(pausedUntil);
     }
     if (decision.action == RemindAction::Wait) {
         switch (decision.reason) {

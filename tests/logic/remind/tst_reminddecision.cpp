@@ -215,9 +215,9 @@ private Q_SLOTS:
         QTest::newRow("paused till tomorrow")
             << RemindAction::Wait << WaitReason::Paused << QDateTime(QDate(2026, 12, 14), QTime(0, 0))
             << "Quellmor - reminders paused until tomorrow 00:00";
-        QTest::newRow("paused for days")
-            << RemindAction::Wait << WaitReason::Paused << QDateTime(QDate(2026, 12, 16), QTime(9, 30))
-            << "Quellmor - reminders paused until Dec 16 09:30";
+        QTest::newRow("paused for days") << RemindAction::Wait << WaitReason::Paused
+                                         << QDateTime(QDate(2026, 12, 16), QTime(9, 30))
+                                         << "Quellmor - reminders paused until Dec 16 09:30";
         QTest::newRow("do-not-disturb") << RemindAction::Wait << WaitReason::DoNotDisturb << none
                                         << "Quellmor - reminds when do-not-disturb ends";
     }
