@@ -11,7 +11,8 @@
 # prints the resident memory (VmRSS) 10 s after the start and again at the end,
 # and the CPU time (user + system, and the scheduler's finer count) and the
 # context switches over the following 60 s of idling. IDLE_SETTLE and
-# IDLE_SECONDS change the two periods.
+# IDLE_SECONDS change the two periods; IDLE_LANG (zh, the default, or en)
+# the program's language.
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 app=$(cd "${1:-$root/build/app}" && pwd) || { echo "no program folder ${1:-$root/build/app}" >&2; exit 1; }
@@ -70,6 +71,7 @@ end_status() {
 }
 
 make_program_copy
+use_language "${IDLE_LANG:-zh}"
 start_x 1280x1024
 start_wm
 start_tray_host

@@ -9,10 +9,13 @@ build="$root/build"
 
 # The eye-rest history: the SQLite driver of Qt SQL, and Qt Charts for its
 # window (whose CMake package needs the OpenGL module's development files).
+# The English translation: Qt's lupdate and lrelease and their CMake package.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
-  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev)
+  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
+  qt6-tools-dev qt6-l10n-tools)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon faketime)
+  # locales: the language test builds a Chinese locale for the program.
+  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon faketime locales)
   # Installing: the menu entry's and the metadata's validators, and the
   # Debian package (CPack reads its dependencies with dpkg-shlibdeps and file)
   # with lintian to check it.

@@ -3,6 +3,7 @@
 #include "art/chartart.h"
 #include "art/faceart.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,6 +38,8 @@ QImage DrawTip(const QString &text)
 }
 
 // A 220 x 151 news picture: a landscape with its caption on a dark strip.
+// The news pictures and the adverts belong to the default feed, whose texts
+// are shown as served: they are drawn in Chinese only.
 QImage DrawNewsPicture(int variant, const QString &caption)
 {
     QImage img(220, 151, QImage::Format_RGB32);
@@ -113,10 +116,12 @@ QImage DrawStartBox()
 
     p.setPen(FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(19, true));
-    p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("眼睛累了吗？"));
+    p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "眼睛累了吗？"));
     p.setPen(FaceColor(FaceColors::Ink));
     p.setFont(FaceFont(14));
-    p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("休息几分钟吧！"));
+    p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "休息几分钟吧！"));
 
     // A quiet ground for the countdown and the two buttons.
     p.setPen(QPen(QColor(0xcf, 0xe3, 0xc7), 1));
@@ -172,13 +177,13 @@ QImage DrawDataSetPicture(const QString &relativePath, QString *error)
     if (n == QLatin1String("img/led/point.gif"))
         return DrawLedPoint();
     if (n == QLatin1String("img/imgtipstart.gif"))
-        return DrawTip(QStringLiteral("欢迎使用Quellmor，放松远眺吧"));
+        return DrawTip(QCoreApplication::translate("DataSet", "欢迎使用Quellmor，放松远眺吧"));
     if (n == QLatin1String("img/imgtip0.gif"))
-        return DrawTip(QStringLiteral("凝视图中心，由外向内慢慢看"));
+        return DrawTip(QCoreApplication::translate("DataSet", "凝视图中心，由外向内慢慢看"));
     if (n == QLatin1String("img/imgtip1.gif"))
-        return DrawTip(QStringLiteral("放松眼部肌肉，记得多眨眨眼"));
+        return DrawTip(QCoreApplication::translate("DataSet", "放松眼部肌肉，记得多眨眨眼"));
     if (n == QLatin1String("img/imgtip2.gif"))
-        return DrawTip(QStringLiteral("坚持远眺，双眼更明亮"));
+        return DrawTip(QCoreApplication::translate("DataSet", "坚持远眺，双眼更明亮"));
     if (n == QLatin1String("web/img/Newsimg.gif"))
         return DrawNewsPicture(1, QStringLiteral("绿色护眼壁纸 免费下载"));
     if (n == QLatin1String("web/img/ImgNewsdefault.gif"))

@@ -8,6 +8,8 @@
 #include "datasetart.h"
 #include "gifwriter.h"
 
+#include "state/language.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -87,15 +89,16 @@ bool WriteWhole(const QString &path, const QByteArray &bytes, QString *why)
                                            QFile::ReadGroup | QFile::ReadOther);
 }
 
-// Draws and writes one named file; false with the reason in why.
-bool Produce(const QString &folder, const QString &name, QString *why)
+// Draws the picture named drawn and writes it as the file name; false with
+// the reason in why.
+bool Produce(const QString &folder, const QString &name, const QString &drawn, QString *why)
 {
     const QString path = folder + QLatin1Char('/') + name;
     if (name.endsWith(QLatin1String(".svg"))) {
-        const QByteArray document = DrawDataSetDocument(name, why);
+        const QByteArray document = DrawDataSetDocument(drawn, why);
         return !document.isEmpty() && WriteWhole(path, document, why);
     }
-    const QImage picture = DrawDataSetPicture(name, why);
+    const QImage picture = DrawDataSetPicture(drawn, why);
     if (picture.isNull())
         return false;
     if (name.endsWith(QLatin1String(".png"))) {
@@ -138,7 +141,15 @@ int main(int argc, char **argv)
     QStringList written;
     for (const QString &name : args.mid(1)) {
         QString why;
-        if (!Produce(folder, name, &why)) {
+        // The pictures that carry text are drawn again in English, into
+        // img/en/; the program shows those when it speaks English.
+        const bool english = name.startsWith(QLatin1String("img/en/"));
+        if (!UseLanguage(english ? Language::English : Language::Chinese)) {
+            err << "quellmor_gen: " << name << ": the English translation is not embedded\n";
+            ++failures;
+            continue;
+        }
+        if (!Produce(folder, name, english ? QStringLiteral("img/") + name.mid(7) : name, &why)) {
             err << "quellmor_gen: " << name << ": " << why << "\n";
             ++failures;
             continue;

@@ -14,8 +14,10 @@
 #include "platform/termination.h"
 #include "platform/useractivity.h"
 #include "state/appstate.h"
+#include "state/language.h"
 #include "state/lazyhistorystore.h"
 #include "state/rwini.h"
+#include "state/settings.h"
 #include "ui/programwindowset.h"
 
 #include <QApplication>
@@ -88,6 +90,11 @@ int main(int argc, char *argv[])
     const QString folder = QCoreApplication::applicationDirPath();
     SystemClock clock;
     Rwini ini(folder);
+    // The windows speak the chosen language from the first one made: the
+    // system's while the settings file is read (a problem with it is told
+    // in that language), then the one the settings ask for.
+    UseLanguage(ChooseLanguage(QString(), QLocale::system()));
+    UseLanguage(ChooseLanguage(Settings::Peek(ini, Settings::Lang), QLocale::system()));
     AppState state;
     DesktopLinkOpener opener;
     // An installed copy's entry names its command (<prefix>/bin/quellmor).

@@ -1,5 +1,7 @@
 #include "faceart.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,22 @@
 #include <numbers>
 
 namespace {
+
+// A text of the faces in the painter's font, made smaller where it is wider
+// than its place: a translation can be longer than the Chinese, which fits.
+void DrawFitted(QPainter &p, const QRectF &r, int flags, const QString &text)
+{
+    QFont f = p.font();
+    int pixels = f.pixelSize();
+    if (pixels > 0) {
+        while (pixels > 8 && QFontMetricsF(f).horizontalAdvance(text) > r.width())
+            f.setPixelSize(--pixels);
+    }
+    p.save();
+    p.setFont(f);
+    p.drawText(r, flags, text);
+    p.restore();
+}
 
 // A hill line made of a few overlaid sine waves, closed down to the bottom of
 // the scene, so each layer reads as a soft, irregular ridge.
@@ -128,7 +146,7 @@ void PaintTab(QPainter &p, const QRectF &r, const QString &text)
     p.drawPath(path);
     p.setPen(Qt::white);
     p.setFont(FaceFont(13, true));
-    p.drawText(r.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    DrawFitted(p, r.adjusted(10, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 void PaintPanel(QPainter &p, const QRectF &r)
@@ -380,17 +398,19 @@ QImage DrawMainFace(const QString &webHost)
     const QRectF logo = PaintLogo(p, {16, 14}, 40, FaceColor(FaceColors::Leaf));
     p.setFont(FaceFont(12));
     p.setPen(FaceColor(FaceColors::InkSoft));
-    p.drawText(QRectF(logo.left() + 1, 58, 180, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("电脑版 · 远眺护眼，关爱双眼"));
+    DrawFitted(p, QRectF(logo.left() + 1, 58, 180, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "电脑版 · 远眺护眼，关爱双眼"));
 
     // The usage counter: caption left of the LED digits, the digits' dark
     // panel, and the per-cent sign after them.
     p.setFont(FaceFont(15, true));
     p.setPen(FaceColor(FaceColors::LeafDark));
-    p.drawText(QRectF(196, 26, 136, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("今日用眼健康指数"));
+    DrawFitted(p, QRectF(196, 26, 136, 22), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "今日用眼健康指数"));
     p.setFont(FaceFont(11));
     p.setPen(FaceColor(FaceColors::InkSoft));
-    p.drawText(QRectF(196, 50, 136, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("远眺时间占开机时间"));
+    DrawFitted(p, QRectF(196, 50, 136, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "远眺时间占开机时间"));
     const QRectF led(338.5, 22.5, 126, 50);
     p.setPen(QPen(QColor(0x2e, 0x5a, 0x36), 1));
     p.setBrush(FaceColor(FaceColors::LedGround));
@@ -403,8 +423,10 @@ QImage DrawMainFace(const QString &webHost)
     // A small slogan at the far right of the header.
     p.setFont(FaceFont(12));
     p.setPen(QColor(0x6a, 0xa8, 0x62));
-    p.drawText(QRectF(476, 26, 180, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("每天远眺几分钟"));
-    p.drawText(QRectF(476, 46, 180, 18), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("视力健康看得见"));
+    DrawFitted(p, QRectF(476, 26, 180, 18), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "每天远眺几分钟"));
+    DrawFitted(p, QRectF(476, 46, 180, 18), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "视力健康看得见"));
 
     // The landscape band, with a frosted pane that keeps the buttons, the
     // hint line and the settings link on a calm ground.
@@ -424,8 +446,8 @@ QImage DrawMainFace(const QString &webHost)
     const QRectF right(258.5, 219.5, 402, 206);
     PaintPanel(p, left);
     PaintPanel(p, right);
-    PaintTab(p, QRectF(8.5, 201, 112, 19), QStringLiteral("Quellmor必读"));
-    PaintTab(p, QRectF(258.5, 201, 100, 19), QStringLiteral("健康用电脑"));
+    PaintTab(p, QRectF(8.5, 201, 112, 19), QCoreApplication::translate("Faces", "Quellmor必读"));
+    PaintTab(p, QRectF(258.5, 201, 100, 19), QCoreApplication::translate("Faces", "健康用电脑"));
     p.setPen(QPen(QColor(0xd6, 0xe6, 0xd0), 1, Qt::DashLine));
     p.drawLine(QPointF(16, 336.5), QPointF(242, 336.5));
     p.drawLine(QPointF(444.5, 229), QPointF(444.5, 416));
@@ -437,7 +459,8 @@ QImage DrawMainFace(const QString &webHost)
     FillTopToBottom(p, QRectF(0, 427, 670, 23), QColor(0x2f, 0x7d, 0x38), FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(12));
     p.setPen(QColor(0xdc, 0xf0, 0xd6));
-    p.drawText(QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("官方网站：") + webHost);
+    DrawFitted(p, QRectF(412, 429, 248, 19), Qt::AlignRight | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "官方网站：") + webHost);
     return img;
 }
 
@@ -461,7 +484,8 @@ QImage DrawAboutFace(const QString &webHost)
     const QRectF placed = PaintLogo(p, {(434 - width) / 2, 20}, icon, FaceColor(FaceColors::LeafDark));
     p.setFont(FaceFont(14));
     p.setPen(FaceColor(FaceColors::Ink));
-    p.drawText(QRectF(0, placed.bottom() + 6, 434, 20), Qt::AlignCenter, QStringLiteral("电脑版 · 远眺护眼，关爱双眼"));
+    DrawFitted(p, QRectF(0, placed.bottom() + 6, 434, 20), Qt::AlignCenter,
+               QCoreApplication::translate("Faces", "电脑版 · 远眺护眼，关爱双眼"));
     p.setPen(QPen(FaceColor(FaceColors::Leaf), 2));
     p.drawLine(QPointF(0, 119), QPointF(434, 119));
 
@@ -504,7 +528,7 @@ QImage DrawConfigFace()
     const QRectF logo = PaintLogo(p, {16, 414}, 20, FaceColor(FaceColors::Leaf));
     p.setFont(FaceFont(12));
     p.setPen(FaceColor(FaceColors::InkSoft));
-    p.drawText(QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("电脑版 · 设置"));
+    DrawFitted(p, QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("Faces", "电脑版 · 设置"));
     return img;
 }

@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,19 +15,19 @@ QString ReasonText(const QString &path, int fileError, const QString &detail)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("同名的是一个文件夹");
+        return QCoreApplication::translate("SafeFile", "同名的是一个文件夹");
     if (fileError == QFileDevice::ResourceError)
-        return QStringLiteral("磁盘空间不足");
+        return QCoreApplication::translate("SafeFile", "磁盘空间不足");
     if (fileError == QFileDevice::OpenError || fileError == QFileDevice::PermissionsError) {
         const QFileInfo folder(info.absolutePath());
         if (!folder.exists())
-            return QStringLiteral("所在的文件夹不存在");
+            return QCoreApplication::translate("SafeFile", "所在的文件夹不存在");
         if ((info.exists() && !info.isWritable()) || !folder.isWritable())
-            return QStringLiteral("没有写入权限");
+            return QCoreApplication::translate("SafeFile", "没有写入权限");
     }
     if (detail.isEmpty())
-        return QStringLiteral("写入出错");
-    return QStringLiteral("写入出错（%1）").arg(detail);
+        return QCoreApplication::translate("SafeFile", "写入出错");
+    return QCoreApplication::translate("SafeFile", "写入出错（%1）").arg(detail);
 }
 
 bool WriteWhole(const QString &path, const QByteArray &bytes, QString *reason)

@@ -23,6 +23,7 @@ struct AppState
     bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
     bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    QString Language = QString::fromLatin1(Settings::Lang.installed); // "auto", "zh" or "en"
     QDateTime PausedUntil;                                         // the reminders wait until then; invalid: no pause
     bool ConfigOpen = false;                                       // the settings dialog is open
     bool ChartShowing = false;                                     // the chart window is open

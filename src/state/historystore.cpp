@@ -2,6 +2,7 @@
 
 #include "state/rwini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,15 +18,15 @@ QString HistoryFileProblem(const QString &path)
     if (!info.exists() && !info.isSymLink())
         return {};
     if (info.isDir())
-        return QStringLiteral("这是一个文件夹");
+        return QCoreApplication::translate("HistoryStore", "这是一个文件夹");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("无法读取：%1").arg(file.errorString());
+        return QCoreApplication::translate("HistoryStore", "无法读取：%1").arg(file.errorString());
     // Every SQLite database begins so; an empty file is a new one.
     static const QByteArray header("SQLite format 3\0", 16);
     const QByteArray start = file.read(header.size());
     if (!start.isEmpty() && start != header)
-        return QStringLiteral("不是用眼记录数据库");
+        return QCoreApplication::translate("HistoryStore", "不是用眼记录数据库");
     return {};
 }
 
@@ -50,12 +51,14 @@ QString SetAsideHistoryFile(const QString &path)
 
 QString SetAsideText(const QString &path, const QString &reason, const QString &aside)
 {
-    return QStringLiteral("用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
+    return QCoreApplication::translate("HistoryStore",
+                                       "用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
         .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
 }
 
 QString InMemoryText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
+    return QCoreApplication::translate("HistoryStore",
+                                       "无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
         .arg(QDir::toNativeSeparators(path), reason);
 }

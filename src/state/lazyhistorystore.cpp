@@ -1,5 +1,6 @@
 #include "lazyhistorystore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
 
@@ -71,7 +72,8 @@ HistoryStore *LazyHistoryStore::real()
     if (!factory) {
         m_failed = true;
         report(Problem::NoPlugin,
-               QStringLiteral("无法使用用眼记录：组件 %1 无法加载（%2）。程序照常运行，但不保存用眼记录。")
+               QCoreApplication::translate("HistoryStore",
+                                           "无法使用用眼记录：组件 %1 无法加载（%2）。程序照常运行，但不保存用眼记录。")
                    .arg(QDir::toNativeSeparators(m_pluginPath), m_loader->errorString()));
         return nullptr;
     }

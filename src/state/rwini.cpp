@@ -2,6 +2,7 @@
 
 #include "platform/profilefile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -106,19 +107,21 @@ void Rwini::load(const FileStamp &stamp)
         if (stamp.isDir)
             reason = SafeFile::ReasonText(m_path, QFileDevice::ReadError, QString());
         else if (!file.open(QIODevice::ReadOnly))
-            reason = QFileInfo(m_path).isReadable() ? QStringLiteral("读取出错（%1）").arg(file.errorString())
-                                                    : QStringLiteral("没有读取权限");
+            reason = QFileInfo(m_path).isReadable()
+                         ? QCoreApplication::translate("SettingsFile", "读取出错（%1）").arg(file.errorString())
+                         : QCoreApplication::translate("SettingsFile", "没有读取权限");
         else {
             bytes = file.readAll();
             if (file.error() != QFileDevice::NoError)
-                reason = QStringLiteral("读取出错（%1）").arg(file.errorString());
+                reason = QCoreApplication::translate("SettingsFile", "读取出错（%1）").arg(file.errorString());
         }
         if (!reason.isEmpty()) {
             m_unreadable = true;
             if (m_content.isNull())
                 m_content = QByteArray(""); // the installed defaults, in memory
             report(Problem::Unreadable,
-                   QStringLiteral("无法读取设置文件 %1（%2）。本次运行使用默认设置，不会改写这个文件。")
+                   QCoreApplication::translate("SettingsFile",
+                                               "无法读取设置文件 %1（%2）。本次运行使用默认设置，不会改写这个文件。")
                        .arg(QDir::toNativeSeparators(m_path), reason));
             return;
         }
@@ -141,13 +144,15 @@ bool Rwini::setAside(const FileStamp &stamp)
         m_unreadable = true;
         m_content = QByteArray("");
         report(Problem::Unreadable,
-               QStringLiteral(
+               QCoreApplication::translate(
+                   "SettingsFile",
                    "设置文件 %1 已损坏（%2 MB，过大），且无法改名保留。本次运行使用默认设置，不会改写这个文件。")
                    .arg(QDir::toNativeSeparators(m_path), size));
         return false;
     }
     m_stamp = SafeFile::StampOf(m_path);
-    report(Problem::SetAside, QStringLiteral("设置文件 %1 已损坏（%2 MB，过大），已改名为 %3 保留，改用默认设置。")
+    report(Problem::SetAside, QCoreApplication::translate(
+                                  "SettingsFile", "设置文件 %1 已损坏（%2 MB，过大），已改名为 %3 保留，改用默认设置。")
                                   .arg(QDir::toNativeSeparators(m_path), size, QDir::toNativeSeparators(aside)));
     return true;
 }
@@ -188,9 +193,10 @@ bool Rwini::WriteIni(const QString &section, const QString &key, const QString &
 
     QString reason;
     if (!SafeFile::WriteWhole(m_path, m_content, &reason)) {
-        report(Problem::WriteFailed, QStringLiteral("无法保存设置文件 %1（%2）。设置和使用统计暂时保存不了，"
-                                                    "问题解决后会一并保存。")
-                                         .arg(QDir::toNativeSeparators(m_path), reason));
+        report(Problem::WriteFailed,
+               QCoreApplication::translate("SettingsFile", "无法保存设置文件 %1（%2）。设置和使用统计暂时保存不了，"
+                                                           "问题解决后会一并保存。")
+                   .arg(QDir::toNativeSeparators(m_path), reason));
         return false;
     }
     m_unsaved.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/language.h"
 #include "state/rwini.h"
 
 #include <algorithm>
@@ -143,5 +144,13 @@ QStringList LoadUserSettings(Rwini &ini, AppState &state)
     state.WaitFullScreen = readBool(Settings::FullWait, true);
     state.WaitDoNotDisturb = readBool(Settings::DndWait, true);
     state.GoalMinutes = readInt(Settings::Mubiao, true);
+    const QString lang = Settings::Peek(ini, Settings::Lang).trimmed().toLower();
+    if (LanguageSettings.contains(lang)) {
+        state.Language = lang;
+    } else {
+        if (!lang.isEmpty())
+            fellBack << QString::fromLatin1(Settings::Lang.name);
+        state.Language = QString::fromLatin1(Settings::Lang.installed);
+    }
     return fellBack;
 }

@@ -18,6 +18,7 @@ enum class SettingKind {
     DateTime,  // "yyyy/M/d H:mm:ss"
     Date,      // a feed's date, as the feed writes it
     Extension, // ".jpg", ".gif" or empty
+    Word,      // one word of a fixed list, the installed one when another
 };
 
 // One key of config.ini. The installed value is what the installed file
@@ -56,6 +57,9 @@ inline constexpr SettingKey DndWait{"basec", "dndwait", SettingKind::Bool, "True
 // Minutes on the chart a day that count as a day of rest kept (the settings
 // dialog offers 5, 10, 15 and 20).
 inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5, 20};
+// The language of the windows: "auto" (Chinese on a Chinese system, English
+// elsewhere), "zh" or "en". Read at start: a change applies at the next one.
+inline constexpr SettingKey Lang{"basec", "lang", SettingKind::Word, "auto"};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -77,9 +81,9 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 19> All{
-    &Delay,     &Nexts,   &Wstart,  &Minop,    &Autohide, &BreakMin, &FullWait,    &DndWait,   &Mubiao,     &StartTime,
-    &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
+inline constexpr std::array<const SettingKey *, 20> All{
+    &Delay,     &Nexts,     &Wstart,  &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &Lang,
+    &StartTime, &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
 // The installed value of an Int key (plain digits) or a Bool key.
@@ -121,7 +125,7 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 // empty or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
 // for the caller's information. The choices added later (breakmin,
-// fullwait, dndwait, mubiao) are missing from older files: a missing or
+// fullwait, dndwait, mubiao, lang) are missing from older files: a missing or
 // empty one takes its installed value unreported, and is not added to the
-// file.
+// file. A lang that is none of "auto", "zh" and "en" reads as "auto".
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

@@ -1,5 +1,6 @@
 #include "sqlhistorystore.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,7 +34,7 @@ bool FileIsTheTrouble(const QSqlError &error)
 QString ErrorText(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("未知错误") : text;
+    return text.isEmpty() ? QCoreApplication::translate("HistoryStore", "未知错误") : text;
 }
 
 constexpr const char *RunStartFormat = "yyyy-MM-dd HH:mm:ss";
@@ -158,7 +159,7 @@ bool SqlHistoryStore::openAt(const QString &path, bool *damaged)
         if (!q.exec(QStringLiteral("PRAGMA quick_check")))
             return fail(q.lastError());
         if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-            m_failure = QStringLiteral("数据库已损坏");
+            m_failure = QCoreApplication::translate("HistoryStore", "数据库已损坏");
             q.finish();
             db.close();
             *damaged = true;
@@ -192,7 +193,8 @@ bool SqlHistoryStore::ensureOpen()
         m_db = std::make_unique<Connection>(this);
         if (!m_db->db.isValid()) {
             report(Problem::Unusable,
-                   QStringLiteral("无法使用用眼记录：缺少 SQLite 数据库驱动。程序照常运行，但不保存用眼记录。"));
+                   QCoreApplication::translate(
+                       "HistoryStore", "无法使用用眼记录：缺少 SQLite 数据库驱动。程序照常运行，但不保存用眼记录。"));
             return false;
         }
     }
@@ -286,9 +288,10 @@ bool SqlHistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)
             db.rollback();
         }
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(
-                Problem::WriteFailed,
-                QStringLiteral("无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。").arg(ErrorText(error)));
+            report(Problem::WriteFailed,
+                   QCoreApplication::translate("HistoryStore",
+                                               "无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。")
+                       .arg(ErrorText(error)));
             return false;
         }
     }
@@ -326,7 +329,8 @@ QList<HistoryDay> SqlHistoryStore::days(const QDate &from)
         out.clear();
         q.finish();
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QStringLiteral("无法读取用眼记录（%1）。").arg(ErrorText(error)));
+            report(Problem::ReadFailed,
+                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
             return out;
         }
     }
@@ -359,7 +363,8 @@ QList<HistoryRun> SqlHistoryStore::runs()
         out.clear();
         q.finish();
         if (!(FileIsTheTrouble(error) && m_db->openPath != InMemory() && setAside(ErrorText(error)))) {
-            report(Problem::ReadFailed, QStringLiteral("无法读取用眼记录（%1）。").arg(ErrorText(error)));
+            report(Problem::ReadFailed,
+                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
             return out;
         }
     }

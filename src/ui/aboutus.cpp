@@ -1,5 +1,6 @@
 #include "aboutus.h"
 
+#include "ui/englishplaces.h"
 #include "ui/framecentring.h"
 
 #include "art/faceart.h"
@@ -38,17 +39,20 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
 {
     setObjectName(QStringLiteral("aboutus"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("关于Quellmor2012"));
+    setWindowTitle(tr("关于Quellmor2012"));
     setFixedSize(434, 281);
     m_face = DrawAboutFace(webHost);
 
-    m_label2 = AddTextLabel(this, "Label2", QStringLiteral("更多信息访问官方网站：") + webHost, {88, 136, 293, 17});
+    m_label2 = AddTextLabel(this, "Label2", tr("更多信息访问官方网站：") + webHost, {88, 136, 293, 17});
     // The hand is declared once on the label rather than set on every move.
     m_label2->setCursor(Qt::PointingHandCursor);
     m_label2->installEventFilter(this);
-    AddTextLabel(this, "Label1", QStringLiteral("版本：2013.20.1321"), {160, 176, 133, 21});
+    AddTextLabel(this, "Label1", tr("版本：2013.20.1321"), {160, 176, 133, 21});
 
-    auto *command1 = new QPushButton(QStringLiteral("关 闭"), this);
+    // The English version line is wider; it stays centred under the link.
+    PlaceForEnglish(this, {{"Label1", {117, 176, 200, 21}, Qt::AlignHCenter | Qt::AlignVCenter}});
+
+    auto *command1 = new QPushButton(tr("关 闭"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(172, 228, 97, 25);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);

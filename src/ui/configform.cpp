@@ -1,5 +1,6 @@
 #include "configform.h"
 
+#include "ui/englishplaces.h"
 #include "ui/framecentring.h"
 
 #include "art/chartart.h"
@@ -105,7 +106,7 @@ configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostar
     m_state.ConfigOpen = true;
     setObjectName(QStringLiteral("configform"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Quellmor电脑版"));
+    setWindowTitle(tr("Quellmor电脑版"));
     setFixedSize(659, 443);
     setFont(QFont(QStringLiteral("宋体"), 9));
     m_face = DrawConfigFace();
@@ -130,35 +131,34 @@ void configform::buildControls(const QString &programFolder)
     image1->setPixmap(QPixmap::fromImage(PictureOr(programFolder + QStringLiteral("/img/hint.gif"), DrawHintIcon())));
     image1->setScaledContents(true);
     AddLabel(this, "Label6",
-             QStringLiteral("温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。"),
+             tr("温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。"),
              {36, 24, 521, 13});
     auto *image2 = AddLabel(this, "Image2", {}, {16, 48, 222, 349});
     image2->setPixmap(QPixmap::fromImage(
         PictureOr(programFolder + QStringLiteral("/img/configchart.gif"), DrawChart(image2->size()))));
     image2->setScaledContents(true);
 
-    auto *frm1 = AddFrame(this, "frm1", QStringLiteral("提醒时间间隔"), {256, 48, 377, 56});
-    AddLabel(frm1, "Label1", QStringLiteral("每隔"), {52, 28, 33, 21});
+    auto *frm1 = AddFrame(this, "frm1", tr("提醒时间间隔"), {256, 48, 377, 56});
+    AddLabel(frm1, "Label1", tr("每隔"), {52, 28, 33, 21});
     m_nexts = AddNumberList(frm1, "nexts", NextsFirst, NextsLast, {92, 24, 65, 20});
-    AddLabel(frm1, "Label2", QStringLiteral("小时提醒一次"), {172, 28, 93, 21});
+    AddLabel(frm1, "Label2", tr("小时提醒一次"), {172, 28, 93, 21});
 
-    auto *frame4 = AddFrame(this, "Frame4", QStringLiteral("提醒窗口是否自行关闭"), {256, 112, 377, 56});
-    m_autohide[0] = AddOption(frame4, "autohideButtom", 0, QStringLiteral("不关闭"), {52, 28, 69, 17});
-    m_autohide[1] =
-        AddOption(frame4, "autohideButtom", 1, QStringLiteral("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
+    auto *frame4 = AddFrame(this, "Frame4", tr("提醒窗口是否自行关闭"), {256, 112, 377, 56});
+    m_autohide[0] = AddOption(frame4, "autohideButtom", 0, tr("不关闭"), {52, 28, 69, 17});
+    m_autohide[1] = AddOption(frame4, "autohideButtom", 1, tr("提醒窗口3分钟后自行关闭"), {160, 28, 165, 17});
 
-    auto *frame1 = AddFrame(this, "Frame1", QStringLiteral("Quellmor持续时间"), {256, 176, 377, 56});
-    AddLabel(frame1, "Label4", QStringLiteral("持续"), {56, 28, 33, 21});
+    auto *frame1 = AddFrame(this, "Frame1", tr("Quellmor持续时间"), {256, 176, 377, 56});
+    AddLabel(frame1, "Label4", tr("持续"), {56, 28, 33, 21});
     m_delay = AddNumberList(frame1, "delay", DelayFirst, DelayLast, {92, 24, 65, 20});
-    AddLabel(frame1, "Label3", QStringLiteral("分钟"), {176, 28, 93, 21});
+    AddLabel(frame1, "Label3", tr("分钟"), {176, 28, 93, 21});
 
-    auto *frame2 = AddFrame(this, "Frame2", QStringLiteral("开机启动选项"), {256, 240, 377, 56});
-    m_wstart[0] = AddOption(frame2, "wstart", 0, QStringLiteral("开机启动"), {52, 28, 81, 17});
-    m_wstart[1] = AddOption(frame2, "wstart", 1, QStringLiteral("手动启动"), {160, 28, 73, 17});
+    auto *frame2 = AddFrame(this, "Frame2", tr("开机启动选项"), {256, 240, 377, 56});
+    m_wstart[0] = AddOption(frame2, "wstart", 0, tr("开机启动"), {52, 28, 81, 17});
+    m_wstart[1] = AddOption(frame2, "wstart", 1, tr("手动启动"), {160, 28, 73, 17});
 
-    auto *frame3 = AddFrame(this, "Frame3", QStringLiteral("关闭时最小化到托盘"), {256, 304, 377, 56});
-    m_minop[0] = AddOption(frame3, "minop", 0, QStringLiteral("最小化到托盘"), {52, 28, 97, 17});
-    m_minop[1] = AddOption(frame3, "minop", 1, QStringLiteral("直接关闭程序"), {160, 28, 93, 17});
+    auto *frame3 = AddFrame(this, "Frame3", tr("关闭时最小化到托盘"), {256, 304, 377, 56});
+    m_minop[0] = AddOption(frame3, "minop", 0, tr("最小化到托盘"), {52, 28, 97, 17});
+    m_minop[1] = AddOption(frame3, "minop", 1, tr("直接关闭程序"), {160, 28, 93, 17});
 
     m_firstPage = {frm1, frame4, frame1, frame2, frame3};
     buildSecondPage();
@@ -169,9 +169,9 @@ void configform::buildControls(const QString &programFolder)
         button->setGeometry(place);
         return button;
     };
-    auto *comd1 = addButton("comd1", QStringLiteral("确 定"), {344, 388, 75, 24});
-    auto *comd2 = addButton("comd2", QStringLiteral("取 消"), {452, 388, 75, 24});
-    auto *comd3 = addButton("comd3", QStringLiteral("应 用"), {560, 388, 75, 24});
+    auto *comd1 = addButton("comd1", tr("确 定"), {344, 388, 75, 24});
+    auto *comd2 = addButton("comd2", tr("取 消"), {452, 388, 75, 24});
+    auto *comd3 = addButton("comd3", tr("应 用"), {560, 388, 75, 24});
     connect(comd1, &QPushButton::clicked, this, [this] {
         SaveSettings();
         close();
@@ -179,43 +179,83 @@ void configform::buildControls(const QString &programFolder)
     connect(comd2, &QPushButton::clicked, this, &QWidget::close);
     connect(comd3, &QPushButton::clicked, this, &configform::SaveSettings);
     // Left of the three, under the frames; it names the other page.
-    m_more = addButton("comMore", QStringLiteral("提醒方式"), {256, 388, 75, 24});
+    m_more = addButton("comMore", tr("提醒方式"), {256, 388, 75, 24});
     connect(m_more, &QPushButton::clicked, this, [this] { showSecondPage(!m_secondPage); });
+
+    // In English the labels before a list end at the list, and the two
+    // choices of a frame stand in two wider columns.
+    constexpr Qt::Alignment beforeList = Qt::AlignRight | Qt::AlignVCenter;
+    PlaceForEnglish(this, {
+                              {"Label6", {36, 24, 566, 13}},
+                              {"Label1", {8, 28, 122, 21}, beforeList},
+                              {"nexts", {136, 24, 65, 20}},
+                              {"Label2", {210, 28, 150, 21}},
+                              {"Label4", {8, 28, 122, 21}, beforeList},
+                              {"delay", {136, 24, 65, 20}},
+                              {"Label3", {210, 28, 150, 21}},
+                              {"autohideButtom_0", {32, 28, 150, 17}},
+                              {"autohideButtom_1", {188, 28, 176, 17}},
+                              {"wstart_0", {32, 28, 150, 17}},
+                              {"wstart_1", {188, 28, 176, 17}},
+                              {"minop_0", {32, 28, 150, 17}},
+                              {"minop_1", {188, 28, 176, 17}},
+                              {"Label7", {8, 28, 110, 21}, beforeList},
+                              {"Label9", {8, 28, 110, 21}, beforeList},
+                              {"Label11", {8, 28, 110, 21}, beforeList},
+                              {"fullwait_0", {32, 28, 150, 17}},
+                              {"fullwait_1", {188, 28, 176, 17}},
+                              {"dndwait_0", {32, 28, 150, 17}},
+                              {"dndwait_1", {188, 28, 176, 17}},
+                          });
 }
 
 void configform::buildSecondPage()
 {
-    auto *frmBreak = AddFrame(this, "frmBreak", QStringLiteral("离开电脑算休息"), {256, 48, 377, 56});
-    AddLabel(frmBreak, "Label7", QStringLiteral("离开键盘鼠标满"), {24, 28, 97, 21});
+    auto *frmBreak = AddFrame(this, "frmBreak", tr("离开电脑算休息"), {256, 48, 377, 56});
+    AddLabel(frmBreak, "Label7", tr("离开键盘鼠标满"), {24, 28, 97, 21});
     m_breakmin = new QComboBox(frmBreak);
     m_breakmin->setObjectName(QStringLiteral("breakmin"));
     m_breakmin->setEditable(false);
     for (int minutes : BreakChoices)
-        m_breakmin->addItem(minutes == 0 ? QStringLiteral("关闭") : QStringLiteral("%1 分钟").arg(minutes), minutes);
+        m_breakmin->addItem(minutes == 0 ? tr("关闭") : tr("%1 分钟").arg(minutes), minutes);
     m_breakmin->setGeometry(124, 24, 81, 20);
-    AddLabel(frmBreak, "Label8", QStringLiteral("算休息，重新计时"), {216, 28, 129, 21});
+    AddLabel(frmBreak, "Label8", tr("算休息，重新计时"), {216, 28, 129, 21});
 
-    auto *frmFull = AddFrame(this, "frmFull", QStringLiteral("全屏放映、看片、游戏时"), {256, 112, 377, 56});
-    m_fullwait[0] = AddOption(frmFull, "fullwait", 0, QStringLiteral("退出全屏后再提醒"), {52, 28, 129, 17});
-    m_fullwait[1] = AddOption(frmFull, "fullwait", 1, QStringLiteral("照常提醒"), {200, 28, 81, 17});
+    auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 112, 377, 56});
+    m_fullwait[0] = AddOption(frmFull, "fullwait", 0, tr("退出全屏后再提醒"), {52, 28, 129, 17});
+    m_fullwait[1] = AddOption(frmFull, "fullwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
-    auto *frmDnd = AddFrame(this, "frmDnd", QStringLiteral("系统勿扰模式开启时"), {256, 176, 377, 56});
-    m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, QStringLiteral("勿扰结束后再提醒"), {52, 28, 129, 17});
-    m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, QStringLiteral("照常提醒"), {200, 28, 81, 17});
+    auto *frmDnd = AddFrame(this, "frmDnd", tr("系统勿扰模式开启时"), {256, 176, 377, 56});
+    m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, tr("勿扰结束后再提醒"), {52, 28, 129, 17});
+    m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
     // The daily goal of minutes on the chart, which the history counts
     // days and streaks by.
-    auto *frmGoal = AddFrame(this, "frmGoal", QStringLiteral("每日看图目标"), {256, 240, 377, 56});
-    AddLabel(frmGoal, "Label9", QStringLiteral("每天看图休息"), {24, 28, 97, 21});
+    auto *frmGoal = AddFrame(this, "frmGoal", tr("每日看图目标"), {256, 240, 377, 56});
+    AddLabel(frmGoal, "Label9", tr("每天看图休息"), {24, 28, 97, 21});
     m_mubiao = new QComboBox(frmGoal);
     m_mubiao->setObjectName(QStringLiteral("mubiao"));
     m_mubiao->setEditable(false);
     for (int minutes : GoalChoices)
-        m_mubiao->addItem(QStringLiteral("%1 分钟").arg(minutes), minutes);
+        m_mubiao->addItem(tr("%1 分钟").arg(minutes), minutes);
     m_mubiao->setGeometry(124, 24, 81, 20);
-    AddLabel(frmGoal, "Label10", QStringLiteral("算达标"), {216, 28, 129, 21});
+    AddLabel(frmGoal, "Label10", tr("算达标"), {216, 28, 129, 21});
 
-    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal};
+    // The language of the windows, named in both languages so that either
+    // reader finds it. The windows take their texts when built: a change
+    // applies at the next start.
+    auto *frmLang = AddFrame(this, "frmLang", tr("界面语言 Language"), {256, 304, 377, 56});
+    AddLabel(frmLang, "Label11", tr("界面显示"), {24, 28, 97, 21});
+    m_lang = new QComboBox(frmLang);
+    m_lang->setObjectName(QStringLiteral("lang"));
+    m_lang->setEditable(false);
+    m_lang->addItem(tr("跟随系统"), QStringLiteral("auto"));
+    m_lang->addItem(tr("中文"), QStringLiteral("zh"));
+    m_lang->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    m_lang->setGeometry(124, 24, 81, 20);
+    AddLabel(frmLang, "Label12", tr("下次启动生效"), {216, 28, 129, 21});
+
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal, frmLang};
     for (QGroupBox *frame : m_secondPageFrames)
         frame->hide();
 }
@@ -227,7 +267,7 @@ void configform::showSecondPage(bool second)
         frame->setVisible(!second);
     for (QGroupBox *frame : m_secondPageFrames)
         frame->setVisible(second);
-    m_more->setText(second ? QStringLiteral("返回") : QStringLiteral("提醒方式"));
+    m_more->setText(second ? tr("返回") : tr("提醒方式"));
 }
 
 void configform::load()
@@ -249,6 +289,7 @@ void configform::load()
     m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
     m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, m_state.GoalMinutes));
+    m_lang->setCurrentIndex(std::max(0, m_lang->findData(m_state.Language)));
 }
 
 void configform::SaveSettings()
@@ -273,17 +314,17 @@ void configform::SaveSettings()
         auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
         box->setObjectName(QStringLiteral("autostartProblem"));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box->button(QMessageBox::Ok)->setText(tr("确定"));
         box->show();
     };
     if (autostartOn) {
         if (!m_autostart.RegisterAutostart() || !m_autostart.AutostartRegistered()) {
             autostartOn = false;
-            tell(QStringLiteral("无法设置开机启动：启动项写不进去。请稍后再试。"));
+            tell(tr("无法设置开机启动：启动项写不进去。请稍后再试。"));
         }
     } else if (!m_autostart.UnregisterAutostart()) {
         autostartOn = m_autostart.AutostartRegistered();
-        tell(QStringLiteral("无法取消开机启动：启动项删不掉。请稍后再试。"));
+        tell(tr("无法取消开机启动：启动项删不掉。请稍后再试。"));
     }
 
     m_state.DelayMinutes = minutes;
@@ -305,6 +346,8 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
     m_state.GoalMinutes = m_mubiao->currentData().toInt();
     Settings::WriteInt(m_ini, Settings::Mubiao, m_state.GoalMinutes);
+    m_state.Language = m_lang->currentData().toString();
+    Settings::Write(m_ini, Settings::Lang, m_state.Language);
 }
 
 void configform::closeEvent(QCloseEvent *event)

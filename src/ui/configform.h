@@ -66,6 +66,7 @@ private:
     QRadioButton *m_autohide[2] = {};
     QComboBox *m_breakmin = nullptr;
     QComboBox *m_mubiao = nullptr;
+    QComboBox *m_lang = nullptr;
     QRadioButton *m_fullwait[2] = {};
     QRadioButton *m_dndwait[2] = {};
     QPushButton *m_more = nullptr;

@@ -9,6 +9,7 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPixmap>
 
@@ -121,14 +122,15 @@ FeedPanel CreateFeedPanel(QWidget *parent)
 {
     FeedPanel panel;
     // Placeholder captions until the feed is shown.
-    const QString headline = QStringLiteral("显示器视力保护色设置护眼神器");
+    const QString headline = QCoreApplication::translate("FeedPanel", "显示器视力保护色设置护眼神器");
     for (int n = 0; n < FeedHeadlineRows; ++n) {
         const double points = n == 0 ? 12 : 9;
         panel.Lablinebold[n] = MakeLink(parent, QStringLiteral("Lablinebold%1").arg(n), headline,
                                         HeadlinePlace(n, SongFont(points)), points);
     }
     panel.Imgbizhi = MakeLink(parent, QStringLiteral("Imgbizhi"), QString(), QRect(268, 227, 168, 128), 9);
-    panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"), QStringLiteral("载绿色壁纸下载绿色壁纸下载"),
+    panel.LabImgText = MakeLink(parent, QStringLiteral("LabImgText"),
+                                QCoreApplication::translate("FeedPanel", "载绿色壁纸下载绿色壁纸下载"),
                                 QRect(268, 360, 171, HeadlineHeight), 9);
     panel.ImgAD = MakeLink(parent, QStringLiteral("ImgAD"), QString(), QRect(15, 340, 228, 76), 9);
     for (ClickLabel *picture : {panel.Imgbizhi, panel.ImgAD})

@@ -39,7 +39,7 @@ constexpr QRgb GoalOrange = 0xffe08a1e;  // the goal, a mark to reach
 
 QString Hint()
 {
-    return QStringLiteral("把鼠标移到柱子上，可以看到那一天的详细情况。");
+    return historyform::tr("把鼠标移到柱子上，可以看到那一天的详细情况。");
 }
 
 // The minutes axis: a round step between its lines, and a top a little
@@ -68,7 +68,7 @@ MinutesScale ScaleFor(const HistoryFigures &f)
 
 QString AskWithFileDialog(QWidget *parent, const QString &suggested)
 {
-    QFileDialog dialog(parent, QStringLiteral("导出用眼记录"), suggested, QStringLiteral("CSV 文件 (*.csv)"));
+    QFileDialog dialog(parent, historyform::tr("导出用眼记录"), suggested, historyform::tr("CSV 文件 (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -85,7 +85,7 @@ historyform::historyform(HistorySource &source, QWidget *parent)
 {
     setObjectName(QStringLiteral("historyform"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("用眼记录"));
+    setWindowTitle(tr("用眼记录"));
     setFont(SongFont(9));
     setMinimumSize(600, 420);
     resize(760, 540);
@@ -118,7 +118,7 @@ historyform::historyform(HistorySource &source, QWidget *parent)
 
     auto *switches = new QHBoxLayout;
     auto *group = new QButtonGroup(this);
-    const std::array<QString, 3> spanNames{QStringLiteral("按日"), QStringLiteral("按周"), QStringLiteral("按月")};
+    const std::array<QString, 3> spanNames{tr("按日"), tr("按周"), tr("按月")};
     const std::array<const char *, 3> spanObjects{"comDays", "comWeeks", "comMonths"};
     for (int i = 0; i < 3; ++i) {
         comSpan[i] = new QPushButton(spanNames[i], this);
@@ -135,7 +135,7 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     labRange->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(FaceColors::InkSoft).name()));
     switches->addSpacing(12);
     switches->addWidget(labRange, 1);
-    comExport = new QPushButton(QStringLiteral("导出CSV…"), this);
+    comExport = new QPushButton(tr("导出CSV…"), this);
     comExport->setObjectName(QStringLiteral("comExport"));
     connect(comExport, &QPushButton::clicked, this, &historyform::exportRuns);
     switches->addWidget(comExport);
@@ -202,8 +202,7 @@ void historyform::rebuildChart()
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(font);
 
-    const QString unit =
-        f.span == HistorySpan::Days ? QStringLiteral("休息（分钟）") : QStringLiteral("休息合计（分钟）");
+    const QString unit = f.span == HistorySpan::Days ? tr("休息（分钟）") : tr("休息合计（分钟）");
     auto *rest = new QBarSet(unit);
     rest->setColor(QColor(FaceColors::Leaf));
     rest->setBorderColor(QColor(FaceColors::LeafDark));
@@ -220,7 +219,7 @@ void historyform::rebuildChart()
 
     auto *share = new QLineSeries;
     share->setObjectName(QStringLiteral("shareLine"));
-    share->setName(QStringLiteral("占运行时间（%）"));
+    share->setName(tr("占运行时间（%）"));
     share->setPen(QPen(QColor(PercentBlue), 2));
     share->setPointsVisible(true);
     for (int i = 0; i < f.bars.size(); ++i)
@@ -231,7 +230,7 @@ void historyform::rebuildChart()
     if (f.span == HistorySpan::Days && f.goalMinutes > 0) {
         goal = new QLineSeries;
         goal->setObjectName(QStringLiteral("goalLine"));
-        goal->setName(QStringLiteral("每日目标 %1 分钟").arg(f.goalMinutes));
+        goal->setName(tr("每日目标 %1 分钟").arg(f.goalMinutes));
         QPen pen(QColor(GoalOrange), 1.5, Qt::DashLine);
         goal->setPen(pen);
         goal->append(-0.5, f.goalMinutes);
@@ -248,7 +247,7 @@ void historyform::rebuildChart()
         days->setRange(-0.5, f.bars.size() - 0.5);
         days->setStartValue(-0.5);
         for (int i = (f.bars.size() - 1) % 7; i < f.bars.size(); i += 7)
-            days->append(i == f.bars.size() - 1 ? QStringLiteral("今天") : labels.at(i), i);
+            days->append(i == f.bars.size() - 1 ? tr("今天") : labels.at(i), i);
         days->setGridLineVisible(false);
         xAxis = days;
     } else {
@@ -267,7 +266,7 @@ void historyform::rebuildChart()
     minutes->setTickInterval(scale.step);
     minutes->setLabelFormat(QStringLiteral("%d"));
     minutes->setLabelsFont(font);
-    minutes->setTitleText(QStringLiteral("分钟"));
+    minutes->setTitleText(tr("分钟"));
     minutes->setTitleFont(font);
     chart->addAxis(minutes, Qt::AlignLeft);
     auto *percent = new QValueAxis;
@@ -362,21 +361,21 @@ void historyform::exportRuns()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = m_askPath(this, folder + QStringLiteral("/用眼记录.csv"));
+    const QString path = m_askPath(this, folder + tr("/用眼记录.csv"));
     if (path.isEmpty())
         return;
     QString reason;
     const qint64 runs = m_source.exportCsv(path, &reason);
     if (runs < 0) {
         auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("导出失败：%1（%2）").arg(reason, QDir::toNativeSeparators(path)),
+                                    tr("导出失败：%1（%2）").arg(reason, QDir::toNativeSeparators(path)),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("exportProblem"));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box->button(QMessageBox::Ok)->setText(tr("确定"));
         box->show();
         return;
     }
     m_shownBar = -1;
-    labDetail->setText(QStringLiteral("已把 %1 次休息记录导出到 %2").arg(runs).arg(QDir::toNativeSeparators(path)));
+    labDetail->setText(tr("已把 %1 次休息记录导出到 %2").arg(runs).arg(QDir::toNativeSeparators(path)));
 }

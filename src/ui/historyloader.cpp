@@ -26,7 +26,7 @@ QWidget *HistoryFormLoader::create(HistorySource &source, QString *reason)
     auto *factory = qobject_cast<HistoryFormFactory *>(m_loader->instance());
     if (!factory) {
         if (reason)
-            *reason = QStringLiteral("窗口组件 %1 无法加载（%2）")
+            *reason = QCoreApplication::translate("HistoryFormLoader", "窗口组件 %1 无法加载（%2）")
                           .arg(QDir::toNativeSeparators(m_path), m_loader->errorString());
         return nullptr;
     }

@@ -2,26 +2,28 @@
 
 #include "platform/datetext.h"
 
+#include <QCoreApplication>
+
 QString WelcomeText()
 {
-    return QStringLiteral("欢迎使用【Quellmor电脑版】");
+    return QCoreApplication::translate("Hover", "欢迎使用【Quellmor电脑版】");
 }
 
 QString BareWindowHint(const QString &nextRemindTime)
 {
     const auto t = DateText::ParseDateTime(nextRemindTime);
-    return QStringLiteral("下次提醒：") + (t ? DateText::FormatHm(*t) : QString());
+    return QCoreApplication::translate("Hover", "下次提醒：") + (t ? DateText::FormatHm(*t) : QString());
 }
 
 QString ControlHint(const QString &objectName)
 {
     if (objectName == QLatin1String("LabConfig"))
-        return QStringLiteral("软件系统设置，建议把Quellmor软件设置为开机启动。");
+        return QCoreApplication::translate("Hover", "软件系统设置，建议把Quellmor软件设置为开机启动。");
     if (objectName == QLatin1String("Comhand"))
-        return QStringLiteral("持续时间不限，手动退出全屏。");
+        return QCoreApplication::translate("Hover", "持续时间不限，手动退出全屏。");
     if (objectName == QLatin1String("comStart"))
-        return QStringLiteral("倒计时模式，到时自动退出全屏，持续时间在软件设置里改。");
+        return QCoreApplication::translate("Hover", "倒计时模式，到时自动退出全屏，持续时间在软件设置里改。");
     if (objectName == QLatin1String("ComHide"))
-        return QStringLiteral("关闭窗口，程序将在系统后台微资源待命。");
+        return QCoreApplication::translate("Hover", "关闭窗口，程序将在系统后台微资源待命。");
     return {};
 }

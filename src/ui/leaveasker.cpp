@@ -1,16 +1,17 @@
 #include "leaveasker.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 QString LeaveQuestionText()
 {
-    return QStringLiteral("确实要退出全屏吗？一定要坚持下去哦！");
+    return QCoreApplication::translate("LeaveAsker", "确实要退出全屏吗？一定要坚持下去哦！");
 }
 
 QString LeaveQuestionTitle()
 {
-    return QStringLiteral("退出全屏确认");
+    return QCoreApplication::translate("LeaveAsker", "退出全屏确认");
 }
 
 bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
@@ -19,8 +20,8 @@ bool MessageBoxLeaveAsker::confirmLeave(QWidget *parent)
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("leaveQuestion"));
     // The buttons speak the program's language whatever translations are installed.
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("LeaveAsker", "确定"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("LeaveAsker", "取消"));
     // Cancel is the safe answer: Enter and Escape both keep the run going.
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

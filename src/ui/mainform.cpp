@@ -34,7 +34,7 @@ mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString w
     , m_webHost(std::move(webHost))
 {
     setObjectName(QStringLiteral("mainform"));
-    setWindowTitle(ProgramController::Title);
+    setWindowTitle(ProgramController::Title());
     // A fixed single border with a minimize box and no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -71,9 +71,9 @@ void mainform::buildControls()
         b->installEventFilter(this);
         return b;
     };
-    comStart = button("comStart", QStringLiteral("倒计时模式"), 296);
-    Comhand = button("Comhand", QStringLiteral("手动模式"), 416);
-    ComHide = button("ComHide", QStringLiteral("关闭窗口"), 536);
+    comStart = button("comStart", tr("倒计时模式"), 296);
+    Comhand = button("Comhand", tr("手动模式"), 416);
+    ComHide = button("ComHide", tr("关闭窗口"), 536);
     connect(comStart, &QPushButton::clicked, this,
             [this] { forward([](ProgramController &c) { c.StartChart(true); }); });
     connect(Comhand, &QPushButton::clicked, this,
@@ -91,7 +91,7 @@ void mainform::buildControls()
         return l;
     };
 
-    LabConfig = label(new ClickLabel(QStringLiteral("软件设置"), this), "LabConfig", QRect(591, 92, 49, 17));
+    LabConfig = label(new ClickLabel(tr("软件设置"), this), "LabConfig", QRect(591, 92, 49, 17));
     QFont configFont = SongFont(9);
     configFont.setUnderline(true);
     LabConfig->setFont(configFont);
@@ -148,15 +148,15 @@ void mainform::buildTrayMenu()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    mnuShow = item("mnuShow", QStringLiteral("显示|隐藏"));
-    mnuConfig = item("mnuConfig", QStringLiteral("设置"));
-    mnuHistory = item("mnuHistory", QStringLiteral("用眼记录"));
+    mnuShow = item("mnuShow", tr("显示|隐藏"));
+    mnuConfig = item("mnuConfig", tr("设置"));
+    mnuHistory = item("mnuHistory", tr("用眼记录"));
     buildPauseMenu();
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp1"));
-    mnuAbout = item("mnuAbout", QStringLiteral("关于"));
-    mnuWeb = item("mnuWeb", QStringLiteral("官方网站"));
+    mnuAbout = item("mnuAbout", tr("关于"));
+    mnuWeb = item("mnuWeb", tr("官方网站"));
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp0"));
-    mnuExit = item("mnuExit", QStringLiteral("退出"));
+    mnuExit = item("mnuExit", tr("退出"));
     auto command = [this](QAction *action, auto &&what) {
         connect(action, &QAction::triggered, this, [this, what] { forward(what); });
     };
@@ -170,13 +170,13 @@ void mainform::buildTrayMenu()
 
 void mainform::buildPauseMenu()
 {
-    mnuPause = mnuTray->addMenu(QStringLiteral("暂停提醒"));
+    mnuPause = mnuTray->addMenu(tr("暂停提醒"));
     mnuPause->setObjectName(QStringLiteral("mnuPause"));
     const std::pair<const char *, RemindPause> choices[] = {
-        {"30 分钟", RemindPause::HalfHour},
-        {"1 小时", RemindPause::OneHour},
-        {"2 小时", RemindPause::TwoHours},
-        {"直到明天", RemindPause::UntilTomorrow},
+        {QT_TR_NOOP("30 分钟"), RemindPause::HalfHour},
+        {QT_TR_NOOP("1 小时"), RemindPause::OneHour},
+        {QT_TR_NOOP("2 小时"), RemindPause::TwoHours},
+        {QT_TR_NOOP("直到明天"), RemindPause::UntilTomorrow},
     };
     int n = 0;
     for (const auto &choice : choices) {
@@ -184,12 +184,12 @@ void mainform::buildPauseMenu()
         // by every compiler the project is built with.
         const char *text = choice.first;
         const RemindPause pause = choice.second;
-        QAction *a = mnuPause->addAction(QString::fromUtf8(text));
+        QAction *a = mnuPause->addAction(tr(text));
         a->setObjectName(QStringLiteral("mnuPause%1").arg(n++));
         connect(a, &QAction::triggered, this,
                 [this, pause] { forward([pause](ProgramController &c) { c.PauseReminders(pause); }); });
     }
-    mnuResume = mnuTray->addAction(QStringLiteral("恢复提醒"));
+    mnuResume = mnuTray->addAction(tr("恢复提醒"));
     mnuResume->setObjectName(QStringLiteral("mnuResume"));
     mnuResume->setEnabled(false);
     connect(mnuResume, &QAction::triggered, this,

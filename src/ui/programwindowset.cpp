@@ -227,7 +227,7 @@ QString ProgramWindowSet::openHistory()
 {
     if (!m_history) {
         if (!m_deps.history)
-            return QStringLiteral("这个程序没有用眼记录");
+            return tr("这个程序没有用眼记录");
         if (!m_historyLoader)
             m_historyLoader = std::make_unique<HistoryFormLoader>(
                 m_deps.pluginFolder.isEmpty() ? HistoryFormLoader::DefaultFolder() : m_deps.pluginFolder);
@@ -264,7 +264,7 @@ void ProgramWindowSet::showMessageBox(const QString &title, const QString &text,
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, front);
     box->setObjectName(QStringLiteral("problemBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box->button(QMessageBox::Ok)->setText(tr("确定"));
     box->show();
 }
 

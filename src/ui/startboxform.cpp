@@ -1,6 +1,8 @@
 #include "startboxform.h"
 
 #include "state/appstate.h"
+#include "state/language.h"
+#include "ui/englishplaces.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,16 +59,16 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
 startboxform::startboxform(const AppState &state, const QString &programFolder, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_clock(state)
-    , m_background(programFolder + QStringLiteral("/img/startbox.gif"))
+    , m_background(TextPicture(programFolder, QStringLiteral("startbox.gif")))
 {
     setObjectName(QStringLiteral("startboxform"));
-    setWindowTitle(QStringLiteral("Quellmor电脑版|提醒窗口"));
+    setWindowTitle(tr("Quellmor电脑版|提醒窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(PopupClock::WindowSize);
     setMouseTracking(true);
 
     Lab = MakeLabel(this, "Lab", QStringLiteral("180"), QRect(92, 112, 17, 13));
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("秒后关闭"), QRect(116, 112, 53, 13));
+    Label1 = MakeLabel(this, "Label1", tr("秒后关闭"), QRect(116, 112, 53, 13));
     FitWidth(Lab, QStringLiteral("180"));
     for (QLabel *label : {Lab, Label1}) {
         QPalette p = label->palette();
@@ -74,11 +76,13 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
         label->setPalette(p);
     }
 
-    ComOK = MakeButton(this, "ComOK", QStringLiteral("打开主窗口"), QRect(16, 128, 149, 25));
-    ComCancel = MakeButton(this, "ComCancel", QStringLiteral("不了下次吧"), QRect(16, 160, 149, 25));
+    ComOK = MakeButton(this, "ComOK", tr("打开主窗口"), QRect(16, 128, 149, 25));
+    ComCancel = MakeButton(this, "ComCancel", tr("不了下次吧"), QRect(16, 160, 149, 25));
     // Beside the two, in the free strip right of them; the text sets the width.
-    ComLater = MakeButton(this, "ComLater", QStringLiteral("稍后提醒"), QRect(172, 160, 77, 25));
+    ComLater = MakeButton(this, "ComLater", tr("稍后提醒"), QRect(172, 160, 77, 25));
     ComLater->setFont(DesignFont(9, false));
+    // "180 s to close": the seconds move left to make room for the words.
+    PlaceForEnglish(this, {{"Lab", {84, 112, 17, 13}}, {"Label1", {106, 112, 64, 13}}});
 
     Label2 = MakeLabel(this, "Label2", QStringLiteral("×"), QRect(242, 5, 11, 11));
     Label2->setAlignment(Qt::AlignCenter);

@@ -33,6 +33,19 @@ make_program_copy() {
   export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config"
   export XDG_RUNTIME_DIR="$WORK/tmp"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # The tests find the windows by their Chinese titles, whatever the
+  # machine's language.
+  use_language zh
+}
+
+# The language setting of the copy: zh, en or auto.
+use_language() {
+  local ini="$WORK/app/config.ini"
+  if grep -q '^lang=' "$ini"; then
+    sed -i "s/^lang=.*/lang=$1/" "$ini"
+  else
+    sed -i "/^\[basec\]/a lang=$1" "$ini"
+  fi
 }
 
 start_x() {

@@ -1,5 +1,6 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 #include "support/testfolder.h"
@@ -131,6 +132,9 @@ private Q_SLOTS:
                 break;
             case SettingKind::Extension:
                 QVERIFY2(value.isEmpty() || value == QLatin1String(".jpg") || value == QLatin1String(".gif"), where);
+                break;
+            case SettingKind::Word:
+                QVERIFY2(LanguageSettings.contains(value), where);
                 break;
             }
         }
@@ -289,6 +293,37 @@ private Q_SLOTS:
         QCOMPARE(state.GoalMinutes, goal);
         // The file keeps what it had.
         QCOMPARE(folder.read("config.ini"), "[basec]\n" + basec);
+    }
+
+    // The language: a word of the setting's own, in any letter case; a file
+    // without it follows the system without a word, and one with an unknown
+    // language says so. The file is left as it was.
+    void languageSetting_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("fellBack");
+        QTest::newRow("missing") << QByteArray() << "auto" << QStringList();
+        QTest::newRow("empty") << QByteArray("lang=\n") << "auto" << QStringList();
+        QTest::newRow("chinese") << QByteArray("lang=zh\n") << "zh" << QStringList();
+        QTest::newRow("english, upper case") << QByteArray("lang=EN\n") << "en" << QStringList();
+        QTest::newRow("auto") << QByteArray("lang=auto\n") << "auto" << QStringList();
+        QTest::newRow("unknown") << QByteArray("lang=fr\n") << "auto" << QStringList{"lang"};
+    }
+    void languageSetting()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, language);
+        QFETCH(QStringList, fellBack);
+        TestFolder folder;
+        const QByteArray basec = "[basec]\ndelay=7\nnexts=2\nwstart=False\nminop=True\nautohide=True\n" + line;
+        folder.write("config.ini", basec);
+        Rwini ini(folder.path());
+        AppState state;
+        state.Language = QStringLiteral("zh-was-here");
+        QCOMPARE(LoadUserSettings(ini, state), fellBack);
+        QCOMPARE(state.Language, language);
+        QCOMPARE(folder.read("config.ini"), basec);
     }
 
     // A file written before the daily goal existed: the goal is the

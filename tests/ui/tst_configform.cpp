@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -115,6 +117,8 @@ private slots:
     void reminderChoices();
     void dailyGoal_data();
     void dailyGoal();
+    void language_data();
+    void language();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -423,7 +427,7 @@ void TestConfigform::secondPage()
     Fixture f;
     QPointer<configform> form = f.open();
     const QStringList first{"frm1", "Frame4", "Frame1", "Frame2", "Frame3"};
-    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal"};
+    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal", "frmLang"};
     const QList<QRect> places{
         {256, 48, 377, 56}, {256, 112, 377, 56}, {256, 176, 377, 56}, {256, 240, 377, 56}, {256, 304, 377, 56}};
     auto visible = [&](const QStringList &names) {
@@ -565,6 +569,62 @@ void TestConfigform::dailyGoal()
     Press(form, how.toLatin1());
     QCOMPARE(f.stored("mubiao"), stored);
     QCOMPARE(f.state.GoalMinutes, stored.isEmpty() ? goal : stored.toInt());
+    delete form;
+}
+
+// The language on the second page, under the goal: the system's, Chinese or
+// English, saved with the others for the next start; the windows open now
+// keep theirs.
+void TestConfigform::language_data()
+{
+    QTest::addColumn<QString>("language"); // as read at the start
+    QTest::addColumn<QString>("choose");   // empty: nothing
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("as installed") << "auto"
+                                  << ""
+                                  << "comd1"
+                                  << "跟随系统"
+                                  << "auto";
+    QTest::newRow("English, OK") << "auto"
+                                 << "English"
+                                 << "comd1"
+                                 << "English"
+                                 << "en";
+    QTest::newRow("Chinese, apply") << "en"
+                                    << "中文"
+                                    << "comd3"
+                                    << "中文"
+                                    << "zh";
+    QTest::newRow("system, cancel") << "zh"
+                                    << "跟随系统"
+                                    << "comd2"
+                                    << "跟随系统"
+                                    << "";
+}
+
+void TestConfigform::language()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, choose);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    Fixture f;
+    f.state.Language = language;
+    QPointer<configform> form = f.open();
+    Press(form, "comMore");
+    auto *list = Child<QComboBox>(form, "lang");
+    QVERIFY(list->isVisible());
+    QCOMPARE(Child<QGroupBox>(form, "frmLang")->title(), QStringLiteral("界面语言 Language"));
+    QCOMPARE(Child<QLabel>(form, "Label12")->text(), QStringLiteral("下次启动生效"));
+    if (!choose.isEmpty())
+        Pick(form, "lang", choose);
+    QCOMPARE(list->currentText(), shown);
+    Press(form, how.toLatin1());
+    QCOMPARE(f.stored("lang"), stored);
+    QCOMPARE(f.state.Language, stored.isEmpty() ? language : stored);
     delete form;
 }
 

@@ -111,11 +111,11 @@ private Q_SLOTS:
         mainform &w = p.window();
         p.controller->Load(false);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.windowTitle(), ProgramController::Title);
+        QCOMPARE(w.windowTitle(), ProgramController::Title());
         QCOMPARE(w.size(), QSize(667, 451));
         QVERIFY(w.Timc->isActive());
         QCOMPARE(w.Timc->interval(), 1000);
-        QCOMPARE(p.windows->tray().tip(), ProgramController::Title);
+        QCOMPARE(p.windows->tray().tip(), ProgramController::Title());
         // The default feed is on the panel.
         QVERIFY(!w.Lablinebold[0]->text().isEmpty());
         QCOMPARE(w.Lablinebold[0]->text(), p.state.FeedItems[0].title);

@@ -1,6 +1,7 @@
 #include "chartrun.h"
 
 #include "platform/datetext.h"
+#include "state/language.h"
 #include "state/settings.h"
 
 #include <algorithm>
@@ -14,12 +15,12 @@ qint32 CountdownSeconds(qint32 delayMinutes)
 
 QString TipStartPicturePath(const QString &programFolder)
 {
-    return programFolder + QStringLiteral("/img/imgtipstart.gif");
+    return TextPicture(programFolder, QStringLiteral("imgtipstart.gif"));
 }
 
 QString TipPicturePath(const QString &programFolder, int tip)
 {
-    return programFolder + QStringLiteral("/img/imgtip%1.gif").arg(tip);
+    return TextPicture(programFolder, QStringLiteral("imgtip%1.gif").arg(tip));
 }
 
 ChartRun::ChartRun(AppState &state)

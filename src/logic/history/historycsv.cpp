@@ -1,25 +1,27 @@
 #include "historycsv.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace {
 
 QString ModeText(HistoryRun::Mode mode)
 {
-    return mode == HistoryRun::Mode::Manual ? QStringLiteral("手动模式") : QStringLiteral("倒计时模式");
+    return mode == HistoryRun::Mode::Manual ? QCoreApplication::translate("HistoryCsv", "手动模式")
+                                            : QCoreApplication::translate("HistoryCsv", "倒计时模式");
 }
 
 QString EndText(HistoryRun::End end)
 {
     switch (end) {
     case HistoryRun::End::User:
-        return QStringLiteral("中途离开");
+        return QCoreApplication::translate("HistoryCsv", "中途离开");
     case HistoryRun::End::ProgramEnd:
-        return QStringLiteral("程序退出");
+        return QCoreApplication::translate("HistoryCsv", "程序退出");
     case HistoryRun::End::Countdown:
         break;
     }
-    return QStringLiteral("时间到");
+    return QCoreApplication::translate("HistoryCsv", "时间到");
 }
 
 } // namespace
@@ -28,7 +30,8 @@ QByteArray HistoryCsv(const QList<HistoryRun> &runs)
 {
     QByteArray out("\xEF\xBB\xBF");
     out.reserve(out.size() + 64 * (runs.size() + 1));
-    out += QStringLiteral("开始时间,时长（秒）,时长（分钟）,模式,结束方式\r\n").toUtf8();
+    out +=
+        QCoreApplication::translate("HistoryCsv", "开始时间,时长（秒）,时长（分钟）,模式,结束方式").toUtf8() + "\r\n";
     for (const HistoryRun &r : runs) {
         // No field can hold a comma, a quote or a line break: none is quoted.
         out += r.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();

@@ -1,5 +1,6 @@
 #include "historyfigures.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -16,26 +17,36 @@ struct Totals
 
 QString WeekdayText(const QDate &d)
 {
-    static const char16_t *const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
-    return QStringLiteral("周") + QString::fromUtf16(names[d.dayOfWeek() - 1]);
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("HistoryFigures", "周一"), QT_TRANSLATE_NOOP("HistoryFigures", "周二"),
+        QT_TRANSLATE_NOOP("HistoryFigures", "周三"), QT_TRANSLATE_NOOP("HistoryFigures", "周四"),
+        QT_TRANSLATE_NOOP("HistoryFigures", "周五"), QT_TRANSLATE_NOOP("HistoryFigures", "周六"),
+        QT_TRANSLATE_NOOP("HistoryFigures", "周日"),
+    };
+    return QCoreApplication::translate("HistoryFigures", names[d.dayOfWeek() - 1]);
 }
 
 QString MonthDayText(const QDate &d)
 {
-    return QStringLiteral("%1月%2日").arg(d.month()).arg(d.day());
+    return d.toString(QCoreApplication::translate("HistoryFigures", "M月d日"));
 }
 
 QString YearMonthDayText(const QDate &d)
 {
-    return QStringLiteral("%1年").arg(d.year()) + MonthDayText(d);
+    return d.toString(QCoreApplication::translate("HistoryFigures", "yyyy年M月d日"));
+}
+
+QString YearMonthText(const QDate &d)
+{
+    return d.toString(QCoreApplication::translate("HistoryFigures", "yyyy年M月"));
 }
 
 // Whole minutes, never rounded up: a day shown at the goal has reached it.
 QString MinutesText(qint64 seconds)
 {
     if (seconds > 0 && seconds < 60)
-        return QStringLiteral("不到 1 分钟");
-    return QStringLiteral("%1 分钟").arg(seconds / 60);
+        return QCoreApplication::translate("HistoryFigures", "不到 1 分钟");
+    return QCoreApplication::translate("HistoryFigures", "%1 分钟").arg(seconds / 60);
 }
 
 double Percent(qint64 rest, qint64 run)
@@ -86,9 +97,11 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
     f.goalMet = met(today);
     f.goalPercent =
         goalMinutes > 0 ? int(std::min<qint64>(100, f.todayRestSeconds * 100 / (qint64(goalMinutes) * 60))) : 0;
-    f.todayText = QStringLiteral("今天已休息 %1，目标 %2 分钟").arg(MinutesText(f.todayRestSeconds)).arg(goalMinutes);
+    f.todayText = QCoreApplication::translate("HistoryFigures", "今天已休息 %1，目标 %2 分钟")
+                      .arg(MinutesText(f.todayRestSeconds))
+                      .arg(goalMinutes);
     if (f.goalMet)
-        f.todayText += QStringLiteral("，已达标");
+        f.todayText += QCoreApplication::translate("HistoryFigures", "，已达标");
 
     // Streaks.
     for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))
@@ -104,7 +117,9 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         run = (i > 0 && metDays[i - 1].addDays(1) == metDays[i]) ? run + 1 : 1;
         f.bestStreak = std::max(f.bestStreak, run);
     }
-    f.streakText = QStringLiteral("连续达标 %1 天，最长 %2 天").arg(f.currentStreak).arg(f.bestStreak);
+    f.streakText = QCoreApplication::translate("HistoryFigures", "连续达标 %1 天，最长 %2 天")
+                       .arg(f.currentStreak)
+                       .arg(f.bestStreak);
 
     // Bars.
     auto totals = [&](const QDate &first, const QDate &last) {
@@ -130,18 +145,21 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         b.percent = Percent(t.restSeconds, t.runSeconds);
         b.recorded = t.recordedDays > 0;
         if (!b.recorded) {
-            b.detail = name + QStringLiteral("：没有记录");
+            b.detail = name + QCoreApplication::translate("HistoryFigures", "：没有记录");
         } else if (span == HistorySpan::Days) {
-            b.detail = name + QStringLiteral("：休息 %1，占运行时间 %2，目标 %3 分钟，%4")
-                                  .arg(MinutesText(t.restSeconds), PercentText(b.percent))
-                                  .arg(goalOf(byDay.value(first)))
-                                  .arg(t.metDays ? QStringLiteral("已达标") : QStringLiteral("未达标"));
+            b.detail =
+                name + QCoreApplication::translate("HistoryFigures", "：休息 %1，占运行时间 %2，目标 %3 分钟，%4")
+                           .arg(MinutesText(t.restSeconds), PercentText(b.percent))
+                           .arg(goalOf(byDay.value(first)))
+                           .arg(t.metDays ? QCoreApplication::translate("HistoryFigures", "已达标")
+                                          : QCoreApplication::translate("HistoryFigures", "未达标"));
         } else {
             const qint64 shownDays = first.daysTo(std::min(last, today)) + 1;
-            b.detail = name + QStringLiteral("：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标")
-                                  .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays),
-                                       PercentText(b.percent))
-                                  .arg(t.metDays);
+            b.detail =
+                name +
+                QCoreApplication::translate("HistoryFigures", "：共休息 %1，平均每天 %2，占运行时间 %3，%4 天达标")
+                    .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays), PercentText(b.percent))
+                    .arg(t.metDays);
         }
         f.bars.append(b);
     };
@@ -152,10 +170,11 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         for (QDate d = first; d <= today; d = d.addDays(1)) {
             QString name = MonthDayText(d) + QLatin1Char(' ') + WeekdayText(d);
             if (d == today)
-                name = QStringLiteral("今天 ") + name;
+                name = QCoreApplication::translate("HistoryFigures", "今天 ") + name;
             bar(d, d, QStringLiteral("%1/%2").arg(d.month()).arg(d.day()), name);
         }
-        f.rangeText = YearMonthDayText(first) + QStringLiteral("至") + MonthDayText(today);
+        f.rangeText =
+            YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(today);
         break;
     }
     case HistorySpan::Weeks: {
@@ -163,12 +182,14 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         for (int i = 0; i < WeekBars; ++i) {
             const QDate monday = first.addDays(7 * i);
             const QDate sunday = monday.addDays(6);
-            QString name = MonthDayText(monday) + QStringLiteral("至") + MonthDayText(sunday);
+            QString name =
+                MonthDayText(monday) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(sunday);
             if (i == WeekBars - 1)
-                name = QStringLiteral("本周 ") + name;
+                name = QCoreApplication::translate("HistoryFigures", "本周 ") + name;
             bar(monday, sunday, QStringLiteral("%1/%2").arg(monday.month()).arg(monday.day()), name);
         }
-        f.rangeText = YearMonthDayText(first) + QStringLiteral("起的 %1 周").arg(WeekBars);
+        f.rangeText =
+            YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "起的 %1 周").arg(WeekBars);
         break;
     }
     case HistorySpan::Months: {
@@ -177,14 +198,10 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         for (int i = 0; i < MonthBars; ++i) {
             const QDate start = first.addMonths(i);
             const QDate end = start.addMonths(1).addDays(-1);
-            bar(start, end, QStringLiteral("%1月").arg(start.month()),
-                QStringLiteral("%1年%2月").arg(start.year()).arg(start.month()));
+            bar(start, end, start.toString(QCoreApplication::translate("HistoryFigures", "M月")), YearMonthText(start));
         }
-        f.rangeText = QStringLiteral("%1年%2月至%3年%4月")
-                          .arg(first.year())
-                          .arg(first.month())
-                          .arg(thisMonth.year())
-                          .arg(thisMonth.month());
+        f.rangeText =
+            YearMonthText(first) + QCoreApplication::translate("HistoryFigures", "至") + YearMonthText(thisMonth);
         break;
     }
     }

@@ -12,7 +12,12 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
-const QString ProgramController::Title = QStringLiteral("Quellmor电脑版");
+#include <QCoreApplication>
+
+QString ProgramController::Title()
+{
+    return QCoreApplication::translate("ProgramController", "Quellmor电脑版");
+}
 
 ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &windows)
     : m_deps(deps)
@@ -45,7 +50,7 @@ void ProgramController::Load(bool startedBySystem)
         StoredPauseEnd(DateText::ParseDateTime(Settings::Peek(m_deps.ini, Settings::PauseUntil)), m_deps.clock.now());
 
     m_windows.addTrayIcon();
-    m_windows.setTrayTip(Title);
+    m_windows.setTrayTip(Title());
     m_windows.showRemindersPaused(m_state.PausedUntil.isValid());
     m_windows.setHeartbeat(true);
 
@@ -298,7 +303,7 @@ void ProgramController::OpenHistory()
     m_windows.closeReminderPopup();
     const QString problem = m_windows.openHistory();
     if (!problem.isEmpty())
-        ReportProblem(QStringLiteral("无法打开用眼记录：%1。").arg(problem));
+        ReportProblem(QCoreApplication::translate("ProgramController", "无法打开用眼记录：%1。").arg(problem));
 }
 
 void ProgramController::OpenWebSite()
@@ -318,11 +323,11 @@ void ProgramController::ReportProblem(const QString &message)
     // Over the window the user looks at; in the tray, the icon's balloon;
     // with neither, a box of its own, so the user learns it all the same.
     if (m_windows.windowInFront()) {
-        m_windows.showMessageBox(Title, message, true);
+        m_windows.showMessageBox(Title(), message, true);
         return;
     }
-    if (!m_windows.showTrayMessage(Title, message))
-        m_windows.showMessageBox(Title, message, false);
+    if (!m_windows.showTrayMessage(Title(), message))
+        m_windows.showMessageBox(Title(), message, false);
 }
 
 // Ending ----------------------------------------------------------------------

@@ -50,7 +50,7 @@ struct ProgramDeps
 class ProgramController final : private ReminderTarget
 {
 public:
-    static const QString Title; // the main window's title, the tray's tip at start
+    static QString Title(); // the main window's title, the tray's tip at start
 
     ProgramController(const ProgramDeps &deps, ProgramWindows &windows);
     ~ProgramController() override;

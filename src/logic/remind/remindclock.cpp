@@ -4,15 +4,17 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 QString RemindTipText(const QString &nextRemindTime)
 {
-    const QString product = QStringLiteral("Quellmor电脑版");
+    const QString product = QCoreApplication::translate("ReminderTip", "Quellmor电脑版");
     const auto next = DateText::ParseDateTime(nextRemindTime);
     if (!next)
         return product;
-    return product + QStringLiteral(" - 下次提醒：") + DateText::FormatHm(*next);
+    return product + QCoreApplication::translate("ReminderTip", " - 下次提醒：") + DateText::FormatHm(*next);
 }
 
 qint64 RemindIntervalSeconds(qint32 remindHours)

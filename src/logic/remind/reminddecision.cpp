@@ -3,6 +3,8 @@
 #include "logic/remind/remindclock.h"
 #include "platform/datetext.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool Resting(const RemindSituation &s, const RemindRules &rules)
@@ -29,7 +31,10 @@ WaitReason WhyWait(const RemindSituation &s, const RemindRules &rules)
     return WaitReason::None;
 }
 
-const QString Product = QStringLiteral("Quellmor电脑版");
+QString Product()
+{
+    return QCoreApplication::translate("ReminderTip", "Quellmor电脑版");
+}
 
 } // namespace
 
@@ -82,20 +87,20 @@ QString RemindTip(const QString &nextRemindTime, const RemindDecision &decision,
         const qint64 days = now.date().daysTo(pausedUntil.date());
         QString day;
         if (days == 1)
-            day = QStringLiteral("明天 ");
+            day = QCoreApplication::translate("ReminderTip", "明天 ");
         else if (days > 1)
-            day = pausedUntil.toString(QStringLiteral("M月d日 "));
-        return Product + QStringLiteral(" - 提醒暂停到") + (day.isEmpty() ? QStringLiteral(" ") : day) +
-               DateText::FormatHm(pausedUntil);
+            day = pausedUntil.toString(QCoreApplication::translate("ReminderTip", "M月d日 "));
+        return Product() + QCoreApplication::translate("ReminderTip", " - 提醒暂停到") +
+               (day.isEmpty() ? QStringLiteral(" ") : day) + DateText::FormatHm(pausedUntil);
     }
     if (decision.action == RemindAction::Wait) {
         switch (decision.reason) {
         case WaitReason::FullScreen:
-            return Product + QStringLiteral(" - 全屏窗口退出后提醒");
+            return Product() + QCoreApplication::translate("ReminderTip", " - 全屏窗口退出后提醒");
         case WaitReason::DoNotDisturb:
-            return Product + QStringLiteral(" - 免打扰结束后提醒");
+            return Product() + QCoreApplication::translate("ReminderTip", " - 免打扰结束后提醒");
         case WaitReason::Away:
-            return Product + QStringLiteral(" - 等你回来再提醒");
+            return Product() + QCoreApplication::translate("ReminderTip", " - 等你回来再提醒");
         default:
             break;
         }

@@ -1,4 +1,5 @@
 #include "logic/history/historyfigures.h"
+#include "state/language.h"
 
 #include <QTest>
 
@@ -179,6 +180,29 @@ private Q_SLOTS:
                  QStringLiteral("2027年2月：共休息 15 分钟，平均每天 1 分钟，占运行时间 12.5%，1 天达标"));
         QVERIFY(!f.bars[10].recorded);
         QCOMPARE(f.rangeText, QStringLiteral("2026年3月至2027年2月"));
+    }
+
+    // In English the dates are written the English way, month names and
+    // all, whatever the system's own language.
+    void inEnglish()
+    {
+        QVERIFY(UseLanguage(Language::English));
+        const HistoryFigures days =
+            ComputeHistoryFigures({Ago(29, 6, 120), Ago(0, 12, 90)}, Today, 10, HistorySpan::Days);
+        const HistoryFigures months = ComputeHistoryFigures({HistoryDay{QDate(2027, 2, 1), 3600, 600, 10}},
+                                                            QDate(2027, 2, 10), 10, HistorySpan::Months);
+        UseLanguage(Language::Chinese);
+        QCOMPARE(days.rangeText, QStringLiteral("Nov 14, 2026 to Dec 13"));
+        QCOMPARE(days.bars.first().label, QStringLiteral("11/14"));
+        QCOMPARE(days.bars.first().detail,
+                 QStringLiteral("Nov 14 Sat: rested 6 min, 5.0% of run time, goal 10 min, not met"));
+        QVERIFY(days.bars.last().detail.startsWith(QStringLiteral("Today, Dec 13 Sun: rested 12 min")));
+        QCOMPARE(days.todayText, QStringLiteral("Rested 12 min today, goal 10 min, goal met"));
+        QCOMPARE(months.bars.first().label, QStringLiteral("Mar"));
+        QCOMPARE(months.bars.last().label, QStringLiteral("Feb"));
+        QCOMPARE(months.bars.last().detail,
+                 QStringLiteral("Feb 2027: rested 10 min, 1 min a day, 16.7% of run time, days at goal: 1"));
+        QCOMPARE(months.rangeText, QStringLiteral("Mar 2026 to Feb 2027"));
     }
 };
 

@@ -137,7 +137,7 @@ private Q_SLOTS:
         p.controller->Load(false);
         QCOMPARE(p.windows.take(),
                  (QStringList{"addTrayIcon", "heartbeat on", "centreMain", "showLed 0.0", "showFeed", "showMain"}));
-        QCOMPARE(p.windows.tip, ProgramController::Title);
+        QCOMPARE(p.windows.tip, ProgramController::Title());
         QCOMPARE(p.state.RemindHours, 3);
         QCOMPARE(p.state.RemindElapsed, 0);
         QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3 * 3600)));

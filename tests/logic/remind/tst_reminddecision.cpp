@@ -1,5 +1,6 @@
 #include "logic/remind/reminddecision.h"
 #include "logic/tray/traylogic.h"
+#include "state/language.h"
 
 #include <QTest>
 
@@ -194,6 +195,41 @@ private Q_SLOTS:
         QFETCH(QDateTime, pausedUntil);
         QFETCH(QString, tip);
         const QString text = RemindTip(QStringLiteral("2026/12/13 15:05:00"), {action, reason}, pausedUntil, Now);
+        QCOMPARE(text, tip);
+        QVERIFY(text.size() <= TrayTipMaxLength);
+    }
+
+    // The tip in English: the pieces joined with their spaces, the day of a
+    // pause in English, and still within the tray's length.
+    void tipInEnglish_data()
+    {
+        QTest::addColumn<RemindAction>("action");
+        QTest::addColumn<WaitReason>("reason");
+        QTest::addColumn<QDateTime>("pausedUntil");
+        QTest::addColumn<QString>("tip");
+        const QDateTime none;
+        QTest::newRow("counting") << RemindAction::Count << WaitReason::None << none
+                                  << "Quellmor - next reminder: 15:05";
+        QTest::newRow("paused till today") << RemindAction::Count << WaitReason::None << Now.addSecs(1800)
+                                           << "Quellmor - reminders paused until 14:30";
+        QTest::newRow("paused till tomorrow")
+            << RemindAction::Wait << WaitReason::Paused << QDateTime(QDate(2026, 12, 14), QTime(0, 0))
+            << "Quellmor - reminders paused until tomorrow 00:00";
+        QTest::newRow("paused for days") << RemindAction::Wait << WaitReason::Paused
+                                         << QDateTime(QDate(2026, 12, 16), QTime(9, 30))
+                                         << "Quellmor - reminders paused until Dec 16 09:30";
+        QTest::newRow("do-not-disturb") << RemindAction::Wait << WaitReason::DoNotDisturb << none
+                                        << "Quellmor - reminds when do-not-disturb ends";
+    }
+    void tipInEnglish()
+    {
+        QFETCH(RemindAction, action);
+        QFETCH(WaitReason, reason);
+        QFETCH(QDateTime, pausedUntil);
+        QFETCH(QString, tip);
+        QVERIFY(UseLanguage(Language::English));
+        const QString text = RemindTip(QStringLiteral("2026/12/13 15:05:00"), {action, reason}, pausedUntil, Now);
+        UseLanguage(Language::Chinese);
         QCOMPARE(text, tip);
         QVERIFY(text.size() <= TrayTipMaxLength);
     }
