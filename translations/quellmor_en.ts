@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>用法：%1 [sys]
+Quellmor电脑版：远眺护眼，定时提醒休息。
+
+  sys            随系统启动：隐藏在通知区域
+  -h, --help     显示本帮助并退出
+  -v, --version  显示版本并退出
+</source>
+        <translation>Usage: %1 [sys]
+Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
+
+  sys            started with the session: wait in the notification area
+  -h, --help     show this help and exit
+  -v, --version  show the version and exit
+</translation>
+    </message>
+    <message>
+        <source>Quellmor电脑版 %1
+</source>
+        <translation>Quellmor %1
+</translation>
+    </message>
+    <message>
+        <source>未知选项：%1
+</source>
+        <translation>Unknown option: %1
+</translation>
+    </message>
+</context>
+<context>
     <name>DataSet</name>
     <message>
         <source>眼睛累了吗？</source>

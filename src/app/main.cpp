@@ -42,7 +42,15 @@ void SubstituteFonts()
 // instance nor any file is touched. Returns the exit status, or -1 to start.
 int AnswerCommandLine(const CommandLine &line, const QStringList &arguments)
 {
+    if (line.action == CommandLine::Action::Start)
+        return -1;
     const QString program = arguments.isEmpty() ? QStringLiteral("quellmor") : QFileInfo(arguments.first()).fileName();
+    // In the system's language; no display, no settings read.
+    int argc = 1;
+    char name[] = "quellmor";
+    char *argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    UseLanguage(ChooseLanguage(QStringLiteral("auto"), QLocale::system()));
     switch (line.action) {
     case CommandLine::Action::Start:
         return -1;

@@ -130,7 +130,18 @@ QStringList Literals(const QString &code)
                 if (code[j] == QLatin1Char('\\'))
                     ++j;
             }
-            found << code.mid(i + 1, j - i - 1);
+            // The text as the program sees it: the usual escapes read.
+            QString text;
+            for (qsizetype k = i + 1; k < j; ++k) {
+                if (code[k] == QLatin1Char('\\') && k + 1 < j) {
+                    const QChar e = code[++k];
+                    text += e == QLatin1Char('n') ? QChar(u'\n') : e == QLatin1Char('t') ? QChar(u'\t')
+                          : e == QLatin1Char('r') ? QChar(u'\r') : e;
+                } else {
+                    text += code[k];
+                }
+            }
+            found << text;
             i = j;
         }
     }
@@ -207,7 +218,7 @@ private Q_SLOTS:
     void everyChineseTextIsTranslated()
     {
         const QStringList kept{QStringLiteral("宋体"),
-                               QStringLiteral("Name=Quellmor电脑版\\n"),
+                               QStringLiteral("Name=Quellmor电脑版\n"),
                                QStringLiteral("Quellmor电脑版"),
                                QStringLiteral("远眺几分钟 · 关爱双眼"),
                                QStringLiteral("护眼从远眺开始"),

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Qt's own command-line options, read by the application object; those in
@@ -72,21 +74,22 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
 
 QString CommandLine::HelpText(const QString &program)
 {
-    return QStringLiteral("用法：%1 [sys]\n"
-                          "Quellmor电脑版：远眺护眼，定时提醒休息。\n"
-                          "\n"
-                          "  sys            随系统启动：隐藏在通知区域\n"
-                          "  -h, --help     显示本帮助并退出\n"
-                          "  -v, --version  显示版本并退出\n")
+    return QCoreApplication::translate("CommandLine",
+                                       "用法：%1 [sys]\n"
+                                       "Quellmor电脑版：远眺护眼，定时提醒休息。\n"
+                                       "\n"
+                                       "  sys            随系统启动：隐藏在通知区域\n"
+                                       "  -h, --help     显示本帮助并退出\n"
+                                       "  -v, --version  显示版本并退出\n")
         .arg(program);
 }
 
 QString CommandLine::VersionText(const QString &version)
 {
-    return QStringLiteral("Quellmor电脑版 %1\n").arg(version);
+    return QCoreApplication::translate("CommandLine", "Quellmor电脑版 %1\n").arg(version);
 }
 
 QString CommandLine::UnknownText(const QString &argument)
 {
-    return QStringLiteral("未知选项：%1\n").arg(argument);
+    return QCoreApplication::translate("CommandLine", "未知选项：%1\n").arg(argument);
 }
