@@ -23,6 +23,9 @@ struct AppState
     bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
     bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    qint32 MicroMinutes = Settings::InstalledInt(Settings::MicroMin); // work between micro-rests; 0: none
+    qint32 MicroSeconds = Settings::InstalledInt(Settings::MicroSec); // length of one micro-rest
+    qint32 MicroElapsed = 0; // seconds of work counted toward the next micro-rest
     QDateTime PausedUntil;                                         // the reminders wait until then; invalid: no pause
     bool ConfigOpen = false;                                       // the settings dialog is open
     bool ChartShowing = false;                                     // the chart window is open

@@ -56,6 +56,11 @@ inline constexpr SettingKey DndWait{"basec", "dndwait", SettingKind::Bool, "True
 // Minutes on the chart a day that count as a day of rest kept (the settings
 // dialog offers 5, 10, 15 and 20).
 inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5, 20};
+// Micro-rests: minutes of work between two short far gazes (0: none; the
+// settings dialog offers 10, 15, 20 and 30), and the seconds of each (the
+// dialog offers 20 and 30). Off unless the user turns them on.
+inline constexpr SettingKey MicroMin{"basec", "micromin", SettingKind::Int, "0", 0, 1440};
+inline constexpr SettingKey MicroSec{"basec", "microsec", SettingKind::Int, "20", 5, 120};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -77,9 +82,9 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 19> All{
-    &Delay,     &Nexts,   &Wstart,  &Minop,    &Autohide, &BreakMin, &FullWait,    &DndWait,   &Mubiao,     &StartTime,
-    &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
+inline constexpr std::array<const SettingKey *, 21> All{
+    &Delay,     &Nexts,    &Wstart,  &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &MicroMin,   &MicroSec,
+    &StartTime, &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
 // The installed value of an Int key (plain digits) or a Bool key.
@@ -121,7 +126,7 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 // empty or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
 // for the caller's information. The choices added later (breakmin,
-// fullwait, dndwait, mubiao) are missing from older files: a missing or
+// fullwait, dndwait, mubiao, micromin, microsec) are missing from older files: a missing or
 // empty one takes its installed value unreported, and is not added to the
 // file.
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

@@ -215,7 +215,24 @@ void configform::buildSecondPage()
     m_mubiao->setGeometry(124, 24, 81, 20);
     AddLabel(frmGoal, "Label10", QStringLiteral("算达标"), {216, 28, 129, 21});
 
-    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal};
+    // Micro-rests: a short far gaze every so many minutes of work.
+    auto *frmMicro = AddFrame(this, "frmMicro", QStringLiteral("工作间隙远眺"), {256, 304, 377, 56});
+    AddLabel(frmMicro, "Label11", QStringLiteral("每隔"), {24, 28, 33, 21});
+    m_micromin = new QComboBox(frmMicro);
+    m_micromin->setObjectName(QStringLiteral("micromin"));
+    m_micromin->setEditable(false);
+    for (int minutes : MicroChoices)
+        m_micromin->addItem(minutes == 0 ? QStringLiteral("关闭") : QStringLiteral("%1 分钟").arg(minutes), minutes);
+    m_micromin->setGeometry(60, 24, 81, 20);
+    AddLabel(frmMicro, "Label12", QStringLiteral("看向远处"), {152, 28, 57, 21});
+    m_microsec = new QComboBox(frmMicro);
+    m_microsec->setObjectName(QStringLiteral("microsec"));
+    m_microsec->setEditable(false);
+    for (int seconds : MicroLengths)
+        m_microsec->addItem(QStringLiteral("%1 秒").arg(seconds), seconds);
+    m_microsec->setGeometry(212, 24, 65, 20);
+
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal, frmMicro};
     for (QGroupBox *frame : m_secondPageFrames)
         frame->hide();
 }
@@ -249,6 +266,8 @@ void configform::load()
     m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
     m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, m_state.GoalMinutes));
+    m_micromin->setCurrentIndex(NearestChoice(MicroChoices, m_state.MicroMinutes));
+    m_microsec->setCurrentIndex(NearestChoice(MicroLengths, m_state.MicroSeconds));
 }
 
 void configform::SaveSettings()
@@ -305,6 +324,12 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
     m_state.GoalMinutes = m_mubiao->currentData().toInt();
     Settings::WriteInt(m_ini, Settings::Mubiao, m_state.GoalMinutes);
+    // Like the other lists, the dialog saves what it shows: a hand-edited
+    // value becomes its nearest choice.
+    m_state.MicroMinutes = m_micromin->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::MicroMin, m_state.MicroMinutes);
+    m_state.MicroSeconds = m_microsec->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::MicroSec, m_state.MicroSeconds);
 }
 
 void configform::closeEvent(QCloseEvent *event)
