@@ -12,7 +12,7 @@ build="$root/build"
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon)
+  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon wmctrl)
 fi
 
 missing=()
