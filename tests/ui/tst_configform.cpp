@@ -115,6 +115,8 @@ private slots:
     void reminderChoices();
     void dailyGoal_data();
     void dailyGoal();
+    void microRests_data();
+    void microRests();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -565,6 +567,57 @@ void TestConfigform::dailyGoal()
     Press(form, how.toLatin1());
     QCOMPARE(f.stored("mubiao"), stored);
     QCOMPARE(f.state.GoalMinutes, stored.isEmpty() ? goal : stored.toInt());
+    delete form;
+}
+
+// Micro-rests on the second page: the interval (关闭 as installed) and the
+// length, saved with the others; a hand-edited interval shown as the
+// nearest choice.
+void TestConfigform::microRests_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("chooseMinutes"); // empty: nothing
+    QTest::addColumn<QString>("chooseSeconds");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("storedMinutes");
+    QTest::addColumn<QString>("storedSeconds");
+    QTest::newRow("as installed") << 0 << "" << "" << "comd1" << "关闭" << "0" << "20";
+    QTest::newRow("every 20 minutes, OK") << 0 << "20 分钟" << "" << "comd1" << "20 分钟" << "20" << "20";
+    QTest::newRow("every 10, 30 seconds, apply") << 0 << "10 分钟" << "30 秒" << "comd3" << "10 分钟" << "10" << "30";
+    QTest::newRow("cancel") << 15 << "30 分钟" << "30 秒" << "comd2" << "30 分钟" << "" << "";
+    QTest::newRow("one minute by hand") << 1 << "" << "" << "comd1" << "关闭" << "0" << "20";
+    QTest::newRow("25 by hand") << 25 << "" << "" << "comd1" << "20 分钟" << "20" << "20";
+}
+
+void TestConfigform::microRests()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, chooseMinutes);
+    QFETCH(QString, chooseSeconds);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    QFETCH(QString, storedMinutes);
+    QFETCH(QString, storedSeconds);
+    Fixture f;
+    f.state.MicroMinutes = minutes;
+    QPointer<configform> form = f.open();
+    QVERIFY(!Child<QWidget>(form, "frmMicro")->isVisible());
+    Press(form, "comMore");
+    auto *list = Child<QComboBox>(form, "micromin");
+    QVERIFY(list->isVisible());
+    QCOMPARE(Child<QWidget>(form, "frmMicro")->geometry(), QRect(256, 304, 377, 56));
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(Child<QComboBox>(form, "microsec")->count(), 2);
+    if (!chooseMinutes.isEmpty())
+        Pick(form, "micromin", chooseMinutes);
+    if (!chooseSeconds.isEmpty())
+        Pick(form, "microsec", chooseSeconds);
+    QCOMPARE(list->currentText(), shown);
+    Press(form, how.toLatin1());
+    QCOMPARE(f.stored("micromin"), storedMinutes);
+    QCOMPARE(f.stored("microsec"), storedSeconds);
+    QCOMPARE(f.state.MicroMinutes, storedMinutes.isEmpty() ? minutes : storedMinutes.toInt());
     delete form;
 }
 
