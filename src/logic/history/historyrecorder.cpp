@@ -112,11 +112,12 @@ void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const Hi
         AddInto(days, SecondsByDay(run->start, run->start.addSecs(run->seconds)), true);
     if (micro) {
         auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == micro->day; });
-        if (it == days.end())
+        if (it == days.end()) {
             days.append(HistoryDay{micro->day, 0, 0, 0, 0, 0});
-        HistoryDay &day = it == days.end() ? days.last() : *it;
-        day.microTaken += micro->microTaken;
-        day.microSkipped += micro->microSkipped;
+            it = days.end() - 1;
+        }
+        it->microTaken += micro->microTaken;
+        it->microSkipped += micro->microSkipped;
     }
     for (HistoryDay &d : days)
         d.goalMinutes = m_state.GoalMinutes;

@@ -136,11 +136,12 @@ private Q_SLOTS:
             << QStringList{"2026-12-10 run 1200 rest 600 goal 10"}
             << QStringList{"2026-12-10 09:10:00 600s manual exit"};
         // A micro-rest is written when it ends, with the run time up to it:
-        // a program killed later keeps both.
+        // a program killed later keeps both. Two in the same second (no run
+        // time between) count both.
         QTest::newRow("micro-rests, then killed")
-            << QStringList{"0 9:00 start", "0 9:20 micro taken", "0 9:40 micro skipped", "0 10:00 micro taken",
-                           "0 10:05 kill"}
-            << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 2/1"} << QStringList{};
+            << QStringList{"0 9:00 start", "0 9:20 micro taken", "0 9:20 micro skipped", "0 9:40 micro skipped",
+                           "0 10:00 micro taken", "0 10:05 kill"}
+            << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 2/2"} << QStringList{};
         QTest::newRow("micro-rests on two days")
             << QStringList{"0 23:00 start", "0 23:40 micro taken", "1 0:20 micro skipped", "1 1:00 exit"}
             << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 1/0",
