@@ -3,6 +3,7 @@
 #include "art/chartart.h"
 #include "art/faceart.h"
 
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -169,6 +170,17 @@ void microrestform::paintEvent(QPaintEvent *)
         m_painted = true;
         emit firstPainted();
     }
+}
+
+void microrestform::closeEvent(QCloseEvent *event)
+{
+    // Closed from outside (the window manager) before any end: declined.
+    if (!m_ended) {
+        m_ended = true;
+        Tim->stop();
+        emit skipped();
+    }
+    event->accept();
 }
 
 void microrestform::enterEvent(QEnterEvent *event)

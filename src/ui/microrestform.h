@@ -47,13 +47,14 @@ public:
 signals:
     // Each at most once, and only one of them.
     void taken();          // the countdown ran out
-    void skipped();        // 跳过
+    void skipped();        // 跳过, or closed by the window system unanswered
     void chartRequested(); // 全屏远眺
     // The first paint of the window is done (for the benchmark).
     void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

@@ -215,6 +215,18 @@ private Q_SLOTS:
         QTRY_VERIFY(Destroyed(form));
     }
 
+    // Closed from outside before any end (the window manager): declined,
+    // so the program counts again rather than waiting for an end.
+    void closedFromOutside()
+    {
+        QPointer<microrestform> form = new microrestform(20);
+        QSignalSpy skipped(form.data(), &microrestform::skipped);
+        form->showPrompt();
+        QVERIFY(form->close());
+        QCOMPARE(skipped.count(), 1);
+        QVERIFY(Destroyed(form));
+    }
+
     // Closed by the program: no end is reported.
     void dismissTellsNothing()
     {
