@@ -34,8 +34,8 @@ void RoundTrip()
 #if defined(QUELLMOR_BENCH_XCB)
     const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     // The offscreen platform answers as X11 too, without a connection.
-    if (xcb_connection_t *c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection()
-                                                                                            : nullptr) {
+    if (xcb_connection_t *c =
+            x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr) {
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         return;
     }

@@ -83,8 +83,9 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
 inline constexpr std::array<const SettingKey *, 21> All{
-    &Delay,     &Nexts,    &Wstart,  &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &MicroMin,   &MicroSec,
-    &StartTime, &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
+    &Delay,   &Nexts,    &Wstart,   &Minop,    &Autohide,    &BreakMin,  &FullWait,
+    &DndWait, &Mubiao,   &MicroMin, &MicroSec, &StartTime,   &StartShow, &UseTime,
+    &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
 // The installed value of an Int key (plain digits) or a Bool key.

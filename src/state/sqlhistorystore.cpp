@@ -80,8 +80,7 @@ bool addMicroColumns(QSqlQuery &q)
     }
     q.finish();
     return (taken || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_taken INTEGER NOT NULL DEFAULT 0"))) &&
-           (skipped ||
-            q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_skipped INTEGER NOT NULL DEFAULT 0")));
+           (skipped || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_skipped INTEGER NOT NULL DEFAULT 0")));
 }
 
 } // namespace

@@ -27,9 +27,9 @@ QFont SongFont(qreal points, bool bold = false)
 
 QLabel *MakeLink(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
-    auto *label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:%1;\">%2</a>")
-                                 .arg(QColor(FaceColors::LeafDark).name(), text),
-                             parent);
+    auto *label = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color:%1;\">%2</a>").arg(QColor(FaceColors::LeafDark).name(), text),
+        parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setFont(SongFont(9));

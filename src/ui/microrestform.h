@@ -37,10 +37,10 @@ public:
     static QPoint PlaceOn(const QRect &screen);
 
     // Controls, named as their objectName.
-    QLabel *labChart = nullptr; // the chart's miniature
-    QLabel *labText = nullptr;  // "看向远处 20 秒"
-    QLabel *labLeft = nullptr;  // the seconds left
-    QLabel *labSkip = nullptr;  // 跳过
+    QLabel *labChart = nullptr;    // the chart's miniature
+    QLabel *labText = nullptr;     // "看向远处 20 秒"
+    QLabel *labLeft = nullptr;     // the seconds left
+    QLabel *labSkip = nullptr;     // 跳过
     QLabel *labChartRun = nullptr; // 全屏远眺
     QTimer *Tim = nullptr;
 

@@ -582,12 +582,15 @@ void TestConfigform::microRests_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("storedMinutes");
     QTest::addColumn<QString>("storedSeconds");
-    QTest::newRow("as installed") << 0 << "" << "" << "comd1" << "关闭" << "0" << "20";
-    QTest::newRow("every 20 minutes, OK") << 0 << "20 分钟" << "" << "comd1" << "20 分钟" << "20" << "20";
-    QTest::newRow("every 10, 30 seconds, apply") << 0 << "10 分钟" << "30 秒" << "comd3" << "10 分钟" << "10" << "30";
-    QTest::newRow("cancel") << 15 << "30 分钟" << "30 秒" << "comd2" << "30 分钟" << "" << "";
-    QTest::newRow("one minute by hand") << 1 << "" << "" << "comd1" << "关闭" << "0" << "20";
-    QTest::newRow("25 by hand") << 25 << "" << "" << "comd1" << "20 分钟" << "20" << "20";
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    QTest::newRow("as installed") << 0 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
+    QTest::newRow("every 20 minutes, OK")
+        << 0 << s("20 分钟") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
+    QTest::newRow("every 10, 30 seconds, apply")
+        << 0 << s("10 分钟") << s("30 秒") << s("comd3") << s("10 分钟") << s("10") << s("30");
+    QTest::newRow("cancel") << 15 << s("30 分钟") << s("30 秒") << s("comd2") << s("30 分钟") << s("") << s("");
+    QTest::newRow("one minute by hand") << 1 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
+    QTest::newRow("25 by hand") << 25 << s("") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
 }
 
 void TestConfigform::microRests()

@@ -22,7 +22,7 @@ struct HistoryBar
     bool recorded = false;  // a day of it has a record
     int microTaken = 0;     // micro-rests taken in the bar's days
     int microSkipped = 0;
-    QString detail;         // what the pointer over the bar shows
+    QString detail; // what the pointer over the bar shows
     bool operator==(const HistoryBar &) const = default;
 };
 

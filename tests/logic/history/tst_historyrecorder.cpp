@@ -139,8 +139,8 @@ private Q_SLOTS:
         // a program killed later keeps both. Two in the same second (no run
         // time between) count both.
         QTest::newRow("micro-rests, then killed")
-            << QStringList{"0 9:00 start", "0 9:20 micro taken", "0 9:20 micro skipped", "0 9:40 micro skipped",
-                           "0 10:00 micro taken", "0 10:05 kill"}
+            << QStringList{"0 9:00 start",         "0 9:20 micro taken",  "0 9:20 micro skipped",
+                           "0 9:40 micro skipped", "0 10:00 micro taken", "0 10:05 kill"}
             << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 2/2"} << QStringList{};
         QTest::newRow("micro-rests on two days")
             << QStringList{"0 23:00 start", "0 23:40 micro taken", "1 0:20 micro skipped", "1 1:00 exit"}

@@ -78,8 +78,7 @@ struct Day
         clock.advance(1);
         if (typing)
             activity.input();
-        if (windows.micro && shownAt.isValid() && shownAt.secsTo(clock.now()) >= state.MicroSeconds &&
-            autoEnd) {
+        if (windows.micro && shownAt.isValid() && shownAt.secsTo(clock.now()) >= state.MicroSeconds && autoEnd) {
             windows.micro = false;
             controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
         }
@@ -304,8 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("recorded");
         QTest::addColumn<bool>("chart");
         QTest::newRow("ran out") << int(ProgramController::MicroEnd::Taken) << QStringList{"micro taken"} << false;
-        QTest::newRow("skipped") << int(ProgramController::MicroEnd::Skipped) << QStringList{"micro skipped"}
-                                 << false;
+        QTest::newRow("skipped") << int(ProgramController::MicroEnd::Skipped) << QStringList{"micro skipped"} << false;
         QTest::newRow("full chart") << int(ProgramController::MicroEnd::Chart)
                                     << QStringList{"micro taken", "chartStarted"} << true;
     }
