@@ -12,7 +12,8 @@
 # and the CPU time (user + system, and the scheduler's finer count) and the
 # context switches over the following 60 s of idling. IDLE_SETTLE and
 # IDLE_SECONDS change the two periods; IDLE_LANG (zh, the default, or en)
-# the program's language.
+# the program's language. IDLE_MICRO=<minutes> turns micro-rests on in the
+# copy's config.ini, every so many minutes of work.
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 app=$(cd "${1:-$root/build/app}" && pwd) || { echo "no program folder ${1:-$root/build/app}" >&2; exit 1; }
@@ -72,6 +73,15 @@ end_status() {
 
 make_program_copy
 use_language "${IDLE_LANG:-zh}"
+if [[ -n "${IDLE_MICRO:-}" ]]; then
+  [[ "$IDLE_MICRO" =~ ^[0-9]+$ ]] || { echo "IDLE_MICRO is minutes: $IDLE_MICRO" >&2; exit 1; }
+  if grep -q '^micromin=' "$WORK/app/config.ini"; then
+    sed -i "s/^micromin=.*/micromin=$IDLE_MICRO/" "$WORK/app/config.ini"
+  else
+    sed -i "s/^\[basec\]/[basec]\nmicromin=$IDLE_MICRO/" "$WORK/app/config.ini"
+  fi
+  echo "micro-rests every $IDLE_MICRO minutes"
+fi
 start_x 1280x1024
 start_wm
 start_tray_host

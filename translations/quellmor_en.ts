@@ -238,6 +238,22 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>M月</source>
         <translation>MMM</translation>
     </message>
+    <message>
+        <source>远眺 %1 次</source>
+        <translation>far gazes: %1</translation>
+    </message>
+    <message>
+        <source>，跳过 %1 次</source>
+        <translation>, skipped: %1</translation>
+    </message>
+    <message>
+        <source>今天%1</source>
+        <translation>Today, %1</translation>
+    </message>
+    <message>
+        <source>；%1</source>
+        <translation>; %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryFormLoader</name>
@@ -643,6 +659,23 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>下次启动生效</source>
         <translation>from the next start</translation>
     </message>
+    <message>
+        <source>工作间隙远眺</source>
+        <translation>Short far gazes</translation>
+    </message>
+    <message>
+        <source>看向远处</source>
+        <translation>look far for</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>每隔</source>
+        <comment>micro-rests</comment>
+        <translation>Every</translation>
+    </message>
 </context>
 <context>
     <name>historyform</name>
@@ -784,6 +817,25 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>恢复提醒</source>
         <translation>Resume reminders</translation>
+    </message>
+</context>
+<context>
+    <name>microrestform</name>
+    <message>
+        <source>Quellmor电脑版|远眺</source>
+        <translation>Quellmor|Look far</translation>
+    </message>
+    <message>
+        <source>看向远处 %1 秒</source>
+        <translation>Look far away for %1 s</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>全屏远眺</source>
+        <translation>Full chart</translation>
     </message>
 </context>
 <context>

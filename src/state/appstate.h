@@ -22,12 +22,15 @@ struct AppState
     qint32 BreakMinutes = Settings::InstalledInt(Settings::BreakMin); // 0: absences never count as rests
     bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
     bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
-    qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao); // daily rest goal
+    qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao);    // daily rest goal
+    qint32 MicroMinutes = Settings::InstalledInt(Settings::MicroMin); // work between micro-rests; 0: none
+    qint32 MicroSeconds = Settings::InstalledInt(Settings::MicroSec); // length of one micro-rest
+    qint32 MicroElapsed = 0;   // seconds of work counted toward the next micro-rest
     QString Language = QString::fromLatin1(Settings::Lang.installed); // "auto", "zh" or "en"
-    QDateTime PausedUntil;                                         // the reminders wait until then; invalid: no pause
-    bool ConfigOpen = false;                                       // the settings dialog is open
-    bool ChartShowing = false;                                     // the chart window is open
-    QString FeedFile;                                              // feed file in use, relative to the program folder
+    QDateTime PausedUntil;     // the reminders wait until then; invalid: no pause
+    bool ConfigOpen = false;   // the settings dialog is open
+    bool ChartShowing = false; // the chart window is open
+    QString FeedFile;          // feed file in use, relative to the program folder
     FeedTable FeedItems{};
     bool FeedIsNew = false;
 };

@@ -25,13 +25,16 @@ struct HistoryRun
 };
 
 // One calendar day: how long the program ran and how long the chart showed
-// in it, and the daily goal in minutes that held when it was last recorded.
+// in it, the daily goal in minutes that held when it was last recorded, and
+// the micro-rests taken and skipped in it.
 struct HistoryDay
 {
     QDate day;
     qint64 runSeconds = 0;
     qint64 restSeconds = 0;
     qint32 goalMinutes = 0;
+    qint32 microTaken = 0;
+    qint32 microSkipped = 0;
     bool operator==(const HistoryDay &) const = default;
 };
 
@@ -67,8 +70,8 @@ public:
     // A database in memory stays as long as the store.
     virtual void close() = 0;
 
-    // In one transaction: adds the days' run and rest seconds to what they
-    // hold (a day not there yet is made), sets each day's goal to the one
+    // In one transaction: adds the days' run and rest seconds and micro-rest
+    // counts to what they hold (a day not there yet is made), sets each day's goal to the one
     // given with it, and keeps the run when there is one. False when it
     // could not be kept.
     virtual bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr) = 0;

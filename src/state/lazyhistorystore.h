@@ -11,10 +11,10 @@ class QPluginLoader;
 
 // The history as the program holds it: the SQLite store of the plug-in
 // quellmor_historydb, loaded when the history is first needed (a chart run
-// starts, the history window opens, the program ends), never while the
-// program only waits in the tray. Before that, checkFile() sets a file that
-// is no database aside without it. A plug-in that cannot be loaded is told
-// once; the history then keeps nothing.
+// starts, the history window opens, a micro-rest ends, the program ends),
+// never while the program only waits in the tray. Before that, checkFile()
+// sets a file that is no database aside without it. A plug-in that cannot
+// be loaded is told once; the history then keeps nothing.
 class LazyHistoryStore final : public HistoryStore
 {
 public:

@@ -34,7 +34,7 @@ constexpr bool InstalledBoolSound(const SettingKey &key)
     return v == "True" || v == "False";
 }
 static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(BreakMin) &&
-              InstalledIntSound(Mubiao));
+              InstalledIntSound(Mubiao) && InstalledIntSound(MicroMin) && InstalledIntSound(MicroSec));
 static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide) &&
               InstalledBoolSound(FullWait) && InstalledBoolSound(DndWait));
 
@@ -144,6 +144,8 @@ QStringList LoadUserSettings(Rwini &ini, AppState &state)
     state.WaitFullScreen = readBool(Settings::FullWait, true);
     state.WaitDoNotDisturb = readBool(Settings::DndWait, true);
     state.GoalMinutes = readInt(Settings::Mubiao, true);
+    state.MicroMinutes = readInt(Settings::MicroMin, true);
+    state.MicroSeconds = readInt(Settings::MicroSec, true);
     const QString lang = Settings::Peek(ini, Settings::Lang).trimmed().toLower();
     if (LanguageSettings.contains(lang)) {
         state.Language = lang;

@@ -60,6 +60,11 @@ inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5,
 // The language of the windows: "auto" (Chinese on a Chinese system, English
 // elsewhere), "zh" or "en". Read at start: a change applies at the next one.
 inline constexpr SettingKey Lang{"basec", "lang", SettingKind::Word, "auto"};
+// Micro-rests: minutes of work between two short far gazes (0: none; the
+// settings dialog offers 10, 15, 20 and 30), and the seconds of each (the
+// dialog offers 20 and 30). Off unless the user turns them on.
+inline constexpr SettingKey MicroMin{"basec", "micromin", SettingKind::Int, "0", 0, 1440};
+inline constexpr SettingKey MicroSec{"basec", "microsec", SettingKind::Int, "20", 5, 120};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -81,9 +86,10 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 20> All{
-    &Delay,     &Nexts,     &Wstart,  &Minop,   &Autohide, &BreakMin, &FullWait, &DndWait,     &Mubiao,    &Lang,
-    &StartTime, &StartShow, &UseTime, &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
+inline constexpr std::array<const SettingKey *, 22> All{
+    &Delay,   &Nexts,    &Wstart,   &Minop,    &Autohide,    &BreakMin,  &FullWait, &DndWait,
+    &Mubiao,  &MicroMin, &MicroSec, &Lang,     &StartTime,   &StartShow, &UseTime,
+    &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 
 // The installed value of an Int key (plain digits) or a Bool key.
@@ -125,7 +131,7 @@ bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 // empty or does not convert takes its installed value, one out of bounds the
 // nearest bound; the file is left as it is. Returns the keys that fell back,
 // for the caller's information. The choices added later (breakmin,
-// fullwait, dndwait, mubiao, lang) are missing from older files: a missing or
-// empty one takes its installed value unreported, and is not added to the
-// file. A lang that is none of "auto", "zh" and "en" reads as "auto".
+// fullwait, dndwait, mubiao, micromin, microsec, lang) are missing from older
+// files: a missing or empty one takes its installed value unreported, and is
+// not added to the file. A lang that is none of "auto", "zh" and "en" reads as "auto".
 QStringList LoadUserSettings(Rwini &ini, AppState &state);

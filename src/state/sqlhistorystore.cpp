@@ -66,6 +66,24 @@ HistoryRun::End EndFromName(const QString &name)
     return HistoryRun::End::Countdown;
 }
 
+// A days table made before micro-rests were kept gains their two columns,
+// zero on every day it holds; its rows stay as they are.
+bool addMicroColumns(QSqlQuery &q)
+{
+    if (!q.exec(QStringLiteral("PRAGMA table_info(days)")))
+        return false;
+    bool taken = false;
+    bool skipped = false;
+    while (q.next()) {
+        const QString column = q.value(1).toString();
+        taken = taken || column == QLatin1String("micro_taken");
+        skipped = skipped || column == QLatin1String("micro_skipped");
+    }
+    q.finish();
+    return (taken || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_taken INTEGER NOT NULL DEFAULT 0"))) &&
+           (skipped || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_skipped INTEGER NOT NULL DEFAULT 0")));
+}
+
 } // namespace
 
 // The named Qt SQL connection of one store; its name is its own, so that
@@ -175,8 +193,9 @@ bool SqlHistoryStore::openAt(const QString &path, bool *damaged)
                               "mode TEXT NOT NULL, ended TEXT NOT NULL)")) &&
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS days("
                               "day TEXT PRIMARY KEY, run_seconds INTEGER NOT NULL DEFAULT 0, "
-                              "rest_seconds INTEGER NOT NULL DEFAULT 0, goal_minutes INTEGER NOT NULL)")) &&
-        q.exec(QStringLiteral("PRAGMA user_version=1"));
+                              "rest_seconds INTEGER NOT NULL DEFAULT 0, goal_minutes INTEGER NOT NULL, "
+                              "micro_taken INTEGER NOT NULL DEFAULT 0, micro_skipped INTEGER NOT NULL DEFAULT 0)")) &&
+        addMicroColumns(q) && q.exec(QStringLiteral("PRAGMA user_version=2"));
     if (!made || !db.commit()) {
         const QSqlError error = made ? db.lastError() : q.lastError();
         db.rollback();
@@ -259,15 +278,20 @@ bool SqlHistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)
             bool ok = true;
             if (!days.isEmpty()) {
                 ok = q.prepare(QStringLiteral(
-                    "INSERT INTO days(day, run_seconds, rest_seconds, goal_minutes) VALUES(?, ?, ?, ?) "
+                    "INSERT INTO days(day, run_seconds, rest_seconds, goal_minutes, micro_taken, micro_skipped) "
+                    "VALUES(?, ?, ?, ?, ?, ?) "
                     "ON CONFLICT(day) DO UPDATE SET run_seconds = run_seconds + excluded.run_seconds, "
-                    "rest_seconds = rest_seconds + excluded.rest_seconds, goal_minutes = excluded.goal_minutes"));
+                    "rest_seconds = rest_seconds + excluded.rest_seconds, goal_minutes = excluded.goal_minutes, "
+                    "micro_taken = micro_taken + excluded.micro_taken, "
+                    "micro_skipped = micro_skipped + excluded.micro_skipped"));
                 for (int i = 0; ok && i < days.size(); ++i) {
                     const HistoryDay &d = days.at(i);
                     q.bindValue(0, d.day.toString(Qt::ISODate));
                     q.bindValue(1, d.runSeconds);
                     q.bindValue(2, d.restSeconds);
                     q.bindValue(3, d.goalMinutes);
+                    q.bindValue(4, d.microTaken);
+                    q.bindValue(5, d.microSkipped);
                     ok = q.exec();
                 }
             }
@@ -306,10 +330,11 @@ QList<HistoryDay> SqlHistoryStore::days(const QDate &from)
             return out;
         QSqlQuery q(m_db->db);
         q.setForwardOnly(true);
-        bool ok = q.prepare(from.isValid() ? QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes FROM "
-                                                            "days WHERE day >= ? ORDER BY day")
-                                           : QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes FROM "
-                                                            "days ORDER BY day"));
+        bool ok = q.prepare(from.isValid() ? QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes, "
+                                                            "micro_taken, micro_skipped FROM days WHERE day >= ? "
+                                                            "ORDER BY day")
+                                           : QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes, "
+                                                            "micro_taken, micro_skipped FROM days ORDER BY day"));
         if (ok && from.isValid())
             q.bindValue(0, from.toString(Qt::ISODate));
         if (ok && q.exec()) {
@@ -319,6 +344,8 @@ QList<HistoryDay> SqlHistoryStore::days(const QDate &from)
                 d.runSeconds = q.value(1).toLongLong();
                 d.restSeconds = q.value(2).toLongLong();
                 d.goalMinutes = q.value(3).toInt();
+                d.microTaken = q.value(4).toInt();
+                d.microSkipped = q.value(5).toInt();
                 if (d.day.isValid())
                     out.append(d);
             }

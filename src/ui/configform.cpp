@@ -206,12 +206,18 @@ void configform::buildControls(const QString &programFolder)
                               {"fullwait_1", {188, 28, 176, 17}},
                               {"dndwait_0", {32, 28, 150, 17}},
                               {"dndwait_1", {188, 28, 176, 17}},
+                              {"Label13", {8, 28, 50, 21}, beforeList},
+                              {"micromin", {62, 24, 81, 20}},
+                              {"Label14", {150, 28, 80, 21}},
+                              {"microsec", {232, 24, 65, 20}},
                           });
 }
 
 void configform::buildSecondPage()
 {
-    auto *frmBreak = AddFrame(this, "frmBreak", tr("离开电脑算休息"), {256, 48, 377, 56});
+    // Six frames in the panel, a little closer together than the first
+    // page's five.
+    auto *frmBreak = AddFrame(this, "frmBreak", tr("离开电脑算休息"), {256, 44, 377, 54});
     AddLabel(frmBreak, "Label7", tr("离开键盘鼠标满"), {24, 28, 97, 21});
     m_breakmin = new QComboBox(frmBreak);
     m_breakmin->setObjectName(QStringLiteral("breakmin"));
@@ -221,17 +227,17 @@ void configform::buildSecondPage()
     m_breakmin->setGeometry(124, 24, 81, 20);
     AddLabel(frmBreak, "Label8", tr("算休息，重新计时"), {216, 28, 129, 21});
 
-    auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 112, 377, 56});
+    auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 98, 377, 54});
     m_fullwait[0] = AddOption(frmFull, "fullwait", 0, tr("退出全屏后再提醒"), {52, 28, 129, 17});
     m_fullwait[1] = AddOption(frmFull, "fullwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
-    auto *frmDnd = AddFrame(this, "frmDnd", tr("系统勿扰模式开启时"), {256, 176, 377, 56});
+    auto *frmDnd = AddFrame(this, "frmDnd", tr("系统勿扰模式开启时"), {256, 152, 377, 54});
     m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, tr("勿扰结束后再提醒"), {52, 28, 129, 17});
     m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
     // The daily goal of minutes on the chart, which the history counts
     // days and streaks by.
-    auto *frmGoal = AddFrame(this, "frmGoal", tr("每日看图目标"), {256, 240, 377, 56});
+    auto *frmGoal = AddFrame(this, "frmGoal", tr("每日看图目标"), {256, 206, 377, 54});
     AddLabel(frmGoal, "Label9", tr("每天看图休息"), {24, 28, 97, 21});
     m_mubiao = new QComboBox(frmGoal);
     m_mubiao->setObjectName(QStringLiteral("mubiao"));
@@ -241,10 +247,27 @@ void configform::buildSecondPage()
     m_mubiao->setGeometry(124, 24, 81, 20);
     AddLabel(frmGoal, "Label10", tr("算达标"), {216, 28, 129, 21});
 
+    // Micro-rests: a short far gaze every so many minutes of work.
+    auto *frmMicro = AddFrame(this, "frmMicro", tr("工作间隙远眺"), {256, 260, 377, 54});
+    AddLabel(frmMicro, "Label13", tr("每隔", "micro-rests"), {24, 28, 33, 21});
+    m_micromin = new QComboBox(frmMicro);
+    m_micromin->setObjectName(QStringLiteral("micromin"));
+    m_micromin->setEditable(false);
+    for (int minutes : MicroChoices)
+        m_micromin->addItem(minutes == 0 ? tr("关闭") : tr("%1 分钟").arg(minutes), minutes);
+    m_micromin->setGeometry(60, 24, 81, 20);
+    AddLabel(frmMicro, "Label14", tr("看向远处"), {152, 28, 57, 21});
+    m_microsec = new QComboBox(frmMicro);
+    m_microsec->setObjectName(QStringLiteral("microsec"));
+    m_microsec->setEditable(false);
+    for (int seconds : MicroLengths)
+        m_microsec->addItem(tr("%1 秒").arg(seconds), seconds);
+    m_microsec->setGeometry(212, 24, 65, 20);
+
     // The language of the windows, named in both languages so that either
     // reader finds it. The windows take their texts when built: a change
     // applies at the next start.
-    auto *frmLang = AddFrame(this, "frmLang", tr("界面语言 Language"), {256, 304, 377, 56});
+    auto *frmLang = AddFrame(this, "frmLang", tr("界面语言 Language"), {256, 314, 377, 54});
     AddLabel(frmLang, "Label11", tr("界面显示"), {24, 28, 97, 21});
     m_lang = new QComboBox(frmLang);
     m_lang->setObjectName(QStringLiteral("lang"));
@@ -255,7 +278,7 @@ void configform::buildSecondPage()
     m_lang->setGeometry(124, 24, 81, 20);
     AddLabel(frmLang, "Label12", tr("下次启动生效"), {216, 28, 129, 21});
 
-    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal, frmLang};
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal, frmMicro, frmLang};
     for (QGroupBox *frame : m_secondPageFrames)
         frame->hide();
 }
@@ -289,6 +312,8 @@ void configform::load()
     m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
     m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, m_state.GoalMinutes));
+    m_micromin->setCurrentIndex(NearestChoice(MicroChoices, m_state.MicroMinutes));
+    m_microsec->setCurrentIndex(NearestChoice(MicroLengths, m_state.MicroSeconds));
     m_lang->setCurrentIndex(std::max(0, m_lang->findData(m_state.Language)));
 }
 
@@ -346,6 +371,12 @@ void configform::SaveSettings()
     Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
     m_state.GoalMinutes = m_mubiao->currentData().toInt();
     Settings::WriteInt(m_ini, Settings::Mubiao, m_state.GoalMinutes);
+    // Like the other lists, the dialog saves what it shows: a hand-edited
+    // value becomes its nearest choice.
+    m_state.MicroMinutes = m_micromin->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::MicroMin, m_state.MicroMinutes);
+    m_state.MicroSeconds = m_microsec->currentData().toInt();
+    Settings::WriteInt(m_ini, Settings::MicroSec, m_state.MicroSeconds);
     m_state.Language = m_lang->currentData().toString();
     Settings::Write(m_ini, Settings::Lang, m_state.Language);
 }

@@ -38,6 +38,10 @@ public:
     static constexpr int BreakChoices[] = {0, 3, 5, 10};
     // The daily rest goals offered, in minutes.
     static constexpr int GoalChoices[] = {5, 10, 15, 20};
+    // The minutes between micro-rests offered, 0 is "关闭"; and their lengths
+    // in seconds.
+    static constexpr int MicroChoices[] = {0, 10, 15, 20, 30};
+    static constexpr int MicroLengths[] = {20, 30};
 
 signals:
     // Emitted once, after ConfigOpen has been cleared.
@@ -67,6 +71,8 @@ private:
     QComboBox *m_breakmin = nullptr;
     QComboBox *m_mubiao = nullptr;
     QComboBox *m_lang = nullptr;
+    QComboBox *m_micromin = nullptr;
+    QComboBox *m_microsec = nullptr;
     QRadioButton *m_fullwait[2] = {};
     QRadioButton *m_dndwait[2] = {};
     QPushButton *m_more = nullptr;

@@ -114,6 +114,12 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     labStreak->setFont(SongFont(10.5));
     today->addSpacing(16);
     today->addWidget(labStreak);
+    // Today's micro-rests, a count apart from the chart minutes.
+    labMicro = new QLabel(this);
+    labMicro->setObjectName(QStringLiteral("labMicro"));
+    labMicro->setFont(SongFont(10.5));
+    today->addSpacing(16);
+    today->addWidget(labMicro);
     layout->addLayout(today);
 
     auto *switches = new QHBoxLayout;
@@ -180,6 +186,8 @@ void historyform::refresh()
     labToday->setText(m_figures.todayText);
     goalBar->setValue(m_figures.goalPercent);
     labStreak->setText(m_figures.streakText);
+    labMicro->setText(m_figures.microText);
+    labMicro->setVisible(!m_figures.microText.isEmpty());
     labRange->setText(m_figures.rangeText);
     rebuildChart();
     m_shownBar = -1;

@@ -53,6 +53,7 @@ public:
     QLabel *labToday = nullptr;
     QProgressBar *goalBar = nullptr;
     QLabel *labStreak = nullptr;
+    QLabel *labMicro = nullptr;             // today's micro-rests, hidden while there are none
     std::array<QPushButton *, 3> comSpan{}; // by day, week, month
     QLabel *labRange = nullptr;
     QPushButton *comExport = nullptr;

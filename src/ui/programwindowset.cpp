@@ -6,6 +6,7 @@
 #include "ui/configform.h"
 #include "ui/historyloader.h"
 #include "ui/mainform.h"
+#include "ui/microrestform.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 #include "ui/traymodule.h"
@@ -25,6 +26,7 @@ ProgramWindowSet::~ProgramWindowSet()
 {
     // The pop-up, the settings dialog and the about box have no parent.
     delete m_popup.data();
+    delete m_micro.data();
     delete m_config.data();
     delete m_about.data();
     delete m_history.data();
@@ -33,6 +35,11 @@ ProgramWindowSet::~ProgramWindowSet()
 startboxform *ProgramWindowSet::reminderPopup() const
 {
     return m_popup;
+}
+
+microrestform *ProgramWindowSet::microRestPrompt() const
+{
+    return m_micro;
 }
 
 configform *ProgramWindowSet::settingsDialog() const
@@ -188,6 +195,30 @@ void ProgramWindowSet::closeReminderPopup()
 {
     if (m_popup)
         m_popup->close();
+}
+
+bool ProgramWindowSet::reminderPopupShown() const
+{
+    return m_popup && m_popup->isVisible();
+}
+
+void ProgramWindowSet::showMicroRest()
+{
+    // A fresh one each time: the one before has closed (or is fading out).
+    if (m_micro)
+        m_micro->dismiss();
+    m_micro = new microrestform(m_deps.state.MicroSeconds);
+    using End = ProgramController::MicroEnd;
+    connect(m_micro, &microrestform::taken, this, [this] { m_controller->MicroRestEnded(End::Taken); });
+    connect(m_micro, &microrestform::skipped, this, [this] { m_controller->MicroRestEnded(End::Skipped); });
+    connect(m_micro, &microrestform::chartRequested, this, [this] { m_controller->MicroRestEnded(End::Chart); });
+    m_micro->showPrompt();
+}
+
+void ProgramWindowSet::closeMicroRest()
+{
+    if (m_micro)
+        m_micro->dismiss();
 }
 
 void ProgramWindowSet::openSettings()

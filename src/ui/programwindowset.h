@@ -20,6 +20,7 @@ class TrayModule;
 class aboutus;
 class configform;
 class mainform;
+class microrestform;
 class showform;
 class startboxform;
 
@@ -55,6 +56,7 @@ public:
     mainform &main() const { return *m_main; }
     showform *chartWindow() const { return m_chart; }
     startboxform *reminderPopup() const;
+    microrestform *microRestPrompt() const;
     configform *settingsDialog() const;
     aboutus *aboutBox() const;
     QWidget *historyWindow() const;
@@ -83,6 +85,9 @@ public:
     void closeChart() override;
     void showReminderPopup() override;
     void closeReminderPopup() override;
+    bool reminderPopupShown() const override;
+    void showMicroRest() override;
+    void closeMicroRest() override;
     void openSettings() override;
     void closeSettings() override;
     void openAbout() override;
@@ -104,6 +109,7 @@ private:
     TrayModule *m_tray = nullptr;
     showform *m_chart = nullptr; // created on first use, kept for the program's life
     QPointer<startboxform> m_popup;
+    QPointer<microrestform> m_micro;
     QPointer<configform> m_config;
     QPointer<aboutus> m_about;
     std::unique_ptr<HistoryFormLoader> m_historyLoader; // made when the window is first asked for

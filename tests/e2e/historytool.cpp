@@ -3,7 +3,8 @@
 //
 //   history_tool week <program folder>   writes a week of simulated use up to
 //                                        now through the program's own recorder
-//   history_tool days <program folder>   prints each day: date, run, rest seconds
+//   history_tool days <program folder>   prints each day: date, run, rest seconds,
+//                                        micro-rests taken and skipped
 //   history_tool runs <program folder>   prints each run: start, seconds, mode, end
 //   history_tool csv <program folder> <file>   exports the runs as the window does
 //
@@ -87,7 +88,8 @@ int main(int argc, char *argv[])
         WriteWeek(store);
     } else if (args[1] == QLatin1String("days")) {
         for (const HistoryDay &d : store.days())
-            out << d.day.toString(Qt::ISODate) << ' ' << d.runSeconds << ' ' << d.restSeconds << '\n';
+            out << d.day.toString(Qt::ISODate) << ' ' << d.runSeconds << ' ' << d.restSeconds << ' ' << d.microTaken
+                << ' ' << d.microSkipped << '\n';
     } else if (args[1] == QLatin1String("runs")) {
         for (const HistoryRun &r : store.runs())
             out << r.start.toString(Qt::ISODate) << ' ' << r.seconds << ' '

@@ -18,7 +18,7 @@ const QDate Day2(2026, 12, 11);
 
 HistoryDay Day(const QDate &day, qint64 run, qint64 rest, qint32 goal = 10)
 {
-    return HistoryDay{day, run, rest, goal};
+    return HistoryDay{day, run, rest, goal, 0, 0};
 }
 
 HistoryRun Run(const QDateTime &start, qint64 seconds, HistoryRun::Mode mode, HistoryRun::End end)
@@ -111,6 +111,75 @@ private Q_SLOTS:
             QCOMPARE(runs[i].mode, want.mode);
             QCOMPARE(runs[i].end, want.end);
         }
+    }
+
+    // Micro-rests add up by day beside the times, and a day made by them
+    // alone holds no time.
+    void keepsMicroRests()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        {
+            Store s(path);
+            HistoryDay taken = Day(Day1, 600, 0);
+            taken.microTaken = 2;
+            HistoryDay skipped = Day(Day1, 0, 0);
+            skipped.microSkipped = 1;
+            HistoryDay alone{Day2, 0, 0, 10, 1, 0};
+            QVERIFY(s.store.add({taken}));
+            QVERIFY(s.store.add({skipped, alone}));
+            s.store.close();
+            QCOMPARE(s.told, QStringList());
+        }
+        Store again(path);
+        const QList<HistoryDay> days = again.store.days();
+        QCOMPARE(days, (QList<HistoryDay>{HistoryDay{Day1, 600, 0, 10, 2, 1}, HistoryDay{Day2, 0, 0, 10, 1, 0}}));
+    }
+
+    // A database written before micro-rests were kept opens with every row
+    // it held, gains their columns (zero on its days) and keeps new counts.
+    void olderDatabaseKeepsItsRows()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE runs(id INTEGER PRIMARY KEY, start TEXT NOT NULL, seconds INTEGER NOT NULL, "
+                           "mode TEXT NOT NULL, ended TEXT NOT NULL)"));
+            QVERIFY(q.exec("CREATE TABLE days(day TEXT PRIMARY KEY, run_seconds INTEGER NOT NULL DEFAULT 0, "
+                           "rest_seconds INTEGER NOT NULL DEFAULT 0, goal_minutes INTEGER NOT NULL)"));
+            QVERIFY(q.exec("INSERT INTO days VALUES('2026-12-10', 3600, 420, 10), ('2026-12-11', 1800, 0, 15)"));
+            QVERIFY(q.exec("INSERT INTO runs(start, seconds, mode, ended) VALUES('2026-12-10 10:00:00', 420, "
+                           "'manual', 'user')"));
+            QVERIFY(q.exec("PRAGMA user_version=1"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+        {
+            Store s(path);
+            QCOMPARE(s.store.days(),
+                     (QList<HistoryDay>{HistoryDay{Day1, 3600, 420, 10, 0, 0}, HistoryDay{Day2, 1800, 0, 15, 0, 0}}));
+            const QList<HistoryRun> runs = s.store.runs();
+            QCOMPARE(runs.size(), 1);
+            QCOMPARE(runs[0].start, QDateTime(Day1, QTime(10, 0)));
+            QCOMPARE(runs[0].seconds, 420);
+            QCOMPARE(runs[0].mode, HistoryRun::Mode::Manual);
+            HistoryDay micro{Day2, 60, 0, 15, 1, 0};
+            QVERIFY(s.store.add({micro}));
+            s.store.close();
+            QCOMPARE(s.told, QStringList());
+            QVERIFY(s.store.setAsidePath().isEmpty());
+        }
+        Store again(path);
+        QCOMPARE(again.store.days(),
+                 (QList<HistoryDay>{HistoryDay{Day1, 3600, 420, 10, 0, 0}, HistoryDay{Day2, 1860, 0, 15, 1, 0}}));
+        QCOMPARE(again.store.runs().size(), 1);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
     }
 
     // A write that fails in its middle leaves nothing of itself behind, and

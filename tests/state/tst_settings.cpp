@@ -233,6 +233,8 @@ private Q_SLOTS:
         loaded.MinimizeToTray = !loaded.MinimizeToTray;
         loaded.AutoHidePopup = !loaded.AutoHidePopup;
         loaded.GoalMinutes = 0;
+        loaded.MicroMinutes = 99;
+        loaded.MicroSeconds = 99;
         QCOMPARE(LoadUserSettings(ini, loaded), QStringList());
         const AppState fresh;
         QCOMPARE(fresh.DelayMinutes, loaded.DelayMinutes);
@@ -241,6 +243,11 @@ private Q_SLOTS:
         QCOMPARE(fresh.MinimizeToTray, loaded.MinimizeToTray);
         QCOMPARE(fresh.AutoHidePopup, loaded.AutoHidePopup);
         QCOMPARE(fresh.GoalMinutes, loaded.GoalMinutes);
+        QCOMPARE(fresh.MicroMinutes, loaded.MicroMinutes);
+        QCOMPARE(fresh.MicroSeconds, loaded.MicroSeconds);
+        // Micro-rests are off until the user turns them on.
+        QCOMPARE(fresh.MicroMinutes, 0);
+        QCOMPARE(fresh.MicroSeconds, 20);
     }
 
     void userSettingsFallBack_data()
@@ -338,7 +345,41 @@ private Q_SLOTS:
         state.GoalMinutes = 0;
         QCOMPARE(LoadUserSettings(ini, state), QStringList());
         QCOMPARE(state.GoalMinutes, 10);
+        QCOMPARE(state.MicroMinutes, 0);
+        QCOMPARE(state.MicroSeconds, 20);
         QCOMPARE(folder.read("config.ini"), basec);
+    }
+
+    // The micro-rest keys as a hand may leave them: held to their bounds, a
+    // value that does not convert told and replaced by the installed one.
+    void microRestKeys_data()
+    {
+        QTest::addColumn<QByteArray>("micro");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QStringList>("fellBack");
+        QTest::newRow("on") << QByteArray("micromin=20\nmicrosec=30\n") << 20 << 30 << QStringList();
+        QTest::newRow("one minute by hand") << QByteArray("micromin=1\nmicrosec=8\n") << 1 << 8 << QStringList();
+        QTest::newRow("out of range") << QByteArray("micromin=-3\nmicrosec=900\n") << 0 << 120 << QStringList();
+        QTest::newRow("empty") << QByteArray("micromin=\nmicrosec=\n") << 0 << 20 << QStringList();
+        QTest::newRow("garbage") << QByteArray("micromin=often\nmicrosec=20s\n") << 0 << 20
+                                 << QStringList{"micromin", "microsec"};
+    }
+    void microRestKeys()
+    {
+        QFETCH(QByteArray, micro);
+        QFETCH(int, minutes);
+        QFETCH(int, seconds);
+        QFETCH(QStringList, fellBack);
+        TestFolder folder;
+        const QByteArray file = "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + micro;
+        folder.write("config.ini", file);
+        Rwini ini(folder.path());
+        AppState state;
+        QCOMPARE(LoadUserSettings(ini, state), fellBack);
+        QCOMPARE(state.MicroMinutes, minutes);
+        QCOMPARE(state.MicroSeconds, seconds);
+        QCOMPARE(folder.read("config.ini"), file);
     }
 };
 

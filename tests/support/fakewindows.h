@@ -29,6 +29,7 @@ public:
     bool front = false;
     bool heartbeat = false;
     bool popup = false;
+    bool micro = false; // the micro-rest prompt is shown
     QString led;
     QString tip;
     bool paused = false;  // what the tray menu was told of the pause
@@ -114,6 +115,17 @@ public:
     {
         log << "closeReminderPopup";
         popup = false;
+    }
+    bool reminderPopupShown() const override { return popup; }
+    void showMicroRest() override
+    {
+        log << "showMicroRest";
+        micro = true;
+    }
+    void closeMicroRest() override
+    {
+        log << "closeMicroRest";
+        micro = false;
     }
     void openSettings() override
     {

@@ -119,6 +119,8 @@ private slots:
     void dailyGoal();
     void language_data();
     void language();
+    void microRests_data();
+    void microRests();
 };
 
 void TestConfigform::autostartThatCannotBeWritten()
@@ -421,15 +423,16 @@ void TestConfigform::closing()
 }
 
 // The reminder choices sit on a second page in the place of the first
-// page's frames, which keep their places.
+// page's frames, which keep their places; its six frames stand a little
+// closer together, within the same panel.
 void TestConfigform::secondPage()
 {
     Fixture f;
     QPointer<configform> form = f.open();
     const QStringList first{"frm1", "Frame4", "Frame1", "Frame2", "Frame3"};
-    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal", "frmLang"};
-    const QList<QRect> places{
-        {256, 48, 377, 56}, {256, 112, 377, 56}, {256, 176, 377, 56}, {256, 240, 377, 56}, {256, 304, 377, 56}};
+    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal", "frmMicro", "frmLang"};
+    const QList<QRect> places{{256, 44, 377, 54},  {256, 98, 377, 54},  {256, 152, 377, 54},
+                              {256, 206, 377, 54}, {256, 260, 377, 54}, {256, 314, 377, 54}};
     auto visible = [&](const QStringList &names) {
         QStringList shown;
         for (const QString &name : names) {
@@ -458,7 +461,7 @@ void TestConfigform::secondPage()
     QCOMPARE(visible(first), first);
     QCOMPARE(visible(second), QStringList());
     for (int i = 0; i < first.size(); ++i)
-        QCOMPARE(Child<QWidget>(form, first[i].toLatin1())->geometry(), places[i]);
+        QCOMPARE(Child<QWidget>(form, first[i].toLatin1())->geometry(), QRect(256, 48 + 64 * i, 377, 56));
     form->close();
     Flush();
 }
@@ -562,7 +565,7 @@ void TestConfigform::dailyGoal()
     Press(form, "comMore");
     auto *list = Child<QComboBox>(form, "mubiao");
     QVERIFY(list->isVisible());
-    QCOMPARE(Child<QWidget>(form, "frmGoal")->geometry(), QRect(256, 240, 377, 56));
+    QCOMPARE(Child<QWidget>(form, "frmGoal")->geometry(), QRect(256, 206, 377, 54));
     if (choose)
         Pick(form, "mubiao", QStringLiteral("%1 分钟").arg(choose));
     QCOMPARE(list->currentText(), QStringLiteral("%1 分钟").arg(shown));
@@ -625,6 +628,60 @@ void TestConfigform::language()
     Press(form, how.toLatin1());
     QCOMPARE(f.stored("lang"), stored);
     QCOMPARE(f.state.Language, stored.isEmpty() ? language : stored);
+    delete form;
+}
+
+// Micro-rests on the second page: the interval (关闭 as installed) and the
+// length, saved with the others; a hand-edited interval shown as the
+// nearest choice.
+void TestConfigform::microRests_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("chooseMinutes"); // empty: nothing
+    QTest::addColumn<QString>("chooseSeconds");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("storedMinutes");
+    QTest::addColumn<QString>("storedSeconds");
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    QTest::newRow("as installed") << 0 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
+    QTest::newRow("every 20 minutes, OK")
+        << 0 << s("20 分钟") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
+    QTest::newRow("every 10, 30 seconds, apply")
+        << 0 << s("10 分钟") << s("30 秒") << s("comd3") << s("10 分钟") << s("10") << s("30");
+    QTest::newRow("cancel") << 15 << s("30 分钟") << s("30 秒") << s("comd2") << s("30 分钟") << s("") << s("");
+    QTest::newRow("one minute by hand") << 1 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
+    QTest::newRow("25 by hand") << 25 << s("") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
+}
+
+void TestConfigform::microRests()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, chooseMinutes);
+    QFETCH(QString, chooseSeconds);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    QFETCH(QString, storedMinutes);
+    QFETCH(QString, storedSeconds);
+    Fixture f;
+    f.state.MicroMinutes = minutes;
+    QPointer<configform> form = f.open();
+    QVERIFY(!Child<QWidget>(form, "frmMicro")->isVisible());
+    Press(form, "comMore");
+    auto *list = Child<QComboBox>(form, "micromin");
+    QVERIFY(list->isVisible());
+    QCOMPARE(Child<QWidget>(form, "frmMicro")->geometry(), QRect(256, 260, 377, 54));
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(Child<QComboBox>(form, "microsec")->count(), 2);
+    if (!chooseMinutes.isEmpty())
+        Pick(form, "micromin", chooseMinutes);
+    if (!chooseSeconds.isEmpty())
+        Pick(form, "microsec", chooseSeconds);
+    QCOMPARE(list->currentText(), shown);
+    Press(form, how.toLatin1());
+    QCOMPARE(f.stored("micromin"), storedMinutes);
+    QCOMPARE(f.stored("microsec"), storedSeconds);
+    QCOMPARE(f.state.MicroMinutes, storedMinutes.isEmpty() ? minutes : storedMinutes.toInt());
     delete form;
 }
 

@@ -232,6 +232,30 @@ private Q_SLOTS:
         QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 12 分钟，目标 10 分钟，已达标"));
         QCOMPARE(form.goalBar->value(), 100);
     }
+
+    // Today's micro-rests show as a count of their own, hidden while there
+    // are none; the chart minutes stay as they were.
+    void microRestsTodayApart()
+    {
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *label = form.findChild<QLabel *>(QStringLiteral("labMicro"));
+        QVERIFY(label);
+        QVERIFY(!label->isVisible());
+        h.clock.setNow(QDateTime(Today, QTime(11, 20)));
+        h.recorder->microRest(true);
+        h.clock.setNow(QDateTime(Today, QTime(11, 40)));
+        h.recorder->microRest(false);
+        h.recorder->microRest(true);
+        form.refresh();
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("今天远眺 2 次，跳过 1 次"));
+        QCOMPARE(Bars(form)->at(29), 0.0);
+        QVERIFY2(form.figures().bars.last().detail.endsWith(QStringLiteral("远眺 2 次，跳过 1 次")),
+                 qPrintable(form.figures().bars.last().detail));
+    }
 };
 
 QTEST_MAIN(TestHistoryform)

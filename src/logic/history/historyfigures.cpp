@@ -13,7 +13,21 @@ struct Totals
     qint64 restSeconds = 0;
     int recordedDays = 0;
     int metDays = 0;
+    int microTaken = 0;
+    int microSkipped = 0;
 };
+
+// The micro-rests of a bar or a day, after the chart time: empty when there
+// were none.
+QString MicroText(int taken, int skipped)
+{
+    if (taken <= 0 && skipped <= 0)
+        return {};
+    QString text = QCoreApplication::translate("HistoryFigures", "远眺 %1 次").arg(taken);
+    if (skipped > 0)
+        text += QCoreApplication::translate("HistoryFigures", "，跳过 %1 次").arg(skipped);
+    return text;
+}
 
 QString WeekdayText(const QDate &d)
 {
@@ -85,6 +99,8 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         kept.runSeconds += std::max<qint64>(0, d.runSeconds);
         kept.restSeconds += std::max<qint64>(0, d.restSeconds);
         kept.goalMinutes = d.goalMinutes;
+        kept.microTaken += std::max(0, d.microTaken);
+        kept.microSkipped += std::max(0, d.microSkipped);
     }
     auto goalOf = [&](const HistoryDay &d) { return d.day == today ? goalMinutes : d.goalMinutes; };
     auto met = [&](const QDate &date) {
@@ -102,6 +118,10 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
                       .arg(goalMinutes);
     if (f.goalMet)
         f.todayText += QCoreApplication::translate("HistoryFigures", "，已达标");
+    f.todayMicroTaken = byDay.value(today).microTaken;
+    f.todayMicroSkipped = byDay.value(today).microSkipped;
+    if (const QString micro = MicroText(f.todayMicroTaken, f.todayMicroSkipped); !micro.isEmpty())
+        f.microText = QCoreApplication::translate("HistoryFigures", "今天%1").arg(micro);
 
     // Streaks.
     for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))
@@ -132,6 +152,8 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
             t.runSeconds += it->runSeconds;
             t.restSeconds += it->restSeconds;
             t.metDays += met(d) ? 1 : 0;
+            t.microTaken += it->microTaken;
+            t.microSkipped += it->microSkipped;
         }
         return t;
     };
@@ -161,6 +183,10 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
                     .arg(MinutesText(t.restSeconds), MinutesText(t.restSeconds / shownDays), PercentText(b.percent))
                     .arg(t.metDays);
         }
+        b.microTaken = t.microTaken;
+        b.microSkipped = t.microSkipped;
+        if (const QString micro = MicroText(t.microTaken, t.microSkipped); !micro.isEmpty())
+            b.detail += QCoreApplication::translate("HistoryFigures", "；%1").arg(micro);
         f.bars.append(b);
     };
 

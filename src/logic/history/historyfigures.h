@@ -20,7 +20,9 @@ struct HistoryBar
     double restMinutes = 0; // chart time in the bar's days
     double percent = 0;     // chart time in the program's run time, 0 to 100
     bool recorded = false;  // a day of it has a record
-    QString detail;         // what the pointer over the bar shows
+    int microTaken = 0;     // micro-rests taken in the bar's days
+    int microSkipped = 0;
+    QString detail; // what the pointer over the bar shows
     bool operator==(const HistoryBar &) const = default;
 };
 
@@ -35,7 +37,10 @@ struct HistoryFigures
     bool goalMet = false;
     int currentStreak = 0; // days in a row up to today that met their goal
     int bestStreak = 0;
+    int todayMicroTaken = 0;
+    int todayMicroSkipped = 0;
     QString todayText;  // today's rest against the goal
+    QString microText;  // today's micro-rests; empty when there were none
     QString streakText; // the two streaks
     bool operator==(const HistoryFigures &) const = default;
 };

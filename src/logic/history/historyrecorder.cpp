@@ -30,7 +30,7 @@ void AddInto(QList<HistoryDay> &days, const QList<DaySeconds> &spans, bool rest)
     for (const DaySeconds &s : spans) {
         auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == s.day; });
         if (it == days.end()) {
-            days.append(HistoryDay{s.day, 0, 0, 0});
+            days.append(HistoryDay{s.day, 0, 0, 0, 0, 0});
             it = days.end() - 1;
         }
         (rest ? it->restSeconds : it->runSeconds) += s.seconds;
@@ -75,6 +75,15 @@ void HistoryRecorder::chartEnded(HistoryRun::End end)
     save(now, &run);
 }
 
+void HistoryRecorder::microRest(bool taken)
+{
+    const QDateTime now = m_clock.now();
+    HistoryDay micro;
+    micro.day = now.date();
+    (taken ? micro.microTaken : micro.microSkipped) = 1;
+    save(now, nullptr, &micro);
+}
+
 void HistoryRecorder::heartbeat()
 {
     if (!m_store.isOpen())
@@ -94,13 +103,22 @@ void HistoryRecorder::programEnded()
     m_store.close();
 }
 
-void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run)
+void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const HistoryDay *micro)
 {
     QList<HistoryDay> days;
     if (m_savedUntil.isValid())
         AddInto(days, SecondsByDay(m_savedUntil, now), false);
     if (run)
         AddInto(days, SecondsByDay(run->start, run->start.addSecs(run->seconds)), true);
+    if (micro) {
+        auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == micro->day; });
+        if (it == days.end()) {
+            days.append(HistoryDay{micro->day, 0, 0, 0, 0, 0});
+            it = days.end() - 1;
+        }
+        it->microTaken += micro->microTaken;
+        it->microSkipped += micro->microSkipped;
+    }
     for (HistoryDay &d : days)
         d.goalMinutes = m_state.GoalMinutes;
     // Written or not, the time is spent: a store that fails keeps failing,

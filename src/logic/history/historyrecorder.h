@@ -29,7 +29,9 @@ QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to);
 // every SaveEverySeconds of the heartbeat; until the first chart run a
 // program that waits in the tray never opens the database. The database is
 // opened when a chart run starts, so the write when it ends is quick. Time spans are
-// split at midnight; a clock set back counts as no time.
+// split at midnight; a clock set back counts as no time. A micro-rest is
+// written when it ends, with the run time not saved yet: it opens the
+// database if no chart run has.
 class HistoryRecorder final : public RunHistory, public HistorySource
 {
 public:
@@ -41,6 +43,7 @@ public:
     void programStarted() override;
     void chartStarted(HistoryRun::Mode mode) override;
     void chartEnded(HistoryRun::End end) override;
+    void microRest(bool taken) override;
     void heartbeat() override;
     void programEnded() override;
 
@@ -52,7 +55,7 @@ public:
 
 private:
     // Saves the run time not saved yet and, when given, a run.
-    void save(const QDateTime &now, const HistoryRun *run);
+    void save(const QDateTime &now, const HistoryRun *run, const HistoryDay *micro = nullptr);
 
     HistoryStore &m_store;
     const Clock &m_clock;

@@ -14,6 +14,9 @@ public:
     virtual void chartStarted(HistoryRun::Mode mode) = 0;
     // Nothing when no run was started.
     virtual void chartEnded(HistoryRun::End end) = 0;
+    // A micro-rest prompt ended: taken (its time ran out, or the user went
+    // on to the chart) or skipped.
+    virtual void microRest(bool taken) = 0;
     // One second of the heartbeat (not during a chart run).
     virtual void heartbeat() = 0;
     virtual void programEnded() = 0;

@@ -25,6 +25,7 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_windows(windows)
     , m_runLog(deps.ini, deps.clock)
     , m_remind(deps.state, deps.clock, static_cast<ReminderTarget &>(*this))
+    , m_micro(deps.state)
     , m_watch(deps.activity)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
@@ -78,8 +79,10 @@ void ProgramController::tick()
     if (m_state.PausedUntil.isValid() && !PauseHolds(m_state.PausedUntil, now))
         setPause(QDateTime()); // over by itself
     RemindSituation seen;
-    m_watch.observe(now, m_remind.secondsToDue(), RemindRulesOf(m_state), seen);
-    m_remind.tick(seen);
+    // The desktop is asked as the nearer of the two falls due.
+    m_watch.observe(now, std::min(m_remind.secondsToDue(), m_micro.secondsToDue()), RemindRulesOf(m_state), seen);
+    seen.now = now;
+    tickMicroRest(seen, m_remind.tick(seen));
     if (m_deps.history)
         m_deps.history->heartbeat();
     if (m_trayWaitLeft > 0) {
@@ -104,8 +107,10 @@ void ProgramController::StartChart(bool countdown)
         return;
     m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
     m_windows.setHeartbeat(false);
+    closeMicroRest();
     m_windows.openChart();
     m_state.RemindElapsed = 0;
+    m_micro.startAgain();
     UpdateRunLog(RunLog::ChartOpened);
     if (m_deps.history)
         m_deps.history->chartStarted(countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual);
@@ -249,6 +254,50 @@ void ProgramController::PopupSnooze()
     m_remind.snooze();
 }
 
+// Micro-rests -----------------------------------------------------------------
+
+void ProgramController::tickMicroRest(const RemindSituation &seen, const RemindDecision &reminder)
+{
+    // Never both at once: a reminder that came wins, and the micro-rest
+    // due with it is dropped; the reminder pop-up still open is a rest
+    // offered already.
+    if (reminder.action == RemindAction::Show || m_windows.reminderPopupShown()) {
+        closeMicroRest();
+        m_micro.startAgain();
+        return;
+    }
+    // The prompt on screen: work is counted again from its end.
+    if (m_microShown) {
+        m_micro.startAgain();
+        return;
+    }
+    if (m_micro.tick(seen).action != RemindAction::Show)
+        return;
+    m_micro.startAgain();
+    m_microShown = true;
+    m_windows.showMicroRest();
+}
+
+void ProgramController::closeMicroRest()
+{
+    if (!m_microShown)
+        return;
+    m_microShown = false;
+    m_windows.closeMicroRest();
+}
+
+void ProgramController::MicroRestEnded(MicroEnd end)
+{
+    if (!m_microShown || m_ending)
+        return;
+    m_microShown = false;
+    m_micro.startAgain();
+    if (m_deps.history)
+        m_deps.history->microRest(end != MicroEnd::Skipped);
+    if (end == MicroEnd::Chart)
+        StartChart(true);
+}
+
 void ProgramController::PauseReminders(RemindPause pause)
 {
     setPause(PauseEnd(pause, m_deps.clock.now()));
@@ -355,6 +404,7 @@ void ProgramController::Exit()
         m_windows.closeChart();
     m_windows.closeSettings();
     m_windows.closeReminderPopup();
+    closeMicroRest();
     m_windows.closeAbout();
     m_windows.closeHistory();
     m_windows.hideMain();

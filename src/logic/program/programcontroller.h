@@ -3,6 +3,7 @@
 #include "logic/chart/runlog.h"
 #include "logic/program/programwindows.h"
 #include "logic/remind/activitywatch.h"
+#include "logic/remind/microrestclock.h"
 #include "logic/remind/remindclock.h"
 
 #include <QString>
@@ -96,10 +97,19 @@ public:
     void SettingsClosed();
     void PopupOpenMain(); // the pop-up's button to the main window
     void PopupSnooze();   // the pop-up's 稍后提醒: again in ten minutes
+    // How the micro-rest prompt ended.
+    enum class MicroEnd {
+        Taken,   // its countdown ran out
+        Skipped, // 跳过
+        Chart,   // 全屏远眺: a countdown chart run starts
+    };
+    void MicroRestEnded(MicroEnd end);
 
     bool ending() const { return m_ending; }
     bool unloaded() const { return m_unloaded; }
     RemindClock &remindClock() { return m_remind; }
+    MicroRestClock &microRestClock() { return m_micro; }
+    bool microRestShown() const { return m_microShown; }
     FeedLoader &feedLoader() { return *m_feed; }
     const QString &programFolder() const { return m_deps.programFolder; }
 
@@ -115,12 +125,17 @@ private:
     template <typename Show> void showOrHide(Show show);
     void unload();
     void setPause(const QDateTime &until);
+    // The micro-rest's part of a heartbeat, after the reminder's.
+    void tickMicroRest(const RemindSituation &seen, const RemindDecision &reminder);
+    void closeMicroRest();
 
     ProgramDeps m_deps;
     AppState &m_state;
     ProgramWindows &m_windows;
     RunLog m_runLog;
     RemindClock m_remind;
+    MicroRestClock m_micro;
+    bool m_microShown = false;
     ActivityWatch m_watch;
     std::unique_ptr<FeedLoader> m_feed;
     int m_trayWaitLeft = 0;

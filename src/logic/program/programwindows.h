@@ -44,6 +44,13 @@ public:
     virtual void closeChart() = 0;
     virtual void showReminderPopup() = 0; // created, or the one there kept with its countdown
     virtual void closeReminderPopup() = 0;
+    virtual bool reminderPopupShown() const = 0;
+    // The micro-rest prompt, in the pop-up's corner, with its countdown of
+    // AppState::MicroSeconds; shown without taking the keyboard. Its end
+    // comes back as ProgramController::MicroRestEnded. Closing it from here
+    // reports no end.
+    virtual void showMicroRest() = 0;
+    virtual void closeMicroRest() = 0;
     virtual void openSettings() = 0; // created when there is none; shown and activated
     virtual void closeSettings() = 0;
     virtual void openAbout() = 0;

@@ -11,7 +11,7 @@ const QDate Today(2026, 12, 13); // a Sunday
 // A day by its distance from today, with minutes of rest and of run time.
 HistoryDay Ago(int daysAgo, double restMinutes, double runMinutes = 480, int goal = 10)
 {
-    return HistoryDay{Today.addDays(-daysAgo), qint64(runMinutes * 60), qint64(restMinutes * 60), goal};
+    return HistoryDay{Today.addDays(-daysAgo), qint64(runMinutes * 60), qint64(restMinutes * 60), goal, 0, 0};
 }
 
 } // namespace
@@ -203,6 +203,37 @@ private Q_SLOTS:
         QCOMPARE(months.bars.last().detail,
                  QStringLiteral("Feb 2027: rested 10 min, 1 min a day, 16.7% of run time, days at goal: 1"));
         QCOMPARE(months.rangeText, QStringLiteral("Mar 2026 to Feb 2027"));
+    }
+
+    // Micro-rests are counted by bar and for today, apart from the chart
+    // minutes, which they leave as they are.
+    void microRests()
+    {
+        HistoryDay yesterday = Ago(1, 12);
+        yesterday.microTaken = 5;
+        yesterday.microSkipped = 2;
+        HistoryDay today = Ago(0, 4);
+        today.microTaken = 3;
+        HistoryDay weekAgo = Ago(7, 0);
+        weekAgo.microSkipped = 1;
+        const QList<HistoryDay> days{weekAgo, yesterday, today};
+        const HistoryFigures f = ComputeHistoryFigures(days, Today, 10, HistorySpan::Days);
+        QCOMPARE(f.todayMicroTaken, 3);
+        QCOMPARE(f.todayMicroSkipped, 0);
+        QCOMPARE(f.microText, QStringLiteral("今天远眺 3 次"));
+        QCOMPARE(f.todayRestSeconds, 4 * 60);
+        const HistoryBar &y = f.bars[DayBars - 2];
+        QCOMPARE(y.microTaken, 5);
+        QCOMPARE(y.microSkipped, 2);
+        QCOMPARE(y.restMinutes, 12.0);
+        QVERIFY2(y.detail.endsWith(QStringLiteral("；远眺 5 次，跳过 2 次")), qPrintable(y.detail));
+        QVERIFY2(!f.bars[DayBars - 3].detail.contains(QStringLiteral("远眺")), qPrintable(f.bars[DayBars - 3].detail));
+        // A week sums its days; a day without micro-rests says nothing of them.
+        const HistoryFigures w = ComputeHistoryFigures(days, Today, 10, HistorySpan::Weeks);
+        QCOMPARE(w.bars.last().microTaken, 3 + 5);
+        QCOMPARE(w.bars.last().microSkipped, 2);
+        QCOMPARE(w.bars[WeekBars - 2].microSkipped, 1);
+        QVERIFY(ComputeHistoryFigures({Ago(0, 4)}, Today, 10, HistorySpan::Days).microText.isEmpty());
     }
 };
 

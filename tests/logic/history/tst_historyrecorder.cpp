@@ -17,11 +17,14 @@ const QDate Day0(2026, 12, 10);
 
 QString DayText(const HistoryDay &d)
 {
-    return QStringLiteral("%1 run %2 rest %3 goal %4")
-        .arg(d.day.toString(Qt::ISODate))
-        .arg(d.runSeconds)
-        .arg(d.restSeconds)
-        .arg(d.goalMinutes);
+    QString text = QStringLiteral("%1 run %2 rest %3 goal %4")
+                       .arg(d.day.toString(Qt::ISODate))
+                       .arg(d.runSeconds)
+                       .arg(d.restSeconds)
+                       .arg(d.goalMinutes);
+    if (d.microTaken || d.microSkipped)
+        text += QStringLiteral(" micro %1/%2").arg(d.microTaken).arg(d.microSkipped);
+    return text;
 }
 
 QString RunText(const HistoryRun &r)
@@ -49,7 +52,7 @@ struct Life
 
     // "<day> <hh:mm[:ss]> <what> [<how>]": day 0 is Day0. What: start (the
     // program), chart countdown|manual, end ranout|user, beat (a heartbeat),
-    // goal <minutes>, exit (the program's orderly end), kill (its end
+    // goal <minutes>, micro taken|skipped, exit (the program's orderly end), kill (its end
     // without one).
     void step(const QString &line)
     {
@@ -66,6 +69,8 @@ struct Life
             recorder->chartStarted(w[3] == "manual" ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown);
         } else if (what == "end") {
             recorder->chartEnded(w[3] == "user" ? HistoryRun::End::User : HistoryRun::End::Countdown);
+        } else if (what == "micro") {
+            recorder->microRest(w[3] == "taken");
         } else if (what == "beat") {
             recorder->heartbeat();
         } else if (what == "goal") {
@@ -130,6 +135,18 @@ private Q_SLOTS:
             << QStringList{"0 9:00 start", "0 9:10 chart manual", "0 9:20 exit"}
             << QStringList{"2026-12-10 run 1200 rest 600 goal 10"}
             << QStringList{"2026-12-10 09:10:00 600s manual exit"};
+        // A micro-rest is written when it ends, with the run time up to it:
+        // a program killed later keeps both. Two in the same second (no run
+        // time between) count both.
+        QTest::newRow("micro-rests, then killed")
+            << QStringList{"0 9:00 start",         "0 9:20 micro taken",  "0 9:20 micro skipped",
+                           "0 9:40 micro skipped", "0 10:00 micro taken", "0 10:05 kill"}
+            << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 2/2"} << QStringList{};
+        QTest::newRow("micro-rests on two days")
+            << QStringList{"0 23:00 start", "0 23:40 micro taken", "1 0:20 micro skipped", "1 1:00 exit"}
+            << QStringList{"2026-12-10 run 3600 rest 0 goal 10 micro 1/0",
+                           "2026-12-11 run 3600 rest 0 goal 10 micro 0/1"}
+            << QStringList{};
         QTest::newRow("an end without a start") << QStringList{"0 9:00 start", "0 9:10 end user", "0 9:20 exit"}
                                                 << QStringList{"2026-12-10 run 1200 rest 0 goal 10"} << QStringList{};
         // Once the database is open, the run time is saved every ten minutes

@@ -1,0 +1,44 @@
+#include "microrestclock.h"
+
+#include "logic/remind/remindclock.h"
+#include "state/appstate.h"
+
+qint64 MicroRestIntervalSeconds(qint32 microMinutes)
+{
+    return microMinutes > 0 ? qint64(microMinutes) * 60 : 0;
+}
+
+MicroRestClock::MicroRestClock(AppState &state)
+    : m_state(state)
+{}
+
+qint64 MicroRestClock::secondsToDue() const
+{
+    const qint64 interval = MicroRestIntervalSeconds(m_state.MicroMinutes);
+    if (interval <= 0)
+        return Off;
+    return interval - m_state.MicroElapsed;
+}
+
+void MicroRestClock::startAgain()
+{
+    m_state.MicroElapsed = 0;
+}
+
+RemindDecision MicroRestClock::tick(RemindSituation seen)
+{
+    const qint64 interval = MicroRestIntervalSeconds(m_state.MicroMinutes);
+    if (interval <= 0) {
+        m_state.MicroElapsed = 0;
+        return {};
+    }
+    if (m_state.MicroElapsed < std::numeric_limits<qint32>::max())
+        ++m_state.MicroElapsed;
+    seen.due = m_state.MicroElapsed > interval;
+    seen.pausedUntil = m_state.PausedUntil;
+    seen.settingsOpen = m_state.ConfigOpen;
+    const RemindDecision decision = DecideReminder(seen, RemindRulesOf(m_state));
+    if (decision.action == RemindAction::StartAgain)
+        startAgain();
+    return decision;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "logic/remind/reminddecision.h"
+
+#include <limits>
+
+struct AppState;
+
+// Seconds between two micro-rests, from the user's minutes; 0 when they are
+// off (minutes 0 or less).
+qint64 MicroRestIntervalSeconds(qint32 microMinutes);
+
+// The micro-rest clock: the seconds of work since the last rest, counted on
+// the heartbeat like the reminder clock, under the same rules (a natural
+// break starts it again; a due micro-rest waits while paused, with the
+// settings open, behind a full-screen window, under do-not-disturb, or while
+// the user is away). The heartbeat stops during a chart run, and the
+// controller starts it again when a run, a reminder or a micro-rest is
+// shown. The count is AppState::MicroElapsed.
+class MicroRestClock
+{
+public:
+    explicit MicroRestClock(AppState &state);
+
+    // Seconds before the micro-rest falls due, counting the next tick; 0 or
+    // less when the next tick finds it due. Far ahead when they are off.
+    qint64 secondsToDue() const;
+    // One second of work, with the user's part of the situation filled in.
+    // Show: the caller shows the micro-rest (and starts the count again).
+    RemindDecision tick(RemindSituation seen);
+    void startAgain();
+
+    static constexpr qint64 Off = std::numeric_limits<qint32>::max();
+
+private:
+    AppState &m_state;
+};

@@ -1,0 +1,363 @@
+// Micro-rests over a working day, through the program controller with fake
+// windows and a fake desktop, one heartbeat a second on a manual clock: when
+// the prompt comes, what holds it back, what starts its count again, and
+// what the history is told.
+
+#include "logic/history/runhistory.h"
+#include "logic/program/programcontroller.h"
+#include "logic/remind/microrestclock.h"
+#include "logic/remind/remindclock.h"
+#include "platform/clock.h"
+#include "state/appstate.h"
+#include "state/rwini.h"
+#include "support/fakes.h"
+#include "support/fakewindows.h"
+#include "support/testfolder.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDateTime Start(QDate(2026, 12, 14), QTime(9, 0, 0));
+const QByteArray Basec = "[basec]\r\ndelay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n";
+const QByteArray Every20 = Basec + "micromin=20\r\n";
+
+QDateTime At(int h, int m, int s = 0)
+{
+    return Start.addSecs(h * 3600 + m * 60 + s);
+}
+
+// What the controller tells the history, as a log.
+class RecordingHistory final : public RunHistory
+{
+public:
+    QStringList log;
+    void programStarted() override {}
+    void chartStarted(HistoryRun::Mode) override { log << "chartStarted"; }
+    void chartEnded(HistoryRun::End) override { log << "chartEnded"; }
+    void microRest(bool taken) override { log << (taken ? "micro taken" : "micro skipped"); }
+    void heartbeat() override {}
+    void programEnded() override {}
+};
+
+struct Day
+{
+    explicit Day(const QByteArray &config = Every20)
+        : clock(Start)
+    {
+        folder.write("config.ini", config);
+        activity.followClock(&clock);
+        activity.input();
+        ini = std::make_unique<Rwini>(folder.path());
+        ProgramDeps deps{state,
+                         clock,
+                         *ini,
+                         folder.path(),
+                         QStringLiteral("www.example.test"),
+                         QStringLiteral("127.0.0.1:9"),
+                         opener,
+                         network,
+                         connectivity};
+        desk.emplace(activity.activity());
+        deps.activity = &*desk;
+        deps.history = &history;
+        controller = std::make_unique<ProgramController>(deps, windows);
+        controller->Load(false);
+        controller->HideToTray();
+        windows.take();
+    }
+
+    // One heartbeat. A prompt on screen ends by itself after its seconds,
+    // as the real one does, unless the test answers it.
+    void tick()
+    {
+        clock.advance(1);
+        if (typing)
+            activity.input();
+        if (windows.micro && shownAt.isValid() && shownAt.secsTo(clock.now()) >= state.MicroSeconds && autoEnd) {
+            windows.micro = false;
+            controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
+        }
+        controller->tick();
+        for (const QString &entry : windows.take()) {
+            if (entry == QLatin1String("showMicroRest")) {
+                prompts << clock.now();
+                shownAt = clock.now();
+            } else if (entry == QLatin1String("showReminderPopup")) {
+                reminders << clock.now();
+            }
+        }
+    }
+    void until(const QDateTime &t)
+    {
+        while (clock.now() < t)
+            tick();
+    }
+
+    TestFolder folder{TestFolder::WithDataSet};
+    ManualClock clock;
+    AppState state;
+    RecordingOpener opener;
+    QNetworkAccessManager network;
+    FixedConnectivity connectivity{false};
+    FakeWindows windows{state};
+    FakeActivity activity;
+    RecordingHistory history;
+    std::optional<UserActivity> desk;
+    std::unique_ptr<Rwini> ini;
+    std::unique_ptr<ProgramController> controller;
+    bool typing = true;
+    bool autoEnd = true;
+    QDateTime shownAt;
+    QList<QDateTime> prompts;
+    QList<QDateTime> reminders;
+};
+
+// t came within the few seconds after expected that the program takes to
+// notice.
+#define QCOMPARE_SOON(actual, expected, seconds)                                                                       \
+    do {                                                                                                               \
+        const QDateTime a_ = (actual);                                                                                 \
+        const QDateTime t_ = (expected);                                                                               \
+        QVERIFY2(a_ >= t_ && t_.secsTo(a_) <= (seconds),                                                               \
+                 qPrintable(QStringLiteral("came at %1, expected %2").arg(a_.toString(), t_.toString())));             \
+    } while (false)
+
+} // namespace
+
+class TestMicroRest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A settings file from before micro-rests, or one that turns them off:
+    // none comes, and the desktop is asked no more than for the reminders.
+    void offByDefault_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::newRow("older file") << Basec;
+        QTest::newRow("off") << Basec + "micromin=0\r\n";
+    }
+    void offByDefault()
+    {
+        QFETCH(QByteArray, config);
+        Day day(config);
+        QCOMPARE(day.state.MicroMinutes, 0);
+        day.until(At(0, 59));
+        QVERIFY(day.prompts.isEmpty());
+        QCOMPARE(day.activity.fullScreenAsked, 0);
+        QCOMPARE(day.state.MicroElapsed, 0);
+    }
+
+    // At the keyboard: the first prompt after the interval of work, the next
+    // an interval after the last one ended.
+    void atTheKeyboard_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("every 10 minutes, 20 seconds") << 10 << 20;
+        QTest::newRow("every 20 minutes, 30 seconds") << 20 << 30;
+        QTest::newRow("every 30 minutes, 20 seconds") << 30 << 20;
+    }
+    void atTheKeyboard()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, seconds);
+        Day day(Basec + "micromin=" + QByteArray::number(minutes) + "\r\nmicrosec=" + QByteArray::number(seconds) +
+                "\r\n");
+        day.until(At(0, 2 * minutes + 2));
+        QCOMPARE(day.prompts.size(), 2);
+        QCOMPARE(day.prompts[0], At(0, minutes, 1));
+        // Counted again from the end of the first prompt.
+        QCOMPARE_SOON(day.prompts[1], day.prompts[0].addSecs(seconds + minutes * 60), 2);
+        QCOMPARE(day.history.log, (QStringList{"micro taken", "micro taken"}));
+        QVERIFY(day.reminders.isEmpty());
+        // The desktop's window state was asked only around the two prompts.
+        QVERIFY2(day.activity.fullScreenAsked <= 6, qPrintable(QString::number(day.activity.fullScreenAsked)));
+    }
+
+    // Six minutes away from keyboard and mouse is a rest: the count starts
+    // again when the user is back.
+    void naturalBreak()
+    {
+        Day day;
+        day.until(At(0, 10));
+        day.typing = false;
+        day.until(At(0, 16));
+        QCOMPARE(day.state.MicroElapsed, 0);
+        day.typing = true;
+        day.until(At(0, 45));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], At(0, 36), 2);
+    }
+
+    // A film in full screen from 0:15 to 0:32: the prompt due at 0:20 waits
+    // for its end and comes within seconds after it.
+    void fullScreen()
+    {
+        Day day;
+        day.until(At(0, 15));
+        day.activity.fullScreen = true;
+        day.until(At(0, 32));
+        QVERIFY(day.prompts.isEmpty());
+        day.activity.fullScreen = false;
+        day.until(At(0, 33));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], At(0, 32), 3);
+    }
+
+    // The same, for do-not-disturb, and for the settings dialog.
+    void doNotDisturbAndSettings()
+    {
+        Day day;
+        day.activity.dnd = true;
+        day.until(At(0, 25));
+        QVERIFY(day.prompts.isEmpty());
+        day.activity.dnd = false;
+        day.controller->OpenSettings(false);
+        day.until(At(0, 27));
+        QVERIFY(day.prompts.isEmpty());
+        day.windows.closeSettings();
+        day.controller->SettingsClosed();
+        day.until(At(0, 28));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], At(0, 27), 3);
+    }
+
+    // The tray's pause holds micro-rests too; one due comes when it ends.
+    void pause()
+    {
+        Day day;
+        day.until(At(0, 10));
+        day.controller->PauseReminders(RemindPause::HalfHour);
+        day.until(At(0, 39, 59));
+        QVERIFY(day.prompts.isEmpty());
+        day.until(At(0, 41));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], At(0, 40), 2);
+    }
+
+    // A chart run starts the count again: 20 minutes from its end.
+    void chartRun()
+    {
+        Day day;
+        day.until(At(0, 15));
+        day.controller->StartChart(true);
+        QVERIFY(!day.windows.heartbeat);
+        day.clock.setNow(At(0, 20)); // no heartbeat while the chart shows
+        day.windows.closeChart();
+        day.controller->ChartClosed();
+        day.until(At(0, 39));
+        QVERIFY(day.prompts.isEmpty());
+        day.until(At(0, 41));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], At(0, 40), 2);
+    }
+
+    // Never both at once: the reminder due on the same tick wins, and
+    // the micro-rest is dropped; none comes while its pop-up stays open.
+    void reminderWins()
+    {
+        Day day;
+        // Both due on the next tick.
+        day.state.RemindElapsed = qint32(RemindIntervalSeconds(day.state.RemindHours));
+        day.state.MicroElapsed = 20 * 60;
+        day.tick();
+        QCOMPARE(day.reminders.size(), 1);
+        QVERIFY(day.prompts.isEmpty());
+        QCOMPARE(day.state.MicroElapsed, 0);
+        day.until(day.clock.now().addSecs(30 * 60)); // the pop-up left open
+        QVERIFY(day.prompts.isEmpty());
+        day.windows.closeReminderPopup();
+        const QDateTime closed = day.clock.now();
+        day.until(closed.addSecs(20 * 60 + 3));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts[0], closed.addSecs(20 * 60), 2);
+    }
+
+    // A reminder that falls due while the prompt shows closes the prompt,
+    // which then counts as neither taken nor skipped.
+    void reminderClosesThePrompt()
+    {
+        Day day;
+        day.autoEnd = false;
+        day.until(At(0, 20, 1));
+        QVERIFY(day.windows.micro);
+        day.state.RemindElapsed = qint32(RemindIntervalSeconds(day.state.RemindHours));
+        day.tick();
+        QCOMPARE(day.reminders.size(), 1);
+        QVERIFY(!day.windows.micro);
+        QVERIFY(!day.controller->microRestShown());
+        day.controller->MicroRestEnded(ProgramController::MicroEnd::Taken); // a late signal
+        QVERIFY(day.history.log.isEmpty());
+    }
+
+    // The prompt's three ends: each is recorded once; 全屏远眺 starts a
+    // countdown chart run.
+    void promptEnds_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QStringList>("recorded");
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("ran out") << int(ProgramController::MicroEnd::Taken) << QStringList{"micro taken"} << false;
+        QTest::newRow("skipped") << int(ProgramController::MicroEnd::Skipped) << QStringList{"micro skipped"} << false;
+        QTest::newRow("full chart") << int(ProgramController::MicroEnd::Chart)
+                                    << QStringList{"micro taken", "chartStarted"} << true;
+    }
+    void promptEnds()
+    {
+        QFETCH(int, end);
+        QFETCH(QStringList, recorded);
+        QFETCH(bool, chart);
+        Day day;
+        day.autoEnd = false;
+        day.until(At(0, 20, 5));
+        QCOMPARE(day.prompts.size(), 1);
+        day.windows.micro = false;
+        day.controller->MicroRestEnded(ProgramController::MicroEnd(end));
+        day.controller->MicroRestEnded(ProgramController::MicroEnd(end)); // told twice, kept once
+        QCOMPARE(day.history.log, recorded);
+        QCOMPARE(day.state.ChartShowing, chart);
+        if (chart)
+            QCOMPARE(day.state.ChartSeconds, 5 * 60);
+        QCOMPARE(day.state.MicroElapsed, 0);
+    }
+
+    // The program's end closes a prompt on screen without recording it.
+    void exitClosesThePrompt()
+    {
+        Day day;
+        day.autoEnd = false;
+        day.until(At(0, 20, 3));
+        QVERIFY(day.windows.micro);
+        day.controller->Exit();
+        QVERIFY(day.windows.log.contains("closeMicroRest"));
+        QVERIFY(!day.windows.micro);
+        QVERIFY(day.history.log.isEmpty());
+    }
+
+    void clockAlone()
+    {
+        AppState state;
+        MicroRestClock clock(state);
+        QCOMPARE(clock.secondsToDue(), MicroRestClock::Off);
+        state.MicroMinutes = 10;
+        QCOMPARE(clock.secondsToDue(), qint64(600));
+        RemindSituation seen;
+        seen.now = Start;
+        for (int i = 0; i < 600; ++i)
+            QCOMPARE(clock.tick(seen).action, RemindAction::Count);
+        QCOMPARE(clock.secondsToDue(), qint64(0));
+        QCOMPARE(clock.tick(seen).action, RemindAction::Show);
+        // Turned off with a count running: it starts from zero.
+        state.MicroMinutes = 0;
+        QCOMPARE(clock.tick(seen).action, RemindAction::Count);
+        QCOMPARE(state.MicroElapsed, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMicroRest)
+#include "tst_microrest.moc"
