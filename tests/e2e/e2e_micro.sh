@@ -27,8 +27,9 @@ wait_long() {
 }
 
 make_program_copy
-sed -i 's/^micromin=.*/micromin=1/; s/^microsec=.*/microsec=8/' "$WORK/app/config.ini"
-grep -q '^micromin=1' "$WORK/app/config.ini" || fail "the installed config.ini has no micromin"
+# (A program folder from before micro-rests has neither key.)
+sed -i '/^micromin=/d; /^microsec=/d; s/^\[basec\]/[basec]\nmicromin=1\nmicrosec=8/' "$WORK/app/config.ini"
+grep -q '^micromin=1' "$WORK/app/config.ini" || fail "could not turn micro-rests on"
 start_x 1280x1024
 start_wm
 start_tray_host

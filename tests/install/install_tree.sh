@@ -33,7 +33,7 @@ leftovers=$(cd "$program" && find . -name 'history.db*' -o -name '*.tmp' -o -nam
 [[ -L "$prefix/bin/quellmor" ]] || fail "bin/quellmor is not a link"
 [[ "$(readlink "$prefix/bin/quellmor")" == ../lib/quellmor/quellmor ]] ||
   fail "bin/quellmor points to $(readlink "$prefix/bin/quellmor")"
-[[ "$(env -u DISPLAY HOME="$WORK" "$prefix/bin/quellmor" --version)" == "Quellmor电脑版 $VERSION" ]] ||
+[[ "$(env -u DISPLAY -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 HOME="$WORK" "$prefix/bin/quellmor" --version)" == "Quellmor $VERSION" ]] ||
   fail "bin/quellmor --version"
 
 # The menu entry, and what it names: the command and the icon.
