@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
+#include "support/comparesoon.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -117,15 +118,6 @@ struct Day
     QList<QDateTime> reminders;
 };
 
-// t came within the few seconds after expected that the program takes to
-// notice.
-#define QCOMPARE_SOON(actual, expected, seconds)                                                                       \
-    do {                                                                                                               \
-        const QDateTime a_ = (actual);                                                                                 \
-        const QDateTime t_ = (expected);                                                                               \
-        QVERIFY2(a_ >= t_ && t_.secsTo(a_) <= (seconds),                                                               \
-                 qPrintable(QStringLiteral("came at %1, expected %2").arg(a_.toString(), t_.toString())));             \
-    } while (false)
 
 } // namespace
 

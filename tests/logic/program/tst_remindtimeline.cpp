@@ -6,6 +6,7 @@
 #include "platform/datetext.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
+#include "support/comparesoon.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -99,15 +100,6 @@ struct Day
     QList<QDateTime> reminders;
 };
 
-// The first reminder came within the few seconds after t that the program
-// takes to notice.
-#define QCOMPARE_SOON(actual, t, seconds)                                                                              \
-    do {                                                                                                               \
-        const QDateTime a_ = (actual);                                                                                 \
-        const QDateTime t_ = (t);                                                                                      \
-        QVERIFY2(a_ >= t_ && t_.secsTo(a_) <= (seconds),                                                               \
-                 qPrintable(QStringLiteral("came at %1, expected %2").arg(a_.toString(), t_.toString())));             \
-    } while (false)
 
 } // namespace
 
