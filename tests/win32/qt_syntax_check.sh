@@ -43,6 +43,7 @@ for f in "${files[@]}"; do
   fi
   if ! out=$("$cxx" -std=c++20 -fsyntax-only -Wno-attributes -DUNICODE -D_UNICODE -D_WIN32_WINNT=0x0A00 \
     -DQUELLMOR_DATA_HOST='"data.example"' -DQUELLMOR_WEB_HOST='"www.example"' \
+    -DQUELLMOR_VERSION='"0"' -DQUELLMOR_APP_ID='"example.app"' \
     "${includes[@]}" "$root/$f" 2>&1); then
     echo "FAIL: $f"
     grep -E 'error' <<<"$out" | head -5
