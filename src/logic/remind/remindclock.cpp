@@ -74,20 +74,33 @@ void RemindClock::snooze()
     m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(left));
 }
 
+QString RemindClock::tipFor(const RemindDecision &decision, const QDateTime &now)
+{
+    if (PauseHolds(m_state.PausedUntil, now) || decision.action == RemindAction::Wait)
+        return RemindTip(m_state.NextRemindTime, decision, m_state.PausedUntil, now);
+    if (m_tipText.isNull() || m_tipNext != m_state.NextRemindTime) {
+        m_tipNext = m_state.NextRemindTime;
+        m_tipText = RemindTipText(m_tipNext);
+    }
+    return m_tipText;
+}
+
 RemindDecision RemindClock::tick(RemindSituation seen)
 {
     if (m_state.RemindElapsed < std::numeric_limits<qint32>::max())
         ++m_state.RemindElapsed;
 
     const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
-    seen.now = m_clock.now();
+    // The caller's moment of this tick, when it has one.
+    if (!seen.now.isValid())
+        seen.now = m_clock.now();
     seen.due = m_state.RemindElapsed > interval;
     seen.pausedUntil = m_state.PausedUntil;
     seen.settingsOpen = m_state.ConfigOpen;
     const RemindDecision decision = DecideReminder(seen, RemindRulesOf(m_state));
 
     // Before the reset below: the tip names the new time one tick late.
-    m_target.setTrayTip(RemindTip(m_state.NextRemindTime, decision, m_state.PausedUntil, seen.now));
+    m_target.setTrayTip(tipFor(decision, seen.now));
 
     switch (decision.action) {
     case RemindAction::Count:

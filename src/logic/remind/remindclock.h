@@ -71,7 +71,13 @@ public:
     void snooze();
 
 private:
+    // The tray tip for this tick; the usual one, which names the next
+    // reminder's time, is made again only when that time changes.
+    QString tipFor(const RemindDecision &decision, const QDateTime &now);
+
     AppState &m_state;
     const Clock &m_clock;
     ReminderTarget &m_target;
+    QString m_tipNext;
+    QString m_tipText;
 };
