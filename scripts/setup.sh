@@ -14,8 +14,9 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
 if [[ "${1:-}" == "--test" ]]; then
-  # locales: the language test builds a Chinese locale for the program.
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils procps dbus-daemon faketime locales wmctrl)
+  # locales: the language test builds a Chinese locale for the program;
+  # x11-apps: xlogo, another program's window in the micro-rest test.
+  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils x11-apps procps dbus-daemon faketime locales wmctrl)
   # Installing: the menu entry's and the metadata's validators, and the
   # Debian package (CPack reads its dependencies with dpkg-shlibdeps and file)
   # with lintian to check it.
