@@ -827,7 +827,7 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
     <message>
         <source>看向远处 %1 秒</source>
-        <translation>Look far away for %1 s</translation>
+        <translation>Look far for %1 s</translation>
     </message>
     <message>
         <source>跳过</source>

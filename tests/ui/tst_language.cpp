@@ -12,6 +12,7 @@
 #include "ui/hover.h"
 #include "ui/leaveasker.h"
 #include "ui/mainform.h"
+#include "ui/microrestform.h"
 #include "ui/startboxform.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cmath>
 
 // The windows in both languages. In English every text fits its control:
 // the windows have fixed places for their controls, and an English text is
@@ -67,11 +71,22 @@ QStringList ClippedIn(QWidget *window)
             continue;
         const QFontMetrics fm(w->font());
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            if (label->text().isEmpty())
                 continue;
             const int indent = std::max(0, label->indent());
             const int room = label->contentsRect().width() - 2 * label->margin() - indent;
-            if (label->wordWrap()) {
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            if (rich) {
+                // A link, say: the width its words take, laid out as the label does.
+                QTextDocument text;
+                text.setDefaultFont(label->font());
+                text.setDocumentMargin(0);
+                text.setHtml(label->text());
+                const int needed = int(std::ceil(text.idealWidth()));
+                if (!label->wordWrap() && needed > room)
+                    clipped << Clip(w, text.toPlainText(), needed, room);
+            } else if (label->wordWrap()) {
                 const int height = label->heightForWidth(label->width());
                 if (height > label->height())
                     clipped << Clip(w, label->text(), height, label->height());
@@ -183,6 +198,15 @@ QStringList MeasureWindows(QObject *context)
     clipped << ClippedIn(popup);
     Shoot(popup, QStringLiteral("popup") + Suffix());
     popup->close();
+
+    // The micro-rest prompt, at both lengths of gaze.
+    for (const int seconds : {20, 30}) {
+        auto *micro = new microrestform(seconds);
+        micro->showPrompt();
+        clipped << ClippedIn(micro);
+        Shoot(micro, QStringLiteral("micro%1").arg(seconds) + Suffix());
+        micro->dismiss();
+    }
 
     auto *about = new aboutus(QStringLiteral("www.quellmor.example"), w.folder.path(), w.opener);
     about->show();
