@@ -3,7 +3,9 @@
 // controller: the chart made for each screen, the windows shown full screen,
 // drawn and handed to the display server. The first run in a process pays for
 // everything done once (the chart window built, plug-ins and fonts loaded);
-// later runs show what a user sees every day.
+// later runs show what a user sees every day. The run's start is logged (the
+// settings file and the history database) after the first paint, as in the
+// program, so it is not in the figure; the history's database is opened then.
 //
 //   bench_chart [program folder] [later runs]
 //
@@ -15,6 +17,7 @@
 
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
+#include "logic/history/historyrecorder.h"
 #include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
@@ -22,6 +25,7 @@
 #include "platform/freememory.h"
 #include "platform/openlink.h"
 #include "state/appstate.h"
+#include "state/lazyhistorystore.h"
 #include "state/rwini.h"
 #include "ui/mainform.h"
 #include "ui/programwindowset.h"
@@ -182,10 +186,18 @@ int main(int argc, char **argv)
     const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(folder + QStringLiteral("/quellmor"));
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
-    ProgramWindowSet windows(WindowDeps{state, clock, ini, folder, QStringLiteral("127.0.0.1:9"), opener, *autostart});
-    ProgramController controller(ProgramDeps{state, clock, ini, folder, QStringLiteral("127.0.0.1:9"),
-                                             QStringLiteral("127.0.0.1:9"), opener, network, connectivity},
-                                 windows);
+    // The eye-rest history as the program has it: its database opened at
+    // the first run, from its plug-in.
+    LazyHistoryStore history(HistoryStore::PathBeside(ini), folder + QStringLiteral("/plugins"));
+    HistoryRecorder recorder(history, clock, state);
+    WindowDeps windowDeps{state, clock, ini, folder, QStringLiteral("127.0.0.1:9"), opener, *autostart};
+    windowDeps.history = &recorder;
+    ProgramWindowSet windows(windowDeps);
+    ProgramDeps programDeps{
+        state,  clock,   ini,         folder, QStringLiteral("127.0.0.1:9"), QStringLiteral("127.0.0.1:9"),
+        opener, network, connectivity};
+    programDeps.history = &recorder;
+    ProgramController controller(programDeps, windows);
     windows.attach(controller);
     controller.Load(false);
     Settle(500);
@@ -243,7 +255,7 @@ int main(int argc, char **argv)
                 "runs), %d window(s)\n",
                 ms.front(), Median(later), *std::min_element(later.begin(), later.end()), int(later.size()),
                 windowsShown);
-    std::printf("  of which the click's own work (the windows opened, the run's start logged): first %.1f ms, "
+    std::printf("  of which the click's own work (the windows opened): first %.1f ms, "
                 "later median %.1f ms\n",
                 clickMs.front(), Median(std::vector<double>(clickMs.begin() + 1, clickMs.end())));
     std::printf("resident memory: before the first run %ld KiB, after the last %ld KiB (%+ld KiB)\n", rssBefore,

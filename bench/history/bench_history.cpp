@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 301; ++i) {
         QElapsedTimer t;
         t.start();
-        recorder.chartStarted(HistoryRun::Mode::Manual);
+        recorder.chartStarted(HistoryRun::Mode::Manual, clock.now());
         if (i == 0)
             firstStart = Ms(t);
         clock.advance(120);

@@ -171,6 +171,7 @@ void ProgramWindowSet::openChart()
         connect(m_chart, &showform::runLogRequested, this, [this](int kind) { m_controller->ChartRunLog(kind); });
         connect(m_chart, &showform::feedRefreshRequested, this, [this] { m_controller->ChartFeedRefreshDue(); });
         connect(m_chart, &showform::unloaded, this, [this] { m_controller->ChartClosed(); });
+        connect(m_chart, &showform::onScreen, this, [this] { m_controller->ChartOnScreen(); });
     }
     m_chart->open();
 }

@@ -158,6 +158,7 @@ void showform::open()
         return;
     }
     m_open = true;
+    m_onScreen = false;
     m_state.ChartShowing = true;
     Tim->start(1000);
     labtimnow->setText(QStringLiteral("00:00"));
@@ -321,6 +322,17 @@ void showform::unload()
 void showform::paintEvent(QPaintEvent *event)
 {
     PaintChart(*this, *event, m_pictures, m_open ? m_screen : QSize(), m_chart);
+    if (m_open && !m_onScreen) {
+        m_onScreen = true;
+        // Told once the paint is flushed, when the event loop comes round.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_open)
+                    emit onScreen();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void showform::mouseMoveEvent(QMouseEvent *event)

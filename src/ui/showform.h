@@ -86,6 +86,9 @@ signals:
     // window restarts its reminder clock and, unless the settings dialog is
     // open, shows itself with the focus on ComHide.
     void unloaded();
+    // The run's first paint is on the screen (once a run, after the paint
+    // has been handed to the display server).
+    void onScreen();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -142,6 +145,7 @@ private:
     int m_shownTip = ChartTick::NoTipChange;
     QPoint m_lastPointer;
     bool m_open = false;
+    bool m_onScreen = false; // the run's first paint done
     bool m_asking = false;
     bool m_pointerShown = true;
 };

@@ -48,7 +48,9 @@ for ((round = 1; round <= rounds; round++)); do
     win=$(wait_main) || fail "round $round: main window did not appear: $(cat "$WORK/program.log")"
     read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
     xdotool mousemove $((x + 296 + 54)) $((y + 144 + 17)) click 1 # comStart, countdown
-    sleep "0.0$((RANDOM % 10))"
+    # The run's start is written once the chart is on the screen: up to
+    # 0.29 s after the click covers that moment in a sanitizer build too.
+    sleep "0.$((RANDOM % 3))$((RANDOM % 10))"
     killed_in_chart=$((killed_in_chart + 1))
   fi
   kill -KILL "$PROGRAM_PID"

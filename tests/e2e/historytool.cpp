@@ -30,7 +30,7 @@ constexpr int WeekRest[7][2] = {{6, 5}, {12, 0}, {-1, -1}, {0, 0}, {4, 3}, {10, 
 void Chart(HistoryRecorder &recorder, ManualClock &clock, const QDateTime &at, int minutes, bool manual)
 {
     clock.setNow(at);
-    recorder.chartStarted(manual ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown);
+    recorder.chartStarted(manual ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown, at);
     clock.advance(qint64(minutes) * 60);
     recorder.chartEnded(manual ? HistoryRun::End::User : HistoryRun::End::Countdown);
 }

@@ -53,7 +53,7 @@ struct History
             recorder->programStarted();
             if (rest > 0) {
                 clock.setNow(QDateTime(day, QTime(10, 0)));
-                recorder->chartStarted(HistoryRun::Mode::Countdown);
+                recorder->chartStarted(HistoryRun::Mode::Countdown, clock.now());
                 clock.advance(rest * 60);
                 recorder->chartEnded(HistoryRun::End::Countdown);
             }
@@ -224,7 +224,7 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(Bars(form)->at(29), 0.0);
         h.clock.setNow(QDateTime(Today, QTime(11, 30)));
-        h.recorder->chartStarted(HistoryRun::Mode::Manual);
+        h.recorder->chartStarted(HistoryRun::Mode::Manual, h.clock.now());
         h.clock.advance(12 * 60);
         h.recorder->chartEnded(HistoryRun::End::User);
         form.refresh();

@@ -91,6 +91,10 @@ struct Fixture
             events << QStringLiteral("runlog %1").arg(kind);
             controller.ChartRunLog(kind);
         });
+        QObject::connect(&w, &showform::onScreen, &w, [this] {
+            events << QStringLiteral("on screen");
+            controller.ChartOnScreen();
+        });
         QObject::connect(&w, &showform::unloaded, &w, [this] {
             events << QStringLiteral("unloaded");
             controller.ChartClosed();
@@ -294,9 +298,10 @@ void TestShowForm::closeByTheWindowManagerAsks()
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(f.w.windowHandle());
     QTRY_COMPARE(f.asker.asked, 2);
     QVERIFY(!f.w.isOpen());
-    // Whichever way it ends, the run log has the run.
+    // Whichever way it ends, the run log has the run. The window told of its
+    // first paint once, however often it painted.
     QCOMPARE(f.stored("usetime"), QStringLiteral("10"));
-    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
+    QCOMPARE(f.events, (QStringList{"on screen", QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
 }
 
 void TestShowForm::unloadOrder()

@@ -32,9 +32,9 @@ RunLog::RunLog(Rwini &ini, const Clock &clock)
     , m_clock(clock)
 {}
 
-QString RunLog::UpdateRunLog(qint32 kind)
+QString RunLog::UpdateRunLog(qint32 kind, const QDateTime &at)
 {
-    const QDateTime now = m_clock.now();
+    const QDateTime now = at.isValid() ? at : m_clock.now();
     switch (kind) {
     case ProgramStart: {
         const QDateTime started = readDateTime(StartTime, now);

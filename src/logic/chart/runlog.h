@@ -33,8 +33,8 @@ public:
 
     // Updates the statistic for the given moment (any other kind changes
     // nothing) and returns the stored percentage formatted "0.0", for the
-    // LED digits.
-    QString UpdateRunLog(qint32 kind);
+    // LED digits. at: the moment, when it is not now.
+    QString UpdateRunLog(qint32 kind, const QDateTime &at = {});
 
 private:
     double readNumber(const SettingKey &key);

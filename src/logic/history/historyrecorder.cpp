@@ -51,16 +51,16 @@ void HistoryRecorder::programStarted()
     m_store.checkFile();
 }
 
-void HistoryRecorder::chartStarted(HistoryRun::Mode mode)
+void HistoryRecorder::chartStarted(HistoryRun::Mode mode, const QDateTime &start)
 {
     if (m_run)
         return;
     HistoryRun run;
-    run.start = m_clock.now();
+    run.start = start;
     run.mode = mode;
     m_run = run;
-    // Opened while the chart window opens, which takes far longer anyway: the
-    // write when the run ends is then only the write.
+    // Opened as soon as the chart is on the screen: the write when the run
+    // ends is then only the write.
     m_store.open();
 }
 

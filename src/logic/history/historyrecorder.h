@@ -41,7 +41,7 @@ public:
 
     // RunHistory
     void programStarted() override;
-    void chartStarted(HistoryRun::Mode mode) override;
+    void chartStarted(HistoryRun::Mode mode, const QDateTime &start) override;
     void chartEnded(HistoryRun::End end) override;
     void microRest(bool taken) override;
     void heartbeat() override;

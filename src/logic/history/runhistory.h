@@ -11,7 +11,9 @@ public:
     virtual ~RunHistory() = default;
 
     virtual void programStarted() = 0;
-    virtual void chartStarted(HistoryRun::Mode mode) = 0;
+    // A chart run that opened at start (the click; its start may be told a
+    // little later, once the chart is on the screen).
+    virtual void chartStarted(HistoryRun::Mode mode, const QDateTime &start) = 0;
     // Nothing when no run was started.
     virtual void chartEnded(HistoryRun::End end) = 0;
     // A micro-rest prompt ended: taken (its time ran out, or the user went

@@ -13,6 +13,7 @@
 #include "state/settings.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 QString ProgramController::Title()
 {
@@ -111,13 +112,33 @@ void ProgramController::StartChart(bool countdown)
     m_windows.openChart();
     m_state.RemindElapsed = 0;
     m_micro.startAgain();
-    UpdateRunLog(RunLog::ChartOpened);
+    // The run's start is written once the chart is on the screen (see
+    // ChartOnScreen): the user's chart does not wait for the disk.
+    m_chartStartToLog =
+        ChartStart{countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual, m_deps.clock.now()};
+}
+
+void ProgramController::ChartOnScreen()
+{
+    logChartStart();
+}
+
+void ProgramController::logChartStart()
+{
+    if (!m_chartStartToLog)
+        return;
+    const ChartStart start = *std::exchange(m_chartStartToLog, std::nullopt);
+    // Logged at the click's time, however late.
+    m_windows.showLed(m_runLog.UpdateRunLog(RunLog::ChartOpened, start.at));
     if (m_deps.history)
-        m_deps.history->chartStarted(countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual);
+        m_deps.history->chartStarted(start.mode, start.at);
 }
 
 void ProgramController::ChartRunLog(int kind)
 {
+    // A run that ends before its first paint still has its start logged.
+    if (kind == RunLog::ChartClosed)
+        logChartStart();
     UpdateRunLog(RunLog::Kind(kind));
     if (kind == RunLog::ChartClosed && m_deps.history) {
         // A run that reached its last second ended by itself; any other was
@@ -417,6 +438,7 @@ void ProgramController::unload()
         return;
     m_unloaded = true;
     m_windows.setHeartbeat(false);
+    logChartStart();
     UpdateRunLog(RunLog::ProgramEnd);
     if (m_deps.history) {
         // The chart closes after this: its run ends with the program.

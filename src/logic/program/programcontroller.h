@@ -5,11 +5,13 @@
 #include "logic/remind/activitywatch.h"
 #include "logic/remind/microrestclock.h"
 #include "logic/remind/remindclock.h"
+#include "state/historystore.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 struct AppState;
 class Clock;
@@ -92,6 +94,9 @@ public:
     // The main window is asked to close; false keeps it (hidden instead).
     bool MainCloseRequested(bool byUser);
     void ChartRunLog(int kind); // the chart window's run log moments
+    // The chart's first paint of a run is on the screen: the run's start is
+    // logged now (UpdateRunLog 1 and the history), not at the click.
+    void ChartOnScreen();
     void ChartFeedRefreshDue(); // the chart run reached its feed refresh point
     void ChartClosed();         // the chart window's own part of closing is done
     void SettingsClosed();
@@ -128,6 +133,8 @@ private:
     // The micro-rest's part of a heartbeat, after the reminder's.
     void tickMicroRest(const RemindSituation &seen, const RemindDecision &reminder);
     void closeMicroRest();
+    // The start of the chart run on the screen, when it is not logged yet.
+    void logChartStart();
 
     ProgramDeps m_deps;
     AppState &m_state;
@@ -141,4 +148,11 @@ private:
     int m_trayWaitLeft = 0;
     bool m_ending = false;
     bool m_unloaded = false;
+    // A chart run started and not yet logged: its mode and when it started.
+    struct ChartStart
+    {
+        HistoryRun::Mode mode;
+        QDateTime at;
+    };
+    std::optional<ChartStart> m_chartStartToLog;
 };

@@ -66,7 +66,8 @@ struct Life
             recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
             recorder->programStarted();
         } else if (what == "chart") {
-            recorder->chartStarted(w[3] == "manual" ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown);
+            recorder->chartStarted(w[3] == "manual" ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown,
+                                   clock.now());
         } else if (what == "end") {
             recorder->chartEnded(w[3] == "user" ? HistoryRun::End::User : HistoryRun::End::Countdown);
         } else if (what == "micro") {

@@ -38,7 +38,7 @@ class RecordingHistory final : public RunHistory
 public:
     QStringList log;
     void programStarted() override {}
-    void chartStarted(HistoryRun::Mode) override { log << "chartStarted"; }
+    void chartStarted(HistoryRun::Mode, const QDateTime &) override { log << "chartStarted"; }
     void chartEnded(HistoryRun::End) override { log << "chartEnded"; }
     void microRest(bool taken) override { log << (taken ? "micro taken" : "micro skipped"); }
     void heartbeat() override {}
@@ -117,7 +117,6 @@ struct Day
     QList<QDateTime> prompts;
     QList<QDateTime> reminders;
 };
-
 
 } // namespace
 
@@ -311,6 +310,7 @@ private Q_SLOTS:
         day.windows.micro = false;
         day.controller->MicroRestEnded(ProgramController::MicroEnd(end));
         day.controller->MicroRestEnded(ProgramController::MicroEnd(end)); // told twice, kept once
+        day.controller->ChartOnScreen(); // the chart's first paint, when there is a chart
         QCOMPARE(day.history.log, recorded);
         QCOMPARE(day.state.ChartShowing, chart);
         if (chart)

@@ -261,12 +261,21 @@ private Q_SLOTS:
         p.state.RemindElapsed = 1234;
         p.clock.advance(820);
         p.windows.take();
+        const QString before = p.read("runtime", "startshow");
         p.controller->StartChart(true);
-        QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart", "showLed 0.0"}));
+        QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart"}));
         QVERIFY(p.state.ChartShowing);
         QCOMPARE(p.state.ChartSeconds, 180);
         QCOMPARE(p.state.RemindElapsed, 0);
+        // The run's start is written once the chart is on the screen, with
+        // the click's time.
+        QCOMPARE(p.read("runtime", "startshow"), before);
+        p.clock.advance(1);
+        p.controller->ChartOnScreen();
+        QCOMPARE(p.windows.take(), QStringList{"showLed 0.0"});
         QCOMPARE(p.read("runtime", "startshow"), DateText::DateTimeText(Start.addSecs(820)));
+        p.controller->ChartOnScreen(); // once a run
+        QCOMPARE(p.windows.take(), QStringList{});
         // While it shows: no second run over it, no settings from the tray.
         p.state.ChartSeconds = 100;
         p.controller->StartChart(false);
@@ -274,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(p.windows.take(), QStringList{});
         QCOMPARE(p.state.ChartSeconds, 100);
 
-        p.clock.advance(180);
+        p.clock.advance(179); // 180 s after the click
         p.chartEnds();
         QCOMPARE(p.windows.take(),
                  (QStringList{"showLed 18.0", "heartbeat on", "showMain", "activateMain", "focus ComHide"}));
@@ -408,8 +417,10 @@ private Q_SLOTS:
         QFETCH(bool, chart);
         Program p;
         p.controller->Load(false);
-        if (chart)
+        if (chart) {
             p.controller->StartChart(false);
+            p.controller->ChartOnScreen();
+        }
         p.clock.advance(60);
         p.windows.take();
         p.controller->Exit();
@@ -484,9 +495,13 @@ private Q_SLOTS:
         p.controller->Load(false);
         p.clock.advance(60);
         p.controller->StartChart(true);
+        p.controller->ChartOnScreen();
         p.clock.advance(300);
         p.state.ChartSeconds = 0; // the countdown ran out
         p.chartEnds();
+        // The next two end before their first paint is reported (a kill of
+        // the window, the program's end): each counts from its click all
+        // the same.
         p.controller->StartChart(false);
         p.clock.advance(30);
         p.state.ChartSeconds = -31;
@@ -523,6 +538,7 @@ private Q_SLOTS:
             p.windows.take();
             p.controller->StartChart(true);
             QVERIFY(p.state.ChartShowing);
+            p.controller->ChartOnScreen();
             QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart", "showLed 0.0"}));
             p.clock.advance(300);
             p.state.ChartSeconds = 0;
