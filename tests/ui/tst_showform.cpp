@@ -161,9 +161,38 @@ private slots:
     void tipPictures();
     void mouseMovementShowsBarAndPointer();
     void windowKeptBetweenRuns();
+    void keyboardChangesPaintNothing();
     void messageBoxAsker();
     void ledNumber();
 };
+
+// A whole screen's paint is dear: the window gaining or losing the keyboard
+// (just after its first paint, at the leave question) paints nothing.
+void TestShowForm::keyboardChangesPaintNothing()
+{
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    Fixture f;
+    f.w.installEventFilter(&count);
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QTRY_VERIFY(count.paints > 0);
+    QCoreApplication::processEvents();
+    const int painted = count.paints;
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&f.w, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&f.w, &in);
+    QCoreApplication::processEvents();
+    QCOMPARE(count.paints, painted);
+}
 
 void TestShowForm::opensFullScreenWithChart()
 {
