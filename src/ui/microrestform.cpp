@@ -2,6 +2,8 @@
 
 #include "art/chartart.h"
 #include "art/faceart.h"
+#include "logic/remind/popupclock.h"
+#include "ui/songfont.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -13,17 +15,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int RightGap = 5;
-constexpr int BottomGap = 36; // as the reminder pop-up once it has settled
 constexpr int ChartSide = 88;
-
-QFont SongFont(qreal points, bool bold = false)
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *MakeLink(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
@@ -94,8 +86,7 @@ microrestform::microrestform(int seconds, QWidget *parent)
 
 QPoint microrestform::PlaceOn(const QRect &screen)
 {
-    return {screen.x() + screen.width() - WindowSize.width() - RightGap,
-            screen.y() + screen.height() - WindowSize.height() - BottomGap};
+    return PopupCorner(screen, WindowSize);
 }
 
 void microrestform::showPrompt()

@@ -24,16 +24,22 @@ QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to)
 
 namespace {
 
+// The entry of days for the day, made empty when there is none yet.
+HistoryDay &DayIn(QList<HistoryDay> &days, const QDate &day)
+{
+    auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == day; });
+    if (it != days.end())
+        return *it;
+    days.append(HistoryDay{day});
+    return days.last();
+}
+
 // Adds the seconds of spans into days, run time or rest time.
 void AddInto(QList<HistoryDay> &days, const QList<DaySeconds> &spans, bool rest)
 {
     for (const DaySeconds &s : spans) {
-        auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == s.day; });
-        if (it == days.end()) {
-            days.append(HistoryDay{s.day, 0, 0, 0, 0, 0});
-            it = days.end() - 1;
-        }
-        (rest ? it->restSeconds : it->runSeconds) += s.seconds;
+        HistoryDay &d = DayIn(days, s.day);
+        (rest ? d.restSeconds : d.runSeconds) += s.seconds;
     }
 }
 
@@ -111,13 +117,9 @@ void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const Hi
     if (run)
         AddInto(days, SecondsByDay(run->start, run->start.addSecs(run->seconds)), true);
     if (micro) {
-        auto it = std::find_if(days.begin(), days.end(), [&](const HistoryDay &d) { return d.day == micro->day; });
-        if (it == days.end()) {
-            days.append(HistoryDay{micro->day, 0, 0, 0, 0, 0});
-            it = days.end() - 1;
-        }
-        it->microTaken += micro->microTaken;
-        it->microSkipped += micro->microSkipped;
+        HistoryDay &d = DayIn(days, micro->day);
+        d.microTaken += micro->microTaken;
+        d.microSkipped += micro->microSkipped;
     }
     for (HistoryDay &d : days)
         d.goalMinutes = m_state.GoalMinutes;

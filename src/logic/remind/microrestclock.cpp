@@ -32,12 +32,7 @@ RemindDecision MicroRestClock::tick(RemindSituation seen)
         m_state.MicroElapsed = 0;
         return {};
     }
-    if (m_state.MicroElapsed < std::numeric_limits<qint32>::max())
-        ++m_state.MicroElapsed;
-    seen.due = m_state.MicroElapsed > interval;
-    seen.pausedUntil = m_state.PausedUntil;
-    seen.settingsOpen = m_state.ConfigOpen;
-    const RemindDecision decision = DecideReminder(seen, RemindRulesOf(m_state));
+    const RemindDecision decision = CountAndDecide(m_state.MicroElapsed, interval, seen, m_state);
     if (decision.action == RemindAction::StartAgain)
         startAgain();
     return decision;

@@ -9,14 +9,14 @@ constexpr int RightGap = 5;
 constexpr int BottomGapAtLoad = 15;
 constexpr int BottomGap = 36;
 
-int LeftFor(const QRect &screen)
+int LeftFor(const QRect &screen, QSize window)
 {
-    return screen.x() + screen.width() - PopupClock::WindowSize.width() - RightGap;
+    return screen.x() + screen.width() - window.width() - RightGap;
 }
 
-int TopFor(const QRect &screen, int bottomGap)
+int TopFor(const QRect &screen, QSize window, int bottomGap)
 {
-    return screen.y() + screen.height() - PopupClock::WindowSize.height() - bottomGap;
+    return screen.y() + screen.height() - window.height() - bottomGap;
 }
 
 // Rounded down, also below zero.
@@ -26,6 +26,11 @@ int FloorDiv10(int v)
 }
 } // namespace
 
+QPoint PopupCorner(const QRect &screen, QSize window)
+{
+    return {LeftFor(screen, window), TopFor(screen, window, BottomGap)};
+}
+
 PopupClock::PopupClock(const AppState &state)
     : m_state(state)
 {}
@@ -34,7 +39,7 @@ QPoint PopupClock::load(const QRect &screen)
 {
     m_ticksLeft = StartTicks;
     m_labelsVisible = m_state.AutoHidePopup;
-    m_position = QPoint(LeftFor(screen), TopFor(screen, BottomGapAtLoad));
+    m_position = QPoint(LeftFor(screen, WindowSize), TopFor(screen, WindowSize, BottomGapAtLoad));
     return m_position;
 }
 
@@ -48,8 +53,8 @@ PopupClock::Step PopupClock::tick(const QRect &screen)
     // The first tick leaves the pop-up where the load put it; from the second
     // on it sits higher, and it follows every change of the screen's size.
     if (m_ticksLeft < StartTicks - 1)
-        m_position.setY(TopFor(screen, BottomGap));
-    m_position.setX(LeftFor(screen));
+        m_position.setY(TopFor(screen, WindowSize, BottomGap));
+    m_position.setX(LeftFor(screen, WindowSize));
 
     Step step;
     step.position = m_position;

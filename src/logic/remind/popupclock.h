@@ -9,6 +9,11 @@
 
 struct AppState;
 
+// Where a window of the given size sits in the screen's bottom-right corner
+// as the reminder pop-up does once it has settled (the micro-rest prompt
+// takes the same corner).
+QPoint PopupCorner(const QRect &screen, QSize window);
+
 // Placement and countdown of the reminder pop-up, ticked every 100 ms. It
 // sits in the bottom-right corner of the whole primary screen (not the work
 // area): 15 pixels above the bottom edge when it opens, 36 from the second

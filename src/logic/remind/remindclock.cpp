@@ -85,19 +85,23 @@ QString RemindClock::tipFor(const RemindDecision &decision, const QDateTime &now
     return m_tipText;
 }
 
+RemindDecision CountAndDecide(qint32 &elapsed, qint64 interval, RemindSituation seen, const AppState &state)
+{
+    if (elapsed < std::numeric_limits<qint32>::max())
+        ++elapsed;
+    seen.due = elapsed > interval;
+    seen.pausedUntil = state.PausedUntil;
+    seen.settingsOpen = state.ConfigOpen;
+    return DecideReminder(seen, RemindRulesOf(state));
+}
+
 RemindDecision RemindClock::tick(RemindSituation seen)
 {
-    if (m_state.RemindElapsed < std::numeric_limits<qint32>::max())
-        ++m_state.RemindElapsed;
-
-    const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
     // The caller's moment of this tick, when it has one.
     if (!seen.now.isValid())
         seen.now = m_clock.now();
-    seen.due = m_state.RemindElapsed > interval;
-    seen.pausedUntil = m_state.PausedUntil;
-    seen.settingsOpen = m_state.ConfigOpen;
-    const RemindDecision decision = DecideReminder(seen, RemindRulesOf(m_state));
+    const RemindDecision decision =
+        CountAndDecide(m_state.RemindElapsed, RemindIntervalSeconds(m_state.RemindHours), seen, m_state);
 
     // Before the reset below: the tip names the new time one tick late.
     m_target.setTrayTip(tipFor(decision, seen.now));

@@ -44,6 +44,12 @@ void ArmReminderAtStart(AppState &state, const Clock &clock, bool startedBySyste
 // The user's choices for the reminders' decision.
 RemindRules RemindRulesOf(const AppState &state);
 
+// One second more on a clock's count of work (elapsed, which stops short of
+// wrapping), and the decision for it: due once the count has passed the
+// interval, under the pause, the open settings and the user's choices of
+// the state. The reminder clock and the micro-rest clock both count so.
+RemindDecision CountAndDecide(qint32 &elapsed, qint64 interval, RemindSituation seen, const AppState &state);
+
 // The main window's one-second reminder clock. Each tick counts a second,
 // refreshes the tray tip and, once the count has passed the interval, draws
 // the user's attention and starts over, unless the decision (DecideReminder)

@@ -11,6 +11,7 @@
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "support/comparesoon.h"
+#include "support/controllerday.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -45,77 +46,17 @@ public:
     void programEnded() override {}
 };
 
-struct Day
+// The history's log, made before the controller that tells it.
+struct HistoryLog
+{
+    RecordingHistory history;
+};
+
+struct Day : HistoryLog, ControllerDay
 {
     explicit Day(const QByteArray &config = Every20)
-        : clock(Start)
-    {
-        folder.write("config.ini", config);
-        activity.followClock(&clock);
-        activity.input();
-        ini = std::make_unique<Rwini>(folder.path());
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder.path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity};
-        desk.emplace(activity.activity());
-        deps.activity = &*desk;
-        deps.history = &history;
-        controller = std::make_unique<ProgramController>(deps, windows);
-        controller->Load(false);
-        controller->HideToTray();
-        windows.take();
-    }
-
-    // One heartbeat. A prompt on screen ends by itself after its seconds,
-    // as the real one does, unless the test answers it.
-    void tick()
-    {
-        clock.advance(1);
-        if (typing)
-            activity.input();
-        if (windows.micro && shownAt.isValid() && shownAt.secsTo(clock.now()) >= state.MicroSeconds && autoEnd) {
-            windows.micro = false;
-            controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
-        }
-        controller->tick();
-        for (const QString &entry : windows.take()) {
-            if (entry == QLatin1String("showMicroRest")) {
-                prompts << clock.now();
-                shownAt = clock.now();
-            } else if (entry == QLatin1String("showReminderPopup")) {
-                reminders << clock.now();
-            }
-        }
-    }
-    void until(const QDateTime &t)
-    {
-        while (clock.now() < t)
-            tick();
-    }
-
-    TestFolder folder{TestFolder::WithDataSet};
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    FakeWindows windows{state};
-    FakeActivity activity;
-    RecordingHistory history;
-    std::optional<UserActivity> desk;
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<ProgramController> controller;
-    bool typing = true;
-    bool autoEnd = true;
-    QDateTime shownAt;
-    QList<QDateTime> prompts;
-    QList<QDateTime> reminders;
+        : ControllerDay(config, Start, {true, nullptr, &history})
+    {}
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "support/comparesoon.h"
+#include "support/controllerday.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -28,78 +29,14 @@ QDateTime At(int h, int m, int s = 0)
     return Start.addSecs(h * 3600 + m * 60 + s);
 }
 
-struct Day
+struct Day : ControllerDay
 {
     // shared: a program folder of an earlier start, kept as it was left.
     explicit Day(const QByteArray &config = OneHour, bool desktop = true, TestFolder *shared = nullptr,
                  const QDateTime &startAt = Start)
-        : folder(shared ? shared : &own)
-        , clock(startAt)
-    {
-        if (!shared)
-            folder->write("config.ini", config);
-        activity.followClock(&clock);
-        activity.input();
-        ini = std::make_unique<Rwini>(folder->path());
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder->path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity};
-        deps.trayWaitSeconds = 5;
-        if (desktop) {
-            desk.emplace(activity.activity());
-            deps.activity = &*desk;
-        }
-        controller = std::make_unique<ProgramController>(deps, windows);
-        controller->Load(false);
-        controller->HideToTray(); // in the tray: a reminder opens the pop-up
-        windows.take();
-    }
-
-    // One heartbeat; the user at the keyboard touches it first when typing.
-    void tick()
-    {
-        clock.advance(1);
-        if (typing)
-            activity.input();
-        controller->tick();
-        for (const QString &entry : windows.take()) {
-            if (entry == QLatin1String("showReminderPopup"))
-                reminders << clock.now();
-        }
-    }
-    // Heartbeats up to and including the one at t.
-    void until(const QDateTime &t, const std::function<void()> &each = {})
-    {
-        while (clock.now() < t) {
-            tick();
-            if (each)
-                each();
-        }
-    }
-    QString stored(const char *section, const char *key) { return ini->PeekIni(section, key); }
-
-    TestFolder own{TestFolder::WithDataSet};
-    TestFolder *folder;
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    FakeWindows windows{state};
-    FakeActivity activity;
-    std::optional<UserActivity> desk;
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<ProgramController> controller;
-    bool typing = true;
-    QList<QDateTime> reminders;
+        : ControllerDay(config, startAt, {desktop, shared, nullptr})
+    {}
 };
-
 
 } // namespace
 
