@@ -5,13 +5,9 @@
 source "$(dirname "$0")/xsession.sh"
 
 make_program_copy
-# A Chinese system: the program's locale, built here when the machine has
-# none (the locales package's sources), found through LOCPATH.
-mkdir -p "$WORK/locale"
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  localedef -i zh_CN -f UTF-8 "$WORK/locale/zh_CN.UTF-8" >"$WORK/localedef.log" 2>&1 \
-    || fail "cannot build the zh_CN.UTF-8 locale: $(cat "$WORK/localedef.log")"
-fi
+# A Chinese system and another: the program's locales, built here whatever
+# the machine has, found through LOCPATH.
+make_locales
 start_x 1280x1024
 start_wm
 

@@ -16,7 +16,7 @@ FAKETIME_LIB=""
 for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
   [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
 done
-[[ -n "$FAKETIME_LIB" ]] || fail "libfaketime is not installed"
+[[ -n "$FAKETIME_LIB" ]] || fail "needs libfaketime: run scripts/setup.sh --test"
 # Faster would also shrink the program's two-second wait for answers on the
 # bus below what a loaded machine gives.
 SPEED=${REMIND_SPEED:-60}

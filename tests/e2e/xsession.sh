@@ -22,11 +22,34 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Whatever the machine: the tools started here keep their files (openbox's
+# cache, ...) in the test's folder, not in the real home or /tmp, and run in
+# a UTF-8 locale that every Debian has (C.UTF-8, from libc-bin). Without
+# one, Qt writes the windows' legacy names in Latin-1 and no Chinese title
+# matches.
+mkdir -p "$WORK/home" "$WORK/tmp"
+chmod 700 "$WORK/tmp"
+export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
+
+# A folder of locales for a program started with LOCPATH set to it: the
+# Chinese one, built from the locales package's sources, and C.UTF-8. A
+# LOCPATH replaces the system's locales, so the folder holds both whatever
+# the machine has installed.
+make_locales() {
+  mkdir -p "$WORK/locale"
+  localedef -i zh_CN -f UTF-8 "$WORK/locale/zh_CN.UTF-8" >"$WORK/localedef.log" 2>&1 \
+    || fail "cannot build the zh_CN.UTF-8 locale: $(cat "$WORK/localedef.log")"
+  localedef -i C -f UTF-8 "$WORK/locale/C.UTF-8" >"$WORK/localedef.log" 2>&1 \
+    || fail "cannot build the C.UTF-8 locale: $(cat "$WORK/localedef.log")"
+  chmod -R a+rX "$WORK/locale"
+}
+
 # A copy of the program folder, with a home and temp folder of its own so the
 # test shares no settings, autostart entry or instance socket with anyone.
 make_program_copy() {
-  mkdir -p "$WORK/app" "$WORK/home" "$WORK/tmp"
-  chmod 700 "$WORK/tmp"
+  mkdir -p "$WORK/app"
   cp -a "$APP_SOURCE/." "$WORK/app/"
   rm -f "$WORK/app/config.ini"
   cp "$APP_SOURCE/config.ini" "$WORK/app/config.ini"

@@ -69,16 +69,10 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 start_x 1024x768
 start_wm
 # A Chinese user: the program follows the system's language, and the windows
-# are found by their Chinese titles and places. The locale is built here when
-# the machine has none (the locales package's sources).
-locale_env=()
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-  mkdir -p "$WORK/locale"
-  localedef -i zh_CN -f UTF-8 "$WORK/locale/zh_CN.UTF-8" >"$WORK/localedef.log" 2>&1 \
-    || fail "cannot build the zh_CN.UTF-8 locale: $(cat "$WORK/localedef.log")"
-  chmod -R a+rX "$WORK/locale"
-  locale_env=("LOCPATH=$WORK/locale")
-fi
+# are found by their Chinese titles and places. The locale is built here,
+# whatever the machine has (the locales package's sources).
+make_locales
+locale_env=("LOCPATH=$WORK/locale")
 user_env=(env -i "PATH=$ROOT/usr/bin:/usr/bin:/bin" "HOME=$USER_HOME" "DISPLAY=$DISPLAY" "XDG_RUNTIME_DIR=$RUNTIME"
   "TMPDIR=$RUNTIME" LANG=zh_CN.UTF-8 "${locale_env[@]}" "${sanitizer_env[@]}")
 # shellcheck disable=SC2086 # the entry's command line, split as the desktop does

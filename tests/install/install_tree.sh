@@ -10,6 +10,9 @@ SOURCE=${2:?}
 VERSION=${3:?}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# The validators' caches and temporary files stay in the test's folder.
+mkdir -p "$WORK/home" "$WORK/tmp"
+export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" TMPDIR="$WORK/tmp"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$WORK/prefix with space"

@@ -7,6 +7,12 @@ set -euo pipefail
 BUILD=${1:?usage: package_deb.sh <build folder> <package folder>}
 OUT=${2:?}
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# CPack's and lintian's temporary files (lintian's databases, ...) stay in a
+# folder of the test's own that goes away with it.
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/home"
+export HOME="$WORK/home" XDG_CACHE_HOME="$WORK/home/.cache" TMPDIR="$WORK"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
