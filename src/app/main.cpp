@@ -67,6 +67,20 @@ int AnswerCommandLine(const CommandLine &line, const QStringList &arguments)
     return -1;
 }
 
+// Without XDG_RUNTIME_DIR (a session not started by a login manager, a
+// virtual X server) Qt uses a private folder of its own in the temporary
+// folder, which serves the program as well, and warns on every start each
+// time the folder is asked for. That says nothing the user needs to act on;
+// every other message goes on as before.
+QtMessageHandler g_nextMessageHandler = nullptr;
+
+void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_nextMessageHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,6 +92,7 @@ int main(int argc, char *argv[])
     if (const int status = AnswerCommandLine(line, arguments); status >= 0)
         return status;
 
+    g_nextMessageHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quellmor"));
     QApplication::setOrganizationName(QStringLiteral("quellmor"));

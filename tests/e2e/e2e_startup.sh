@@ -33,8 +33,14 @@ grep -q "^starttime=2" "$WORK/app/config.ini" || fail "run log not written at st
 kill "$PROGRAM_PID"; wait "$PROGRAM_PID" 2>/dev/null || true
 sed -i 's/^minop=.*/minop=False/' "$WORK/app/config.ini"
 sed -i 's/^alltime=.*/alltime=0/' "$WORK/app/config.ini"
+# This time without XDG_RUNTIME_DIR, as under a bare X server: the program
+# starts all the same and says nothing about it.
+runtime_dir=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
 start_program
-win=$(wait_window "Quellmor电脑版") || fail "main window did not appear the second time"
+export XDG_RUNTIME_DIR=$runtime_dir
+win=$(wait_window "Quellmor电脑版") || fail "main window did not appear the second time: $(cat "$WORK/program.log")"
+! grep -q "XDG_RUNTIME_DIR" "$WORK/program.log" || fail "without XDG_RUNTIME_DIR the program printed: $(cat "$WORK/program.log")"
 sleep 1.2
 close_window "$win"
 wait_until process_ended "$PROGRAM_PID" || fail "close box with minop False did not end the program"
