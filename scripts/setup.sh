@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (and, with --test, those the
-# end-to-end tests need), then configures and builds into build/.
-# Does nothing that is already done.
+# Installs the Debian packages the build needs, then configures and builds
+# into build/. Does nothing that is already done.
+#   scripts/setup.sh            what running the program needs: the program,
+#                               its plug-ins and its data set
+#   scripts/setup.sh --test     and the packages of the tests; builds the tests
+#                               and benchmarks too
+#   scripts/setup.sh --xvfb     and a virtual X server (xvfb-run) to run the
+#                               program on a machine without a display
+#   scripts/setup.sh --package  and what makes the Debian package (CPack reads
+#                               its dependencies with dpkg-shlibdeps and file)
+# The flags can be given together.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,15 +21,26 @@ build="$root/build"
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
-if [[ "${1:-}" == "--test" ]]; then
-  # locales: the language test builds a Chinese locale for the program;
-  # x11-apps: xlogo, another program's window in the micro-rest test.
-  packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils x11-apps procps dbus-daemon faketime locales wmctrl)
-  # Installing: the menu entry's and the metadata's validators, and the
-  # Debian package (CPack reads its dependencies with dpkg-shlibdeps and file)
-  # with lintian to check it.
-  packages+=(desktop-file-utils appstream dpkg-dev file lintian)
-fi
+test=0
+for arg in "$@"; do
+  case "$arg" in
+    --test)
+      test=1
+      # locales: the language tests build a Chinese locale for the program;
+      # x11-apps: xlogo, another program's window in the micro-rest test.
+      packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils x11-apps procps dbus-daemon faketime locales wmctrl)
+      # Installing: the menu entry's and the metadata's validators, and the
+      # Debian package with lintian to check it.
+      packages+=(desktop-file-utils appstream dpkg-dev file lintian)
+      ;;
+    --xvfb) packages+=(xvfb xauth) ;;
+    --package) packages+=(dpkg-dev file) ;;
+    *)
+      echo "usage: $0 [--test] [--xvfb] [--package]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,7 +57,14 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
+# Configured again after any install, so that the build sees what came.
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+elif ((${#missing[@]})); then
+  cmake "$build"
 fi
-cmake --build "$build" -j"$(nproc)"
+if ((test)); then
+  cmake --build "$build" -j"$(nproc)"
+else
+  cmake --build "$build" -j"$(nproc)" --target quellmor_program
+fi

@@ -27,11 +27,8 @@ end_phase() {
 
 "$root/scripts/setup.sh" --test
 end_phase "set-up and build"
-quick_status=0
-(cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || quick_status=$?
-end_phase "tests"
 if ((!deep)); then
-  exit "$quick_status"
+  cd "$root/build" && exec ctest --output-on-failure -j"$(nproc)"
 fi
 
 # Installs the Debian packages named that are not installed yet.
@@ -50,77 +47,139 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# clang, its sanitizer and libFuzzer runtimes (a package of their own, only
-# recommended by clang), and llvm-symbolizer for readable stacks.
-install_missing clang llvm
+# Everything the deep run installs, at once before anything runs beside
+# anything else: clang, its sanitizer and libFuzzer runtimes (a package of
+# their own, only recommended by clang), llvm-symbolizer for readable stacks;
+# mingw-w64 and Wine for the Windows backends.
+install_missing clang llvm g++-mingw-w64-x86-64-posix wine64
 install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+end_phase "deep run's set-up"
+
+# Two jobs at a time where one of them mostly waits: the sanitizer build
+# runs beside the quick tests (whose end-to-end tests mostly wait for
+# windows), and the Windows backends beside the sanitizer tests and the
+# fuzzing (one core each). The job beside runs at a lower priority, so the
+# tests keep the processor they need; its output is shown when it ends.
+logs="$root/build/deep-run"
+rm -rf "$logs"
+mkdir -p "$logs"
+# Runs a job in the background at a lower priority, its output in a log;
+# sets JOB_PID.
+background() {
+  local name=$1
+  shift
+  (
+    start=$SECONDS
+    status=0
+    renice -n 10 -p "$BASHPID" >/dev/null
+    "$@" >"$logs/$name.log" 2>&1 || status=$?
+    echo "$((SECONDS - start))" >"$logs/$name.seconds"
+    exit "$status"
+  ) &
+  JOB_PID=$!
+}
+# Waits for a background job; prints its output and its own time.
+finish() {
+  local name=$1 pid=$2 status=0
+  wait "$pid" || status=$?
+  echo "--- $name (beside the tests):"
+  cat "$logs/$name.log"
+  phase_times+=("$name (beside): $(cat "$logs/$name.seconds" 2>/dev/null || echo '?') s")
+  return "$status"
+}
 
 asan="$root/build-asan"
-if [[ ! -f "$asan/CMakeCache.txt" ]]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUELLMOR_SANITIZE=ON -DQUELLMOR_FUZZ=ON
-fi
-
-# The data-set generator runs during the build, so the build is already
-# under the sanitizers.
+sanitizer_build() {
+  if [[ ! -f "$asan/CMakeCache.txt" ]]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUELLMOR_SANITIZE=ON -DQUELLMOR_FUZZ=ON
+  fi
+  # The data-set generator runs during the build, so the build is already
+  # under the sanitizers. Only what ctest runs there: the benchmarks would
+  # make the second full build longer for nothing.
+  cmake --build "$asan" -j"$(nproc)" --target qlm_test_programs
+}
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
-# Only what ctest runs there: the benchmarks would make the second full build
-# longer for nothing.
-cmake --build "$asan" -j"$(nproc)" --target qlm_test_programs
-end_phase "sanitizer build"
+
+background "sanitizer build" sanitizer_build
+asan_build_pid=$JOB_PID
+quick_status=0
+(cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || quick_status=$?
+end_phase "tests"
+asan_status=0
+finish "sanitizer build" "$asan_build_pid" || asan_status=$?
+end_phase "rest of the sanitizer build"
+
+# The Windows backends, built with mingw-w64 and run under Wine in a prefix
+# of their own that goes away afterwards, with Wine's server folder for it.
+win32="$root/build-win32"
+windows_backends() {
+  local status=0 prefix server
+  if [[ ! -f "$win32/CMakeCache.txt" ]]; then
+    cmake -S "$root/tests/win32" -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
+  fi
+  cmake --build "$win32" -j1 || status=$?
+  # The Qt side of the program (no Qt for Windows here to link): every file a
+  # Windows build compiles goes through the Windows compiler.
+  "$root/tests/win32/qt_syntax_check.sh" || status=$?
+  if ((status == 0)); then
+    prefix=$(mktemp -d)
+    (
+      export WINEPREFIX="$prefix" WINEDEBUG=-all
+      unset DISPLAY
+      cd "$win32" && timeout 300 /usr/lib/wine/wine64 tst_win32.exe 2>/dev/null
+    ) || status=$?
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    # Wine keeps its server's socket in /tmp/.wine-<uid>/server-<device>-<inode>
+    # of the prefix, whatever TMPDIR says.
+    server=$(printf '/tmp/.wine-%d/server-%x-%x' "$(id -u)" "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")
+    rm -rf "$prefix" "$server"
+    rmdir "/tmp/.wine-$(id -u)" 2>/dev/null || true
+  fi
+  return "$status"
+}
+win32_status=0
+background "Windows backends under Wine" windows_backends
+win32_pid=$JOB_PID
 
 # The end-to-end tests start the program with its output in a file and do not
 # always look at its exit status, so every report is written to a folder of
 # its own and any report there fails the run.
-reports="$asan/sanitizer-reports"
-rm -rf "$reports"
-mkdir -p "$reports"
-asan_status=0
-(
-  export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
-  export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report"
-  cd "$asan" && ctest --output-on-failure -j"$(nproc)"
-) || asan_status=$?
-if compgen -G "$reports/*" >/dev/null; then
-  echo "Sanitizer reports (in $reports):"
-  for report in "$reports"/*; do
-    echo "--- $report"
-    cat "$report"
-  done
-  asan_status=1
+if ((asan_status == 0)); then
+  reports="$asan/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  (
+    export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
+    export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report"
+    cd "$asan" && ctest --output-on-failure -j"$(nproc)"
+  ) || asan_status=$?
+  if compgen -G "$reports/*" >/dev/null; then
+    echo "Sanitizer reports (in $reports):"
+    for report in "$reports"/*; do
+      echo "--- $report"
+      cat "$report"
+    done
+    asan_status=1
+  fi
 fi
 end_phase "sanitizer tests"
 
 fuzz_status=0
-"$root/tests/fuzz/run.sh" "$asan" 30 || fuzz_status=$?
+if ((asan_status == 0)); then
+  "$root/tests/fuzz/run.sh" "$asan" 30 || fuzz_status=$?
+else
+  echo "Fuzzing left out: the sanitizer build or its tests failed"
+  fuzz_status=1
+fi
 end_phase "fuzzing"
 
-# The Windows backends, built with mingw-w64 and run under Wine in a prefix
-# of their own that goes away afterwards.
-install_missing g++-mingw-w64-x86-64-posix wine64
-win32="$root/build-win32"
-win32_status=0
-if [[ ! -f "$win32/CMakeCache.txt" ]]; then
-  cmake -S "$root/tests/win32" -B "$win32" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
-fi
-cmake --build "$win32" || win32_status=$?
-# The Qt side of the program (no Qt for Windows here to link): every file a
-# Windows build compiles goes through the Windows compiler.
-"$root/tests/win32/qt_syntax_check.sh" || win32_status=$?
-if ((win32_status == 0)); then
-  prefix=$(mktemp -d)
-  (
-    export WINEPREFIX="$prefix" WINEDEBUG=-all
-    unset DISPLAY
-    cd "$win32" && timeout 300 /usr/lib/wine/wine64 tst_win32.exe 2>/dev/null
-  ) || win32_status=$?
-  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-  rm -rf "$prefix"
-fi
-end_phase "Windows backends under Wine"
+finish "Windows backends under Wine" "$win32_pid" || win32_status=$?
+end_phase "rest of the Windows backends"
 
 echo "Time taken:"
 printf '  %s\n' "${phase_times[@]}"
+echo "  in all: $SECONDS s"
 ((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0))
