@@ -1,5 +1,6 @@
 #include "historystore.h"
 
+#include "platform/fileowner.h"
 #include "state/rwini.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ QString HistoryFileProblem(const QString &path)
         return QCoreApplication::translate("HistoryStore", "这是一个文件夹");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("HistoryStore", "无法读取：%1").arg(file.errorString());
+        return {};
     // Every SQLite database begins so; an empty file is a new one.
     static const QByteArray header("SQLite format 3\0", 16);
     const QByteArray start = file.read(header.size());
@@ -33,7 +34,7 @@ QString HistoryFileProblem(const QString &path)
 QString SetAsideHistoryFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if ((!info.exists() && !info.isSymLink()) || !FileOwner::OwnedByCurrentUser(path))
         return {};
     QString aside = path + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
@@ -54,11 +55,4 @@ QString SetAsideText(const QString &path, const QString &reason, const QString &
     return QCoreApplication::translate("HistoryStore",
                                        "用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
         .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
-}
-
-QString InMemoryText(const QString &path, const QString &reason)
-{
-    return QCoreApplication::translate("HistoryStore",
-                                       "无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。")
-        .arg(QDir::toNativeSeparators(path), reason);
 }

@@ -67,14 +67,22 @@ public:
     // even a database in memory could be had.
     virtual bool open() = 0;
     virtual bool isOpen() const = 0;
-    // A database in memory stays as long as the store.
+    // Writes what is held, waiting for a lock longer than a write in the
+    // middle of the program's work does; what still cannot be written is
+    // kept in a file beside the database and added at the next open. A
+    // database in memory stays as long as the store.
     virtual void close() = 0;
 
     // In one transaction: adds the days' run and rest seconds and micro-rest
     // counts to what they hold (a day not there yet is made), sets each day's goal to the one
     // given with it, and keeps the run when there is one. False when it
-    // could not be kept.
+    // could not be written now: it is then held, shown by days() and runs(),
+    // and written at the next chance (the next add(), flush() or close()).
     virtual bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr) = 0;
+    // Writes what is held; true when nothing waits any more.
+    virtual bool flush() = 0;
+    // Whether something is held that could not be written yet.
+    virtual bool hasUnsaved() const = 0;
     // Copies what the log beside the database holds into it, at a moment
     // when nobody waits for it (the close does it too).
     virtual void checkpoint() = 0;
@@ -86,17 +94,16 @@ public:
 };
 
 // Why the file at path is no history database at all, found without
-// opening it: it is a folder, it cannot be read, or it does not begin as an
-// SQLite database does. Empty when it is missing or may be one.
+// opening it: it is a folder, or it does not begin as an SQLite database
+// does. Empty when it is missing, cannot be read (that is not damage: it
+// may be another user's) or may be one.
 QString HistoryFileProblem(const QString &path);
 // Renames the file at path (and its log and index) to path.damaged, or
 // path.damaged-2 and on when that is taken. The new name, or empty when the
-// file is missing or cannot be renamed.
+// file is missing, belongs to another user or cannot be renamed.
 QString SetAsideHistoryFile(const QString &path);
 // What the user is told when a file was set aside.
 QString SetAsideText(const QString &path, const QString &reason, const QString &aside);
-// What the user is told when the history can only be kept in memory.
-QString InMemoryText(const QString &path, const QString &reason);
 
 // The plug-in quellmor_historydb offers the SQLite store: Qt SQL and the
 // SQLite driver cost a program that only waits in the tray resident memory
@@ -109,5 +116,5 @@ public:
     virtual HistoryStore *createHistoryStore(const QString &path) = 0;
 };
 
-#define HistoryStoreFactory_iid "org.quellmor.HistoryStoreFactory/1"
+#define HistoryStoreFactory_iid "org.quellmor.HistoryStoreFactory/2"
 Q_DECLARE_INTERFACE(HistoryStoreFactory, HistoryStoreFactory_iid)

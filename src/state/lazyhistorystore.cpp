@@ -54,13 +54,11 @@ void LazyHistoryStore::checkFile()
     const QString reason = HistoryFileProblem(m_path);
     if (reason.isEmpty())
         return;
+    // One that cannot be set aside (another user's, a folder that takes no
+    // writes) is left to the store, which keeps new runs elsewhere.
     const QString aside = SetAsideHistoryFile(m_path);
-    if (!aside.isEmpty()) {
+    if (!aside.isEmpty())
         report(Problem::SetAside, SetAsideText(m_path, reason, aside));
-    } else {
-        m_memoryOnly = true;
-        report(Problem::Unusable, InMemoryText(m_path, reason));
-    }
 }
 
 HistoryStore *LazyHistoryStore::real()
@@ -77,7 +75,7 @@ HistoryStore *LazyHistoryStore::real()
                    .arg(QDir::toNativeSeparators(m_pluginPath), m_loader->errorString()));
         return nullptr;
     }
-    m_real.reset(factory->createHistoryStore(m_memoryOnly ? InMemory() : m_path));
+    m_real.reset(factory->createHistoryStore(m_path));
     m_real->setProblemHandler([this](const QString &message) { tell(message); });
     return m_real.get();
 }
@@ -103,6 +101,16 @@ bool LazyHistoryStore::add(const QList<HistoryDay> &days, const HistoryRun *run)
 {
     HistoryStore *store = real();
     return store && store->add(days, run);
+}
+
+bool LazyHistoryStore::flush()
+{
+    return !m_real || m_real->flush();
+}
+
+bool LazyHistoryStore::hasUnsaved() const
+{
+    return m_real && m_real->hasUnsaved();
 }
 
 void LazyHistoryStore::checkpoint()

@@ -31,6 +31,8 @@ public:
     bool isOpen() const override;
     void close() override;
     bool add(const QList<HistoryDay> &days, const HistoryRun *run = nullptr) override;
+    bool flush() override;
+    bool hasUnsaved() const override;
     void checkpoint() override;
     QList<HistoryDay> days(const QDate &from = QDate()) override;
     QList<HistoryRun> runs() override;
@@ -47,7 +49,6 @@ private:
     std::unique_ptr<QPluginLoader> m_loader; // never unloaded: the store's code is in it
     std::unique_ptr<HistoryStore> m_real;
     bool m_failed = false;
-    bool m_memoryOnly = false; // the file could not be set aside
     QSet<int> m_told;
     QStringList m_untold;
     ProblemHandler m_handler;

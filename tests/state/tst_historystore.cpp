@@ -11,6 +11,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QDate Day1(2026, 12, 10);
@@ -43,8 +47,8 @@ QByteArray RandomBytes(int size)
 // A store and the problems it told.
 struct Store
 {
-    explicit Store(const QString &path)
-        : store(path)
+    explicit Store(const QString &path, const QString &fallback = QString())
+        : store(path, fallback.isEmpty() ? path + ".fallback" : fallback)
     {
         store.setProblemHandler([this](const QString &message) { told << message; });
     }
@@ -180,6 +184,21 @@ private Q_SLOTS:
                  (QList<HistoryDay>{HistoryDay{Day1, 3600, 420, 10, 0, 0}, HistoryDay{Day2, 1860, 0, 15, 1, 0}}));
         QCOMPARE(again.store.runs().size(), 1);
         QVERIFY(!QFileInfo::exists(path + ".damaged"));
+        // Before the first change, the file was copied whole.
+        QVERIFY(QFileInfo::exists(path + ".v1"));
+        auto backup = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+        backup.setDatabaseName(path + ".v1");
+        QVERIFY(backup.open());
+        {
+            QSqlQuery q(backup);
+            QVERIFY(q.exec("SELECT count(*) FROM days") && q.next());
+            QCOMPARE(q.value(0).toInt(), 2);
+            QVERIFY(q.exec("PRAGMA user_version") && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        backup.close();
+        backup = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("backup"));
     }
 
     // A write that fails in its middle leaves nothing of itself behind, and
@@ -259,7 +278,7 @@ private Q_SLOTS:
 
         QVERIFY(s.store.add({Day(Day2, 100, 60)}));
         QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day2, 100, 60)}));
-        QVERIFY(!s.store.inMemoryOnly());
+        QVERIFY(!s.store.readOnly());
         QCOMPARE(s.told.size(), 1);
         QVERIFY2(s.told[0].contains(QStringLiteral("已改名为")), qPrintable(s.told[0]));
         const QString aside = s.store.setAsidePath();
@@ -293,12 +312,13 @@ private Q_SLOTS:
     }
 
     // A damaged file in a folder that takes no writes cannot be set aside:
-    // this run's history is kept in memory and the file is left alone.
-    void damagedAndStuckKeepsTheRunInMemory()
+    // it is left alone, and this run's history goes to the user's own file.
+    void damagedAndStuckWritesElsewhere()
     {
         FullDisk disk;
         if (!disk.available())
             QSKIP(qPrintable(disk.reason()));
+        TestFolder own;
         const QString path = disk.path() + "/history.db";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -306,42 +326,292 @@ private Q_SLOTS:
         file.close();
         QVERIFY(disk.setReadOnly(true));
 
-        Store s(path);
-        s.store.checkFile();
-        QVERIFY(s.store.inMemoryOnly());
-        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
-        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
-        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
-        s.store.close(); // nothing is lost before the program ends
-        QCOMPARE(s.store.days().size(), 1);
-        QCOMPARE(s.told.size(), 1);
-        QVERIFY2(s.told[0].contains(QStringLiteral("只保存到程序退出")), qPrintable(s.told[0]));
+        {
+            Store s(path, own.file("history.db"));
+            s.store.checkFile();
+            QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+            QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+            QVERIFY(s.store.readOnly());
+            QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
+            s.store.close();
+            QCOMPARE(s.told.size(), 1);
+            QVERIFY2(s.told[0].contains(QDir::toNativeSeparators(own.file("history.db"))), qPrintable(s.told[0]));
+        }
         QCOMPARE(QFileInfo(path).size(), 4096);
+        Store next(own.file("history.db"));
+        QCOMPARE(next.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
         QVERIFY(disk.setReadOnly(false));
     }
 
-    // A full disk is not the file's fault: it is kept, the write fails and
-    // is told once, and writes go on once there is room again.
+    // A sound file that cannot be written (a read-only folder here; a
+    // read-only file or another user's for a user who is not root) is read,
+    // never set aside: the history shows it with the new runs, which go to
+    // the user's own file.
+    void readOnlyFileIsReadAndKept()
+    {
+        FullDisk disk;
+        if (!disk.available())
+            QSKIP(qPrintable(disk.reason()));
+        TestFolder own;
+        const QString path = disk.path() + "/history.db";
+        WriteHistory(path);
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(disk.setReadOnly(true));
+
+        Store s(path, own.file("history.db"));
+        s.store.checkFile();
+        const HistoryRun run = Run(QDateTime(Day2, QTime(9, 0)), 300, HistoryRun::Mode::Manual, HistoryRun::End::User);
+        QVERIFY(s.store.add({Day(Day1, 50, 300), Day(Day2, 70, 0)}, &run));
+        QVERIFY(s.store.readOnly());
+        const QList<HistoryDay> days = s.store.days(Day1);
+        QCOMPARE(days, (QList<HistoryDay>{Day(Day1, 3650, 900), Day(Day2, 70, 0)}));
+        QCOMPARE(s.store.days().size(), 201);
+        QCOMPARE(s.store.runs().size(), 1);
+        s.store.close();
+        QCOMPARE(s.told.size(), 1);
+        QVERIFY2(s.told[0].contains(QStringLiteral("无法写入")), qPrintable(s.told[0]));
+        QVERIFY(s.store.setAsidePath().isEmpty());
+        QVERIFY(disk.setReadOnly(false));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+
+    // A damaged file that belongs to another user is never renamed: in a
+    // program folder several users share, it is the other user's history.
+    void anotherUsersFileIsNeverSetAside()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        TestFolder folder;
+        TestFolder own;
+        const QString path = folder.file("history.db");
+        folder.write("history.db", RandomBytes(4096));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        Store s(path, own.file("history.db"));
+        s.store.checkFile();
+        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
+        QVERIFY(s.store.setAsidePath().isEmpty());
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+        QCOMPARE(folder.read("history.db").size(), 4096);
+        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 100, 60)}));
+#else
+        QSKIP("owners are a Unix matter here");
+#endif
+    }
+
+    // Another program holding the file (a lock, at the first open or later)
+    // or a full disk loses nothing: what could not be written is held, shown,
+    // and written at the next chance. A passing lock is no news; a failure
+    // that outlives a retry is told once an episode, and its end too.
+    void heldUntilItCanBeWritten_data()
+    {
+        QTest::addColumn<bool>("lockFirst"); // the lock is there before the first open
+        QTest::newRow("lock at the first open") << true;
+        QTest::newRow("lock later") << false;
+    }
+    void heldUntilItCanBeWritten()
+    {
+        QFETCH(bool, lockFirst);
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        if (lockFirst)
+            WriteHistory(path);
+        Store s(path);
+        if (!lockFirst)
+            QVERIFY(s.store.add({Day(Day2, 10, 0)}));
+        const qsizetype daysBefore = s.store.days().size();
+        {
+            auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            const HistoryRun run =
+                Run(QDateTime(Day2, QTime(9, 0)), 300, HistoryRun::Mode::Countdown, HistoryRun::End::Countdown);
+            QVERIFY(!s.store.add({Day(Day2, 100, 300)}, &run));
+            QVERIFY(s.store.hasUnsaved());
+            QCOMPARE(s.store.runs().size(), 1); // shown while held
+            QCOMPARE(s.told, QStringList());
+            QVERIFY(!s.store.flush());
+            QCOMPARE(s.told.size(), 1);
+            QVERIFY2(s.told[0].startsWith(QStringLiteral("暂时无法保存用眼记录")), qPrintable(s.told[0]));
+            QVERIFY(!s.store.add({Day(Day2, 100, 0)}));
+            QCOMPARE(s.told.size(), 1); // once an episode
+            QVERIFY(q.exec("ROLLBACK"));
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QVERIFY(s.store.flush());
+        QVERIFY(!s.store.hasUnsaved());
+        QCOMPARE(s.told.size(), 2);
+        QVERIFY2(s.told[1].contains(QStringLiteral("又能保存")), qPrintable(s.told[1]));
+        s.store.close();
+
+        Store next(path);
+        QCOMPARE(next.store.runs().size(), 1);
+        QCOMPARE(next.store.days().size(), daysBefore + (lockFirst ? 1 : 0));
+        QCOMPARE(next.store.days(Day2).first().restSeconds, 300);
+        QCOMPARE(next.store.days(Day2).first().runSeconds, lockFirst ? 200 : 210);
+    }
+
+    // A lock held past the end: what is held goes to a file beside the
+    // database, which the next open adds and removes, telling the user so.
+    void heldAtTheEndIsKeptForTheNextRun()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        WriteHistory(path);
+        const HistoryRun run = Run(QDateTime(Day2, QTime(9, 0)), 300, HistoryRun::Mode::Manual, HistoryRun::End::User);
+        {
+            auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            Store s(path);
+            QVERIFY(!s.store.add({Day(Day2, 100, 300)}, &run));
+            s.store.close(); // waits its seconds for the lock, in vain
+            QVERIFY(!s.store.hasUnsaved());
+            QVERIFY(QFileInfo::exists(SqlHistoryStore::UnsavedPath(path)));
+            QCOMPARE(QFileInfo(SqlHistoryStore::UnsavedPath(path)).permissions() & QFileDevice::ReadOther,
+                     QFileDevice::Permissions());
+            QVERIFY(!s.told.isEmpty());
+            QVERIFY2(s.told.last().contains(QStringLiteral("下次启动时补存")), qPrintable(s.told.join('\n')));
+            QVERIFY(q.exec("ROLLBACK"));
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        Store next(path);
+        QCOMPARE(next.store.runs().size(), 1); // shown before it is written
+        QVERIFY(next.store.open());            // as at the next chart run
+        QCOMPARE(next.store.days(Day2), (QList<HistoryDay>{Day(Day2, 100, 300)}));
+        QVERIFY(!QFileInfo::exists(SqlHistoryStore::UnsavedPath(path)));
+        QCOMPARE(next.told.size(), 1);
+        QVERIFY2(next.told[0].contains(QStringLiteral("已补存")), qPrintable(next.told[0]));
+        next.store.close();
+        Store third(path);
+        QCOMPARE(third.store.runs().size(), 1); // added once only
+    }
+
+    // A full disk is not the file's fault: it is kept, the failure told once
+    // an episode, everything held written once there is room again, and a
+    // second episode told again.
     void fullDiskKeepsTheFile()
     {
         FullDisk disk;
         if (!disk.available())
             QSKIP(qPrintable(disk.reason()));
         const QString path = disk.path() + "/history.db";
-        Store s(path);
+        Store s(path, disk.path() + "/other.db");
         QVERIFY(s.store.add({Day(Day1, 100, 60)}));
-        disk.fill();
-        QList<HistoryDay> many;
-        for (int i = 0; i < 2000; ++i)
-            many << Day(Day1.addDays(-1 - i), 100, 60);
-        QVERIFY(!s.store.add(many));
-        QVERIFY(!s.store.add(many));
+        for (int episode = 0; episode < 2; ++episode) {
+            disk.fill();
+            QList<HistoryDay> many;
+            // More than the log can take in the room it has kept.
+            for (int i = 0; i < 500 + 1000 * episode; ++i)
+                many << Day(Day1.addDays(-1 - i - 500 * episode), 100, 60);
+            QVERIFY(!s.store.add(many));
+            QVERIFY(!s.store.add({Day(Day1, 100, 60)}));
+            QCOMPARE(s.told.size(), 1 + 2 * episode);
+            QVERIFY2(s.told.last().startsWith(QStringLiteral("暂时无法保存用眼记录")), qPrintable(s.told.last()));
+            QVERIFY(s.store.setAsidePath().isEmpty());
+            disk.free();
+            QVERIFY(s.store.flush());
+            QCOMPARE(s.told.size(), 2 + 2 * episode);
+            QVERIFY2(s.told.last().contains(QStringLiteral("又能保存")), qPrintable(s.told.last()));
+            s.store.checkpoint(); // as the program does every few minutes
+        }
+        QCOMPARE(s.store.days().size(), 2001);
+        QCOMPARE(s.store.days(Day1), (QList<HistoryDay>{Day(Day1, 300, 180)}));
+    }
+
+    // A file of a later version of the program is read, never written: its
+    // version stays, and new runs go to the user's own file.
+    void newerFileIsOnlyRead()
+    {
+        TestFolder folder;
+        TestFolder own;
+        const QString path = folder.file("history.db");
+        WriteHistory(path);
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("ALTER TABLE days ADD COLUMN mood TEXT NOT NULL DEFAULT 'calm'"));
+            QVERIFY(q.exec("PRAGMA user_version=3"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        const QByteArray before = folder.read("history.db");
+
+        Store s(path, own.file("history.db"));
+        QVERIFY(s.store.add({Day(Day1, 100, 0)}));
+        QCOMPARE(s.store.days(Day1), (QList<HistoryDay>{Day(Day1, 3700, 600)}));
+        s.store.close();
         QCOMPARE(s.told.size(), 1);
-        QVERIFY2(s.told[0].startsWith(QStringLiteral("无法保存用眼记录")), qPrintable(s.told[0]));
-        QVERIFY(s.store.setAsidePath().isEmpty());
-        disk.free();
-        QVERIFY(s.store.add({Day(Day1, 100, 60)}));
-        QCOMPARE(s.store.days(), (QList<HistoryDay>{Day(Day1, 200, 120)}));
+        QVERIFY2(s.told[0].contains(QStringLiteral("较新版本")), qPrintable(s.told[0]));
+        QCOMPARE(folder.read("history.db"), before);
+        Store own2(own.file("history.db"));
+        QCOMPARE(own2.store.days(), (QList<HistoryDay>{Day(Day1, 100, 0)}));
+    }
+
+    // Whatever a sound file holds, what is read stays within what a day or
+    // a run can be, so no sum over the history overflows.
+    void hostileValuesAreClamped()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        WriteHistory(path);
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hostile"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("UPDATE days SET run_seconds = 9223372036854775807, rest_seconds = -5, "
+                           "goal_minutes = 2147483647, micro_taken = 9223372036854775807, micro_skipped = -1 "
+                           "WHERE day = '2026-12-10'"));
+            QVERIFY(q.exec("INSERT INTO runs(start, seconds, mode, ended) VALUES('2026-12-10 10:00:00', "
+                           "9223372036854775807, 'x', 'y'), ('2026-12-10 11:00:00', -9, 'manual', 'user')"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("hostile"));
+        Store s(path);
+        const HistoryDay d = s.store.days(Day1).first();
+        QCOMPARE(d.runSeconds, 25 * 3600);
+        QCOMPARE(d.restSeconds, 0);
+        QCOMPARE(d.goalMinutes, 1440);
+        QCOMPARE(d.microTaken, 100000);
+        QCOMPARE(d.microSkipped, 0);
+        const QList<HistoryRun> runs = s.store.runs();
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs[0].seconds, 31LL * 24 * 3600);
+        QCOMPARE(runs[1].seconds, 0);
+        QCOMPARE(s.told, QStringList());
+    }
+
+    // The history is as private as the settings.
+    void newFileIsPrivate()
+    {
+        TestFolder folder;
+        Store s(folder.file("history.db"));
+        QVERIFY(s.store.add({Day(Day1, 100, 0)}));
+        const QFileDevice::Permissions other =
+            QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther | QFileDevice::WriteGroup;
+        for (const char *file : {"history.db", "history.db-wal", "history.db-shm"}) {
+            if (QFileInfo::exists(folder.file(file)))
+                QCOMPARE(QFileInfo(folder.file(file)).permissions() & other, QFileDevice::Permissions());
+        }
     }
 
     // The database goes beside the settings file in use.

@@ -87,13 +87,15 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder.file("history.db")));
     }
 
-    // A damaged file that cannot be set aside: this run's history is kept in
-    // memory, and the file is left as it is.
-    void stuckFileKeepsTheRunInMemory()
+    // A damaged file that cannot be set aside: this run's history goes to
+    // the user's own data folder, and the file is left as it is.
+    void stuckFileWritesElsewhere()
     {
         FullDisk disk;
         if (!disk.available())
             QSKIP(qPrintable(disk.reason()));
+        TestFolder data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
         const QString path = disk.path() + "/history.db";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -106,7 +108,9 @@ private Q_SLOTS:
         s.store.close();
         QCOMPARE(s.store.days(), (QList<HistoryDay>{{Day, 600, 120, 10}}));
         QCOMPARE(s.told.size(), 1);
-        QVERIFY2(s.told[0].contains(QStringLiteral("只保存到程序退出")), qPrintable(s.told[0]));
+        const QString own = data.path() + "/" + QCoreApplication::applicationName() + "/history.db";
+        QVERIFY2(s.told[0].contains(QDir::toNativeSeparators(own)), qPrintable(s.told[0]));
+        QVERIFY(QFileInfo::exists(own));
         QVERIFY(disk.setReadOnly(false));
         QCOMPARE(QFileInfo(path).size(), 4096);
     }

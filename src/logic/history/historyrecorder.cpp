@@ -54,7 +54,29 @@ HistoryRecorder::HistoryRecorder(HistoryStore &store, const Clock &clock, const 
 void HistoryRecorder::programStarted()
 {
     m_savedUntil = m_clock.now();
+    m_savedMonotonicMs = m_clock.monotonicMs();
     m_store.checkFile();
+}
+
+qint64 HistoryRecorder::runSecondsSinceSave(const QDateTime &now)
+{
+    const qint64 monotonic = m_clock.monotonicMs();
+    if (!m_savedUntil.isValid()) {
+        m_savedMonotonicMs = monotonic;
+        return 0;
+    }
+    // The smaller of the two: a clock set forward, or a suspend (which the
+    // monotonic count does not see), is a gap; a clock set back counts as
+    // no time.
+    const qint64 wall = m_savedUntil.secsTo(now);
+    const qint64 ran = std::max<qint64>(0, monotonic - m_savedMonotonicMs) / 1000;
+    if (wall >= ran && ran > 0) {
+        // The part of a second not counted yet stays for the next save.
+        m_savedMonotonicMs += ran * 1000;
+        return ran;
+    }
+    m_savedMonotonicMs = monotonic;
+    return std::max<qint64>(0, std::min(wall, ran));
 }
 
 void HistoryRecorder::chartStarted(HistoryRun::Mode mode, const QDateTime &start)
@@ -65,6 +87,8 @@ void HistoryRecorder::chartStarted(HistoryRun::Mode mode, const QDateTime &start
     run.start = start;
     run.mode = mode;
     m_run = run;
+    m_runLeadSeconds = std::max<qint64>(0, start.secsTo(m_clock.now()));
+    m_runMonotonicMs = m_clock.monotonicMs();
     // Opened as soon as the chart is on the screen: the write when the run
     // ends is then only the write.
     m_store.open();
@@ -76,7 +100,9 @@ void HistoryRecorder::chartEnded(HistoryRun::End end)
         return;
     HistoryRun run = *std::exchange(m_run, std::nullopt);
     const QDateTime now = m_clock.now();
-    run.seconds = std::max<qint64>(0, run.start.secsTo(now));
+    // From the click to the chart on the screen, then as long as the
+    // machine ran: a clock set during the run moves neither.
+    run.seconds = m_runLeadSeconds + std::max<qint64>(0, m_clock.monotonicMs() - m_runMonotonicMs) / 1000;
     run.end = end;
     save(now, &run);
 }
@@ -92,10 +118,18 @@ void HistoryRecorder::microRest(bool taken)
 
 void HistoryRecorder::heartbeat()
 {
+    // What could not be written (another program held the file, the disk
+    // was full) is tried again every minute.
+    const qint64 monotonic = m_clock.monotonicMs();
+    if (m_store.hasUnsaved() && monotonic - m_lastRetryMs >= RetryEverySeconds * 1000) {
+        m_lastRetryMs = monotonic;
+        m_store.flush();
+    }
     if (!m_store.isOpen())
         return;
     const QDateTime now = m_clock.now();
-    if (!m_savedUntil.isValid() || m_savedUntil.secsTo(now) >= SaveEverySeconds || now < m_savedUntil) {
+    if (!m_savedUntil.isValid() || m_savedUntil.secsTo(now) >= SaveEverySeconds || now < m_savedUntil ||
+        monotonic - m_savedMonotonicMs >= SaveEverySeconds * 1000) {
         save(now, nullptr);
         m_store.checkpoint();
     }
@@ -112,8 +146,9 @@ void HistoryRecorder::programEnded()
 void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const HistoryDay *micro)
 {
     QList<HistoryDay> days;
-    if (m_savedUntil.isValid())
-        AddInto(days, SecondsByDay(m_savedUntil, now), false);
+    const qint64 ran = runSecondsSinceSave(now);
+    if (ran > 0)
+        AddInto(days, SecondsByDay(now.addSecs(-ran), now), false);
     if (run)
         AddInto(days, SecondsByDay(run->start, run->start.addSecs(run->seconds)), true);
     if (micro) {
@@ -134,8 +169,12 @@ HistoryFigures HistoryRecorder::figures(HistorySpan span)
     const QDateTime now = m_clock.now();
     QList<HistoryDay> days = m_store.days();
     // The run time since the last save counts too, without a write.
-    if (m_savedUntil.isValid())
-        AddInto(days, SecondsByDay(m_savedUntil, now), false);
+    if (m_savedUntil.isValid()) {
+        const qint64 wall = m_savedUntil.secsTo(now);
+        const qint64 ran = std::max<qint64>(0, m_clock.monotonicMs() - m_savedMonotonicMs) / 1000;
+        const qint64 counted = std::max<qint64>(0, std::min(wall, ran));
+        AddInto(days, SecondsByDay(now.addSecs(-counted), now), false);
+    }
     return ComputeHistoryFigures(days, now.date(), m_state.GoalMinutes, span);
 }
 

@@ -29,13 +29,15 @@ QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to);
 // every SaveEverySeconds of the heartbeat; until the first chart run a
 // program that waits in the tray never opens the database. The database is
 // opened when a chart run starts, so the write when it ends is quick. Time spans are
-// split at midnight; a clock set back counts as no time. A micro-rest is
+// split at midnight; time is measured by the clock's monotonic count, so a
+// clock set forward or back, or a suspend, counts as no time. A micro-rest is
 // written when it ends, with the run time not saved yet: it opens the
 // database if no chart run has.
 class HistoryRecorder final : public RunHistory, public HistorySource
 {
 public:
     static constexpr qint64 SaveEverySeconds = 600;
+    static constexpr qint64 RetryEverySeconds = 60;
 
     HistoryRecorder(HistoryStore &store, const Clock &clock, const AppState &state);
 
@@ -60,6 +62,13 @@ private:
     HistoryStore &m_store;
     const Clock &m_clock;
     const AppState &m_state;
+    // The run time since the last save, by the monotonic count.
+    qint64 runSecondsSinceSave(const QDateTime &now);
+
     QDateTime m_savedUntil; // the run time up to here is in the store
+    qint64 m_savedMonotonicMs = 0;
     std::optional<HistoryRun> m_run;
+    qint64 m_runLeadSeconds = 0; // from the click to the chart on the screen
+    qint64 m_runMonotonicMs = 0;
+    qint64 m_lastRetryMs = 0;
 };

@@ -53,14 +53,19 @@ struct Life
     // "<day> <hh:mm[:ss]> <what> [<how>]": day 0 is Day0. What: start (the
     // program), chart countdown|manual, end ranout|user, beat (a heartbeat),
     // goal <minutes>, micro taken|skipped, exit (the program's orderly end), kill (its end
-    // without one).
+    // without one), jump (the wall clock set to that moment while no time
+    // passes: set by hand, or a suspend and resume).
     void step(const QString &line)
     {
         const QStringList w = line.split(QLatin1Char(' '));
         const QTime time = QTime::fromString(w[1], w[1].size() > 5 ? "H:mm:ss" : "H:mm");
         QVERIFY2(time.isValid(), qPrintable(line));
-        clock.setNow(QDateTime(Day0.addDays(w[0].toInt()), time));
         const QString what = w[2];
+        if (what == "jump") {
+            clock.jump(clock.now().secsTo(QDateTime(Day0.addDays(w[0].toInt()), time)));
+            return;
+        }
+        clock.setNow(QDateTime(Day0.addDays(w[0].toInt()), time));
         if (what == "start") {
             store = std::make_unique<SqlHistoryStore>(path());
             recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
@@ -164,6 +169,23 @@ private Q_SLOTS:
         QTest::newRow("clock set back") << QStringList{"0 10:00 start", "0 10:10 chart manual", "0 9:00 end user",
                                                        "0 8:00 exit"}
                                         << QStringList{} << QStringList{"2026-12-10 10:10:00 0s manual user"};
+        // A clock set forward, or a machine asleep, is a gap: only the time
+        // the program ran counts, at the end of the span, and a chart run
+        // across a suspend keeps only its waking minutes.
+        QTest::newRow("clock set forward") << QStringList{"0 9:00 start", "0 9:05 beat", "0 11:50 jump", "0 12:00 exit"}
+                                           << QStringList{"2026-12-10 run 900 rest 0 goal 10"} << QStringList{};
+        QTest::newRow("suspended during a chart run")
+            << QStringList{"0 9:00 start", "0 9:10 chart manual", "0 11:10 jump", "0 11:15 end user", "0 11:20 exit"}
+            << QStringList{"2026-12-10 run 1200 rest 300 goal 10"}
+            << QStringList{"2026-12-10 09:10:00 300s manual user"};
+        QTest::newRow("a jump of a year and more")
+            << QStringList{"0 9:00 start", "0 9:00 beat", "400 9:00 jump", "400 9:01 beat", "400 9:01 exit"}
+            << QStringList{"2028-01-14 run 60 rest 0 goal 10"} << QStringList{};
+        QTest::newRow("heartbeats across a jump")
+            << QStringList{"0 9:00 start", "0 9:10 chart countdown", "0 9:15 end ranout", "0 9:16 beat",
+                           "0 12:00 jump", "0 12:00 beat",           "0 12:30 beat",      "0 12:31 exit"}
+            << QStringList{"2026-12-10 run 2820 rest 300 goal 10"}
+            << QStringList{"2026-12-10 09:10:00 300s countdown ran out"};
     }
     void recording()
     {
