@@ -99,6 +99,17 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
 </context>
 <context>
+    <name>FeedDownload</name>
+    <message>
+        <source>无法保存下载的资讯 %1（%2）。今天先用下载到的内容，明天再下载。</source>
+        <translation>The downloaded news could not be saved to %1 (%2). Today&apos;s download is used as it is; the next comes tomorrow.</translation>
+    </message>
+    <message>
+        <source>无法保存下载的图片 %1（%2）。</source>
+        <translation>The downloaded picture could not be saved to %1 (%2).</translation>
+    </message>
+</context>
+<context>
     <name>FeedPanel</name>
     <message>
         <source>显示器视力保护色设置护眼神器</source>

@@ -7,6 +7,7 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,7 +36,7 @@ void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)
     // A local load with no downloaded feed on disk reads the default feed
     // whatever the network says: the question is not asked, so a program
     // that starts in the tray loads no network backend for it.
-    if (localOnly &&
+    if (localOnly && m_held.isEmpty() &&
         !QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()) {
         done(DefaultFeedFile);
         return;
@@ -66,30 +67,41 @@ void FeedDownloader::onFetched(const FetchResult &result, const Done &done)
         done(ChooseFeedFile());
         return;
     }
-    const bool saved = result.ok() && (!m_check || m_check(result.body)) && saveFeed(result.body);
-    if (!saved) {
+    if (!result.ok() || (m_check && !m_check(result.body))) {
         done(DefaultFeedFile);
         return;
     }
+    // The day's feed has come: saved or not, the next download is due
+    // tomorrow, so a disk that refuses it costs one download a day.
     Settings::WriteDateTime(m_context.ini, Settings::DownData, m_context.clock.now());
+    if (saveFeed(result.body))
+        m_held.clear();
+    else
+        m_held = result.body;
     done(DownloadedFeedFile);
 }
 
-bool FeedDownloader::saveFeed(const QByteArray &body) const
+bool FeedDownloader::saveFeed(const QByteArray &body)
 {
     // Always to the data folder: where the program folder is read-only, that
     // is the per-user folder, and the next load looks there first.
     const QString path = m_context.ini.dataFolder() + DownloadedFeedFile;
     QDir().mkpath(QFileInfo(path).path());
     QString reason;
-    if (SafeFile::WriteWhole(path, body, &reason))
+    if (SafeFile::WriteWhole(path, body, &reason)) {
+        putRight(Problem::FeedNotSaved);
         return true;
-    qWarning("quellmor: feed not saved to %s: %s", qPrintable(path), qPrintable(reason));
+    }
+    tell(Problem::FeedNotSaved,
+         QCoreApplication::translate("FeedDownload", "无法保存下载的资讯 %1（%2）。今天先用下载到的内容，明天再下载。")
+             .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
 QString FeedDownloader::ChooseFeedFile() const
 {
+    if (!m_held.isEmpty())
+        return DownloadedFeedFile;
     return QFileInfo(DownloadedFilePath(m_context.ini, m_context.programFolder, DownloadedFeedFile)).isFile()
                ? DownloadedFeedFile
                : DefaultFeedFile;

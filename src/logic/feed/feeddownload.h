@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/feed/httpfetch.h"
+#include "state/toldonce.h"
 
 #include <QObject>
 #include <QString>
@@ -40,14 +41,19 @@ struct FeedContext
 // server first when that is due: online, not local-only, and no successful
 // download yet on the current calendar day (runlog/downdata). Never blocks:
 // the answer comes through a callback, at once when no traffic is needed.
+// A feed that arrived whole counts as the day's download even when it
+// cannot be saved: the user is told once, the feed is held in memory for
+// the rest of the run, and the next download is due the next day.
 //
 // One GET serves as both probe and download. Its outcome:
 //   offline                                -> default feed, no traffic
 //   local-only, or downloaded already today -> news.xml if present, else default
 //   no answer, too slow, or status not 200 -> news.xml if present, else default
-//   status 200 but the body is cut, too big, rejected by the feed check, or
-//   cannot be saved                         -> default feed
+//   status 200 but the body is cut, too big or rejected by the feed check
+//                                           -> default feed
 //   status 200 and saved                    -> news.xml; downdata = now
+//   status 200, whole, but cannot be saved  -> the feed held in memory, read
+//                                              as news.xml; downdata = now
 // news.xml is replaced whole, so a broken transfer never leaves half a file;
 // the default feed is never written.
 class FeedDownloader final : public QObject
@@ -56,6 +62,8 @@ class FeedDownloader final : public QObject
 public:
     using Done = std::function<void(const QString &feedFile)>;
     using FeedCheck = std::function<bool(const QByteArray &)>;
+    // What the user is told of, each kind once until it is put right.
+    enum class Problem { FeedNotSaved, PictureNotSaved };
 
     explicit FeedDownloader(const FeedContext &context, QObject *parent = nullptr);
 
@@ -70,11 +78,24 @@ public:
 
     bool downloading() const { return m_fetch.running(); }
 
+    // Receives each problem once; problems found before it was set are
+    // handed to it at once.
+    void setProblemHandler(ToldOnce::Handler handler) { m_problems.setHandler(std::move(handler)); }
+    void tell(Problem problem, const QString &message) { m_problems.tell(int(problem), message); }
+    // A later problem of this kind is news again.
+    void putRight(Problem problem) { m_problems.forget(int(problem)); }
+
+    // The feed downloaded this run that could not be saved; empty when
+    // there is none (news.xml on disk is then the downloaded feed).
+    const QByteArray &heldFeed() const { return m_held; }
+
 private:
     void onFetched(const FetchResult &result, const Done &done);
-    bool saveFeed(const QByteArray &body) const;
+    bool saveFeed(const QByteArray &body);
 
     FeedContext m_context;
     HttpFetch m_fetch;
     FeedCheck m_check;
+    QByteArray m_held;
+    ToldOnce m_problems;
 };

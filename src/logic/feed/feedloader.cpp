@@ -6,6 +6,7 @@
 #include "state/rwini.h"
 #include "state/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,8 @@ std::optional<FeedDocument> FeedLoader::readFeedFile(const QString &feedFile) co
 {
     // The default feed ships with the program; a downloaded one may be in
     // the per-user data folder.
+    if (feedFile == DownloadedFeedFile && !m_downloader.heldFeed().isEmpty())
+        return ParseFeed(m_downloader.heldFeed());
     QFile file(feedFile == DefaultFeedFile ? m_context.programFolder + feedFile
                                            : DownloadedFilePath(m_context.ini, m_context.programFolder, feedFile));
     if (!file.open(QIODevice::ReadOnly))
@@ -106,8 +109,12 @@ void FeedLoader::fetchPicture(HttpFetch &fetch, const QString &address, const QS
             // panel falls back to a shipped picture when there is none.
             QDir().mkpath(QFileInfo(path).path());
             QString reason;
-            if (!SafeFile::WriteWhole(path, result.body, &reason))
-                qWarning("quellmor: picture not saved to %s: %s", qPrintable(path), qPrintable(reason));
+            if (SafeFile::WriteWhole(path, result.body, &reason))
+                m_downloader.putRight(FeedDownloader::Problem::PictureNotSaved);
+            else
+                m_downloader.tell(FeedDownloader::Problem::PictureNotSaved,
+                                  QCoreApplication::translate("FeedDownload", "无法保存下载的图片 %1（%2）。")
+                                      .arg(QDir::toNativeSeparators(path), reason));
         }
         pictureDone();
     });

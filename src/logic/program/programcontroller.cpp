@@ -30,7 +30,12 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_watch(deps.activity)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
-{}
+{
+    // A downloaded feed or picture that cannot be saved is told as the
+    // settings' problems are; a download ends in the event loop, between
+    // the windows' own work.
+    m_feed->downloader().setProblemHandler([this](const QString &message) { ReportProblem(message); });
+}
 
 ProgramController::~ProgramController() = default;
 

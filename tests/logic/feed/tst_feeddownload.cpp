@@ -4,9 +4,11 @@
 #include "platform/datetext.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
+#include "support/fulldisk.h"
 #include "support/testfolder.h"
 #include "support/testhttpserver.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +62,9 @@ private slots:
     void contentErrorFailsTheFetch();
     void brokenCompressedPictureKeepsTheOldOne_data();
     void brokenCompressedPictureKeepsTheOldOne();
+    void unsavedDownloadCountsForTheDay_data();
+    void unsavedDownloadCountsForTheDay();
+    void unsavedPictureIsTold();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
@@ -410,6 +415,119 @@ void TestFeedDownload::brokenCompressedPictureKeepsTheOldOne()
     QCOMPARE(m_server->count(QStringLiteral("/img/ad14.gif")), 1);
     QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), newsPicture);
     QCOMPARE(m_folder->read(QStringLiteral("web/img/mainAD.gif")), replaced ? adPicture : oldPicture);
+}
+
+void TestFeedDownload::unsavedDownloadCountsForTheDay_data()
+{
+    QTest::addColumn<bool>("readOnlyDisk");
+    QTest::newRow("a folder where the file goes") << false;
+    QTest::newRow("read-only disk, an older feed on it") << true;
+}
+
+// A feed that arrives whole but cannot be saved is the day's download all
+// the same: the user hears of it once while it lasts, the panel shows it
+// from memory, and the server is asked again only the next day.
+void TestFeedDownload::unsavedDownloadCountsForTheDay()
+{
+    QFETCH(bool, readOnlyDisk);
+    std::unique_ptr<FullDisk> disk;
+    std::unique_ptr<Rwini> diskIni;
+    QString folder = m_folder->path();
+    Rwini *ini = m_ini.get();
+    if (readOnlyDisk) {
+        disk = std::make_unique<FullDisk>();
+        if (!disk->available())
+            QSKIP(qPrintable(disk->reason()));
+        folder = disk->path();
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/web/xml")));
+        QVERIFY(QFile::copy(m_folder->file(QStringLiteral("web/xml/defaultNews.xml")),
+                            folder + QStringLiteral("/web/xml/defaultNews.xml")));
+        QFile old(folder + QStringLiteral("/web/xml/news.xml"));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(m_oldFeed) == m_oldFeed.size());
+        old.close();
+        diskIni = std::make_unique<Rwini>(folder);
+        ini = diskIni.get();
+    }
+    const QString newsPath = folder + QStringLiteral("/web/xml/news.xml");
+    auto breakSaving = [&](bool broken) {
+        if (disk)
+            return disk->setReadOnly(broken);
+        if (!broken)
+            return QDir(newsPath).removeRecursively();
+        QFile::remove(newsPath);
+        return QDir().mkpath(newsPath);
+    };
+    auto onDisk = [&newsPath] {
+        QFile file(newsPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/12 9:00:00"));
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    FeedContext c{*m_net, m_connectivity, m_clock, *ini, folder, m_server->host()};
+    c.feedLimits = context().feedLimits;
+    FeedLoader loader(m_state, c);
+    QStringList told;
+    loader.downloader().setProblemHandler([&told](const QString &message) { told << message; });
+    QVERIFY(breakSaving(true));
+
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(QStringLiteral("无法保存下载的资讯 ") + QDir::toNativeSeparators(newsPath)),
+             qPrintable(told[0]));
+    QCOMPARE(ini->ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()),
+             DateText::DateTimeText(Now));
+    QCOMPARE(onDisk(), readOnlyDisk ? m_oldFeed : QByteArray());
+    // The panel shows what came, not what the disk holds.
+    QVERIFY(loader.LoadFeed(true));
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems, ParseFeed(m_goodFeed)->items);
+
+    // Later that day: no second download.
+    m_clock.advance(3 * 3600);
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 1);
+    // The next day it is tried again; the same trouble is not told twice.
+    m_clock.advance(24 * 3600);
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(told.size(), 1);
+    // Put right, the next day's feed is saved, and a later failure is news.
+    QVERIFY(breakSaving(false));
+    m_clock.advance(24 * 3600);
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 3);
+    QCOMPARE(onDisk(), m_goodFeed);
+    QVERIFY(loader.downloader().heldFeed().isEmpty());
+    QVERIFY(breakSaving(true));
+    m_clock.advance(24 * 3600);
+    refresh(loader.downloader(), false);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(breakSaving(false));
+}
+
+// A picture that cannot be saved leaves the one before and is told once.
+void TestFeedDownload::unsavedPictureIsTold()
+{
+    QByteArray feed = m_goodFeed;
+    feed.replace("data.quellmor.example", m_server->host().toLatin1());
+    m_server->setRoute(FeedPath, {200, feed});
+    m_server->setRoute(QStringLiteral("/img/news13.jpg"), {200, ReadFixture(QStringLiteral("pic-magenta.jpg"))});
+    m_server->setRoute(QStringLiteral("/img/ad14.gif"), {200, ReadFixture(QStringLiteral("pic-lime.gif"))});
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("web/img/mainAD.gif"))));
+
+    FeedLoader loader(m_state, context());
+    QStringList told;
+    loader.downloader().setProblemHandler([&told](const QString &message) { told << message; });
+    QSignalSpy finished(&loader, &FeedLoader::loadFinished);
+    QVERIFY(loader.LoadFeed(false));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(QStringLiteral("无法保存下载的图片 ") +
+                                QDir::toNativeSeparators(m_folder->file(QStringLiteral("web/img/mainAD.gif")))),
+             qPrintable(told[0]));
+    QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
 }
 
 QTEST_GUILESS_MAIN(TestFeedDownload)

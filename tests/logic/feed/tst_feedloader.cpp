@@ -2,6 +2,7 @@
 #include "logic/feed/feedloader.h"
 #include "logic/feed/feedpicture.h"
 #include "platform/clock.h"
+#include "platform/datetext.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/fulldisk.h"
@@ -340,8 +341,12 @@ void TestFeedLoader::fullDiskKeepsTheDownloadedFiles()
     };
     QCOMPARE(read(QStringLiteral("/web/xml/news.xml")), oldFeed);
     QCOMPARE(read(QStringLiteral("/web/img/mainAD.gif")), oldPicture);
+    // The panel shows the feed that came, held in memory.
+    QCOMPARE(m_state.FeedFile, DownloadedFeedFile);
+    QCOMPARE(m_state.FeedItems, ParseFeed(feed)->items);
+    // The day's feed came, saved or not: no second download today.
     QCOMPARE(ini.ReadIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QString()),
-             QString()); // not a successful download
+             DateText::DateTimeText(m_clock.now()));
     const QStringList leftovers = QDir(disk.path() + "/web/xml").entryList(QDir::Files);
     QCOMPARE(leftovers, QStringList{"news.xml"});
 }

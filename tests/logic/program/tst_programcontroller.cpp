@@ -487,6 +487,19 @@ private Q_SLOTS:
         QCOMPARE(p.windows.messages, QStringList{told});
     }
 
+    // A downloaded feed that cannot be saved reaches the user by the same
+    // way, once while it lasts.
+    void feedProblemsAreTold()
+    {
+        Program p;
+        p.windows.front = false;
+        p.windows.trayMessages = true;
+        FeedDownloader &downloader = p.controller->feedLoader().downloader();
+        downloader.tell(FeedDownloader::Problem::FeedNotSaved, QStringLiteral("x"));
+        downloader.tell(FeedDownloader::Problem::FeedNotSaved, QStringLiteral("x"));
+        QCOMPARE(p.windows.messages, QStringList{"tray: x"});
+    }
+
     // The history hears of each run, how it ended, and the program's run
     // time.
     void historyHearsTheProgramsMoments()
