@@ -5,9 +5,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #ifdef Q_OS_UNIX
 #include <QFile>
+#include <QRegularExpression>
 
 #include <optional>
 #include <sys/socket.h>
@@ -63,15 +65,61 @@ bool PeerIsOurs(qintptr descriptor)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+// A real folder (not a link) of this user that no one else may enter. A
+// missing one is made; one of this user's that is open to others is closed
+// when tighten is set, and refused otherwise.
+bool PrivateFolder(const QString &path, bool tighten)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat info
+    {
+    };
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) == 0)
+        return true;
+    return tighten && ::chmod(native.constData(), 0700) == 0;
+}
+
+// The folder the socket goes in. The session's runtime folder when it is
+// set and private. Otherwise not the temporary folder's runtime-<user> (Qt's
+// choice, which any local user can make first, turning this start away
+// from the guard), but a folder in the user's own cache folder, one per
+// machine, since a home folder may be shared between machines. Empty when
+// neither can be had.
+QString RuntimeFolder()
+{
+    const QString session = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(session) && PrivateFolder(session, false))
+        return session;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    // Whoever may replace what is in the cache folder may replace ours too.
+    struct stat parent
+    {
+    };
+    if (::stat(QFile::encodeName(cache).constData(), &parent) != 0 ||
+        (parent.st_uid != ::geteuid() && parent.st_uid != 0) || (parent.st_mode & 022) != 0)
+        return {};
+    QString host = QSysInfo::machineHostName().left(32);
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
+    const QString folder = cache + QStringLiteral("/quellmor-") + (host.isEmpty() ? QStringLiteral("host") : host);
+    return PrivateFolder(folder, true) ? folder : QString();
+}
+#endif
+
 QString SocketName(const QString &key)
 {
 #ifdef Q_OS_UNIX
     if (key.isEmpty() || QDir::isAbsolutePath(key))
         return key;
-    // Qt makes this folder 0700 and refuses one that another user owns;
-    // without it there is nowhere safe, and the start runs unguarded.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QString() : runtime + QLatin1Char('/') + key;
+    // Without a private folder there is nowhere safe, and the start runs
+    // unguarded.
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + key;
 #else
     return key;
 #endif
@@ -88,8 +136,8 @@ SingleInstance::~SingleInstance() = default;
 QString SingleInstance::DefaultKey()
 {
 #ifdef Q_OS_UNIX
-    // The runtime folder is the user's own: no other user can put a socket
-    // of theirs under this name.
+    // The folder is the user's own: no other user can put a socket of
+    // theirs under this name.
     return SocketName(QStringLiteral("quellmor-instance"));
 #else
     // Per user: the home folder tells users apart.

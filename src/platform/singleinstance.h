@@ -14,7 +14,9 @@ class SingleInstance : public QObject
     Q_OBJECT
 public:
     // key: the socket. On Unix an absolute path is used as it is and any
-    // other name goes into the user's runtime folder; on Windows it names a
+    // other name goes into the user's runtime folder (XDG_RUNTIME_DIR when it
+    // is set and private, else a private folder in the user's cache folder,
+    // never one under the temporary folder); on Windows it names a
     // pipe. DefaultKey() gives the per-user one, or an empty key where no
     // private folder can be had (then claim() runs unguarded).
     explicit SingleInstance(QString key, QObject *parent = nullptr);

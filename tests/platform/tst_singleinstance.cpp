@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -112,6 +114,54 @@ uid_t OwnerOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
 }
 
+mode_t ModeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(0);
+}
+
+// A folder the key's socket may go in: a real folder of this user's, closed
+// to everyone else.
+bool IsPrivate(const QString &folder)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+// Sets an environment variable (or unsets it, for a null value) for the
+// life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
 } // namespace
 #endif
 
@@ -120,6 +170,9 @@ class TestSingleInstance : public QObject
     Q_OBJECT
     static QString freshKey() { return QStringLiteral("qlm-test-") + QUuid::createUuid().toString(QUuid::Id128); }
     enum Holder { PlainFile, SocketOfNobody, NobodyListening };
+#ifdef Q_OS_UNIX
+    QTemporaryDir m_cache;
+#endif
 
 private Q_SLOTS:
     void secondStartAsksTheFirst()
@@ -144,24 +197,35 @@ private Q_SLOTS:
     }
 
 #ifdef Q_OS_UNIX
+    void initTestCase()
+    {
+        // The keys that are no paths go into the user's cache folder when
+        // the session names no runtime folder: a temporary one here.
+        QVERIFY(m_cache.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+    }
+
     void defaultKeyIsInAPrivateFolder_data()
     {
         QTest::addColumn<QString>("runtimeFolder"); // what XDG_RUNTIME_DIR is set to ("": unset)
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("othersFolder");
-        QTest::newRow("no runtime folder set") << QString() << 0 << false;
-        QTest::newRow("own folder") << QStringLiteral("own") << 0700 << false;
-        QTest::newRow("own folder, open to all") << QStringLiteral("open") << 0777 << false;
-        QTest::newRow("folder of another user") << QStringLiteral("others") << 0700 << true;
+        QTest::addColumn<bool>("inRuntimeFolder"); // else in the cache folder
+        QTest::newRow("no runtime folder set") << QString() << 0 << false << false;
+        QTest::newRow("own folder") << QStringLiteral("own") << 0700 << false << true;
+        QTest::newRow("own folder, open to all") << QStringLiteral("open") << 0777 << false << false;
+        QTest::newRow("folder of another user") << QStringLiteral("others") << 0700 << true << false;
     }
 
     // Whatever XDG_RUNTIME_DIR says, the socket goes where no other user can
-    // put a file of theirs first.
+    // put a file of theirs first; a runtime folder that is not private is
+    // left as it is.
     void defaultKeyIsInAPrivateFolder()
     {
         QFETCH(QString, runtimeFolder);
         QFETCH(int, mode);
         QFETCH(bool, othersFolder);
+        QFETCH(bool, inRuntimeFolder);
         if (othersFolder && !IsRoot())
             QSKIP("making a folder of another user needs root");
 
@@ -174,28 +238,86 @@ private Q_SLOTS:
             if (othersFolder)
                 QVERIFY(GiveToNobody(folder));
         }
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        if (folder.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-        const QString key = SingleInstance::DefaultKey();
-        if (wasSet)
-            qputenv("XDG_RUNTIME_DIR", saved);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
+        QString key;
+        {
+            ScopedEnv runtime("XDG_RUNTIME_DIR", folder.isEmpty() ? QByteArray() : QFile::encodeName(folder));
+            key = SingleInstance::DefaultKey();
+        }
 
         QVERIFY(!key.isEmpty());
         QVERIFY(QDir::isAbsolutePath(key));
         const QString keyFolder = QFileInfo(key).path();
-        struct stat info
-        {
-        };
-        QCOMPARE(::lstat(QFile::encodeName(keyFolder).constData(), &info), 0);
-        QVERIFY(S_ISDIR(info.st_mode)); // not a link to somewhere else
-        QCOMPARE(info.st_uid, ::geteuid());
-        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        QVERIFY2(IsPrivate(keyFolder), qPrintable(keyFolder));
+        if (inRuntimeFolder)
+            QCOMPARE(keyFolder, folder);
+        else
+            QVERIFY2(keyFolder.startsWith(m_cache.path() + QLatin1Char('/')), qPrintable(keyFolder));
+        if (!folder.isEmpty())
+            QCOMPARE(ModeOf(folder), mode_t(mode));
+    }
+
+    void noRuntimeFolderSet_data()
+    {
+        QTest::addColumn<int>("mode"); // of the temporary folder's runtime-<user>; 0: none there
+        QTest::addColumn<bool>("othersFolder");
+        QTest::newRow("nothing there") << 0 << false;
+        QTest::newRow("made by another user") << 0700 << true;
+        QTest::newRow("made by another user, open to all") << 01777 << true;
+        QTest::newRow("own, open to all") << 0777 << false;
+    }
+
+    // Without XDG_RUNTIME_DIR, a runtime-<user> folder that another user made
+    // in the temporary folder cannot switch the guard off: the socket is in
+    // the user's own cache folder, two starts still find each other, and Qt
+    // is not asked for its runtime folder (nor warns that none is set).
+    void noRuntimeFolderSet()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, othersFolder);
+        if (othersFolder && !IsRoot())
+            QSKIP("making a folder of another user needs root");
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        QStringList planted{temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name))};
+        if (!qEnvironmentVariableIsEmpty("USER"))
+            planted << temp.filePath(QStringLiteral("runtime-") + qEnvironmentVariable("USER"));
+        planted.removeDuplicates();
+        if (mode != 0) {
+            for (const QString &folder : std::as_const(planted)) {
+                QVERIFY(QDir().mkdir(folder));
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+                if (othersFolder)
+                    QVERIFY(GiveToNobody(folder));
+            }
+        }
+        ScopedEnv tmp("TMPDIR", QFile::encodeName(temp.path()));
+        ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("XDG_RUNTIME_DIR|runtime directory")));
+
+        const QString key = SingleInstance::DefaultKey();
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(key.startsWith(m_cache.path() + QLatin1Char('/')), qPrintable(key));
+        QVERIFY(IsPrivate(QFileInfo(key).path()));
+
+        SingleInstance first(key);
+        QVERIFY(first.claim());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        SingleInstance second(SingleInstance::DefaultKey());
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+
+        // What was planted is left as it was, and nothing was put in it.
+        for (const QString &folder : std::as_const(planted)) {
+            if (mode == 0) {
+                QVERIFY(!QFileInfo::exists(folder));
+                continue;
+            }
+            QCOMPARE(ModeOf(folder), mode_t(mode));
+            QCOMPARE(OwnerOf(folder), othersFolder ? Nobody : ::geteuid());
+            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        }
     }
 
     void staleSocketIsTakenOver()
