@@ -575,10 +575,10 @@ bool SqlHistoryStore::ensureOpen()
 {
     if (m_main == Main::NotOpen)
         openMain();
-    if (m_main == Main::ReadOnly || m_main == Main::Unusable) {
-        if (QFileInfo::exists(m_fallbackPath))
-            openExtra();
-    }
+    // Runs kept in the user's own file while this one could not be written
+    // are part of the history as long as that file is there.
+    if (!m_fallbackPath.isEmpty() && QFileInfo::exists(m_fallbackPath))
+        openExtra();
     readUnsavedFiles();
     return isOpen();
 }

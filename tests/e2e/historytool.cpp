@@ -17,7 +17,11 @@
 #include "state/sqlhistorystore.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 
@@ -70,13 +74,33 @@ int WriteWeek(HistoryStore &store)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The program's names: the same per-user folders as the program.
+    QCoreApplication::setApplicationName(QStringLiteral("quellmor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("quellmor"));
     const QStringList args = app.arguments();
-    if (args.size() != 3 && !(args.size() == 4 && args[1] == QLatin1String("csv"))) {
-        std::fprintf(stderr,
-                     "usage: history_tool week|days|runs <program folder>, history_tool csv <program folder> <file>\n");
+    if (args.size() != 3 &&
+        !(args.size() == 4 && (args[1] == QLatin1String("csv") || args[1] == QLatin1String("lock")))) {
+        std::fprintf(stderr, "usage: history_tool week|days|runs <program folder>, history_tool csv <program folder> "
+                             "<file>, history_tool lock <program folder> <seconds>\n");
         return 2;
     }
     Rwini ini(args[2]);
+    if (args[1] == QLatin1String("lock")) {
+        // Another program holding the database for a while, as sqlite3's
+        // BEGIN IMMEDIATE does; says "locked" once it holds it.
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+        db.setDatabaseName(HistoryStore::PathBeside(ini));
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            std::fprintf(stderr, "could not lock: %s\n", qPrintable(q.lastError().text()));
+            return 1;
+        }
+        std::printf("locked\n");
+        std::fflush(stdout);
+        QThread::msleep(static_cast<unsigned long>(args[3].toDouble() * 1000));
+        q.exec(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
     SqlHistoryStore store(HistoryStore::PathBeside(ini));
     int status = 0;
     store.setProblemHandler([&status](const QString &message) {

@@ -45,7 +45,13 @@ struct Store
 class TestLazyHistoryStore : public QObject
 {
     Q_OBJECT
+    // The user's own data folder, where runs go when the file cannot take
+    // them: the test's own, never the real home's.
+    TestFolder m_data;
+
 private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); }
+
     // A start with a file that is no database: it is set aside without the
     // plug-in; the first write brings the plug-in, Qt SQL and SQLite.
     void loadedAtTheFirstNeed()
@@ -94,8 +100,6 @@ private Q_SLOTS:
         FullDisk disk;
         if (!disk.available())
             QSKIP(qPrintable(disk.reason()));
-        TestFolder data;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
         const QString path = disk.path() + "/history.db";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -108,7 +112,7 @@ private Q_SLOTS:
         s.store.close();
         QCOMPARE(s.store.days(), (QList<HistoryDay>{{Day, 600, 120, 10}}));
         QCOMPARE(s.told.size(), 1);
-        const QString own = data.path() + "/" + QCoreApplication::applicationName() + "/history.db";
+        const QString own = m_data.path() + "/" + QCoreApplication::applicationName() + "/history.db";
         QVERIFY2(s.told[0].contains(QDir::toNativeSeparators(own)), qPrintable(s.told[0]));
         QVERIFY(QFileInfo::exists(own));
         QVERIFY(disk.setReadOnly(false));
