@@ -280,20 +280,8 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <translation>it is a folder</translation>
     </message>
     <message>
-        <source>无法读取：%1</source>
-        <translation>cannot read it: %1</translation>
-    </message>
-    <message>
         <source>不是用眼记录数据库</source>
         <translation>not a history database</translation>
-    </message>
-    <message>
-        <source>用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。</source>
-        <translation>The history file %1 was damaged or could not be opened (%2). It was kept as %3, and a new history file was made.</translation>
-    </message>
-    <message>
-        <source>无法打开用眼记录文件 %1（%2）。程序照常运行，本次的用眼记录只保存到程序退出。</source>
-        <translation>Cannot open the history file %1 (%2). The program runs as usual, but this session&apos;s history is kept only until the program ends.</translation>
     </message>
     <message>
         <source>无法使用用眼记录：组件 %1 无法加载（%2）。程序照常运行，但不保存用眼记录。</source>
@@ -312,12 +300,65 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <translation>The history is unavailable: the SQLite database driver is missing. The program runs as usual, without saving history.</translation>
     </message>
     <message>
-        <source>无法保存用眼记录（%1）。程序照常运行，这一次的记录没有保存。</source>
-        <translation>Cannot save the history (%1). The program runs as usual; this record was not saved.</translation>
-    </message>
-    <message>
         <source>无法读取用眼记录（%1）。</source>
         <translation>Cannot read the history (%1).</translation>
+    </message>
+    <message>
+        <source>用眼记录文件 %1 无法写入（%2）。原有记录照常显示，新的记录保存在 %3。</source>
+        <translation>The history file %1 cannot be written (%2). Its records are still shown; new ones are saved in %3.</translation>
+    </message>
+    <message>
+        <source>无法打开用眼记录文件 %1（%2）。新的记录保存在 %3。</source>
+        <translation>Cannot open the history file %1 (%2). New records are saved in %3.</translation>
+    </message>
+    <message>
+        <source>用眼记录文件 %1 来自较新版本的程序，只能查看。请更新程序；新的记录暂时保存在 %2。</source>
+        <translation>The history file %1 comes from a newer version of the program and can only be viewed. Please update; new records are saved in %2 for now.</translation>
+    </message>
+    <message>
+        <source>文件或文件夹只读</source>
+        <translation>the file or its folder is read-only</translation>
+    </message>
+    <message>
+        <source>数据库暂时无法打开</source>
+        <translation>the database cannot be opened for now</translation>
+    </message>
+    <message>
+        <source>用眼记录又能保存了，先前的记录已补存。</source>
+        <translation>The history can be saved again; the earlier records have been saved.</translation>
+    </message>
+    <message>
+        <source>暂时无法保存用眼记录（%1）。记录先留在程序里，能保存时再补存。</source>
+        <translation>Cannot save the history for now (%1). The records are kept in the program and saved as soon as possible.</translation>
+    </message>
+    <message>
+        <source>无法保存用眼记录。程序照常运行，这一次的记录没有保存。</source>
+        <translation>Cannot save the history. The program runs as usual; this record was not saved.</translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 条用眼记录未能写入数据库，已暂存到 %1，下次启动时补存。</source>
+        <translation>
+            <numerusform>%n record of the history could not be written; it is kept in %1 and saved at the next start.</numerusform>
+            <numerusform>%n records of the history could not be written; they are kept in %1 and saved at the next start.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>有 %n 条用眼记录未能保存（%1）。</source>
+        <translation>
+            <numerusform>%n record of the history could not be saved (%1).</numerusform>
+            <numerusform>%n records of the history could not be saved (%1).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>用眼记录文件 %1 已损坏（%2），已改名为 %3 保留，并新建了记录文件。</source>
+        <translation>The history file %1 is damaged (%2). It was renamed %3 and kept, and a new history file was started.</translation>
+    </message>
+    <message numerus="yes">
+        <source>上次退出时未能写入的 %n 条用眼记录已补存。</source>
+        <translation>
+            <numerusform>%n record of the history left unwritten at the last exit has been saved.</numerusform>
+            <numerusform>%n records of the history left unwritten at the last exit have been saved.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -761,6 +802,10 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>已把 %1 次休息记录导出到 %2</source>
         <translation>Exported %1 rests to %2</translation>
+    </message>
+    <message>
+        <source>正在导出用眼记录……</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,6 @@ QString SetAsideHistoryFile(const QString &path)
 QString SetAsideText(const QString &path, const QString &reason, const QString &aside)
 {
     return QCoreApplication::translate("HistoryStore",
-                                       "用眼记录文件 %1 已损坏或无法打开（%2），已改名为 %3 保留，并新建了记录文件。")
+                                       "用眼记录文件 %1 已损坏（%2），已改名为 %3 保留，并新建了记录文件。")
         .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(aside));
 }

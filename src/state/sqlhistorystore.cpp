@@ -680,9 +680,10 @@ SqlHistoryStore::Outcome SqlHistoryStore::writeHeld()
         for (const QString &file : std::exchange(m_unsavedFiles, {}))
             QFile::remove(file);
         if (m_restored > 0) {
+            const int restored = std::exchange(m_restored, 0);
             report(Problem::Restored,
                    QCoreApplication::translate("HistoryStore", "上次退出时未能写入的 %n 条用眼记录已补存。", nullptr,
-                                               std::exchange(m_restored, 0)));
+                                               restored));
         }
         if (std::exchange(m_toldLasting, false)) {
             report(Problem::Recovered,
