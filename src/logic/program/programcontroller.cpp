@@ -171,6 +171,8 @@ void ProgramController::ChartClosed()
         m_windows.activateMain();
         m_windows.focusMain(ProgramWindows::Focus::Hide);
     }
+    for (const QString &message : std::exchange(m_heldProblems, {}))
+        ReportProblem(message);
 }
 
 // Showing and hiding ----------------------------------------------------------
@@ -395,6 +397,12 @@ void ProgramController::OpenFeedLink(int row)
 
 void ProgramController::ReportProblem(const QString &message)
 {
+    // Nothing is put over the chart: what is found during a run (the
+    // history opened at its start, say) is told when it ends.
+    if (m_state.ChartShowing && !m_ending) {
+        m_heldProblems << message;
+        return;
+    }
     // Over the window the user looks at; in the tray, the icon's balloon;
     // with neither, a box of its own, so the user learns it all the same.
     if (m_windows.windowInFront()) {

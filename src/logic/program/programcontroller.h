@@ -147,6 +147,7 @@ private:
     std::unique_ptr<FeedLoader> m_feed;
     int m_trayWaitLeft = 0;
     bool m_ending = false;
+    QStringList m_heldProblems; // found while the chart showed
     bool m_unloaded = false;
     // A chart run started and not yet logged: its mode and when it started.
     struct ChartStart

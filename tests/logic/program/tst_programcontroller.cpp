@@ -564,6 +564,23 @@ private Q_SLOTS:
         QCOMPARE(p.windows.messages.size(), 1);
     }
 
+    // A problem found while the chart covers the screen is told over the
+    // main window once the run ends, not over the chart.
+    void problemsWaitForTheChartsEnd()
+    {
+        Program p;
+        p.controller->Load(false);
+        p.controller->StartChart(true);
+        p.controller->ChartOnScreen();
+        p.controller->ReportProblem(QStringLiteral("问题"));
+        QCOMPARE(p.windows.messages, QStringList());
+        p.clock.advance(300);
+        p.state.ChartSeconds = 0;
+        p.chartEnds();
+        QCOMPARE(p.windows.messages.size(), 1);
+        QVERIFY2(p.windows.messages[0].endsWith(QStringLiteral("问题")), qPrintable(p.windows.messages[0]));
+    }
+
     void openingTheHistory()
     {
         Program p;
