@@ -805,7 +805,7 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
     <message>
         <source>正在导出用眼记录……</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporting the history…</translation>
     </message>
 </context>
 <context>

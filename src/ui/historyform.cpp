@@ -25,12 +25,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -144,6 +146,13 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     comExport = new QPushButton(tr("导出CSV…"), this);
     comExport->setObjectName(QStringLiteral("comExport"));
     connect(comExport, &QPushButton::clicked, this, &historyform::exportRuns);
+    exportBusy = new QProgressBar(this);
+    exportBusy->setObjectName(QStringLiteral("exportBusy"));
+    exportBusy->setRange(0, 0); // busy, with no end known
+    exportBusy->setTextVisible(false);
+    exportBusy->setMaximumWidth(80);
+    exportBusy->hide();
+    switches->addWidget(exportBusy);
     switches->addWidget(comExport);
     layout->addLayout(switches);
 
@@ -166,7 +175,14 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     }
 }
 
-historyform::~historyform() = default;
+historyform::~historyform()
+{
+    // Closed in the middle of an export: the file is finished all the same.
+    if (m_exportThread) {
+        m_exportThread->wait();
+        delete m_exportThread;
+    }
+}
 
 void historyform::showSpan(HistorySpan span)
 {
@@ -366,15 +382,41 @@ void historyform::changeEvent(QEvent *event)
 
 void historyform::exportRuns()
 {
+    if (m_exportThread)
+        return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     const QString path = m_askPath(this, folder + tr("/用眼记录.csv"));
     if (path.isEmpty())
         return;
-    QString reason;
-    const qint64 runs = m_source.exportCsv(path, &reason);
+    HistorySource::ExportJob job = m_source.prepareExport(path);
+    struct Result
+    {
+        qint64 runs = -1;
+        QString reason;
+    };
+    auto result = std::make_shared<Result>();
+    m_exportThread = QThread::create([job = std::move(job), result] { result->runs = job(&result->reason); });
+    connect(m_exportThread, &QThread::finished, this, [this, path, result] {
+        m_exportThread->deleteLater();
+        m_exportThread = nullptr;
+        exportDone(path, result->runs, result->reason);
+    });
+    comExport->setEnabled(false);
+    exportBusy->show();
+    m_shownBar = -1;
+    labDetail->setText(tr("正在导出用眼记录……"));
+    m_exportThread->start();
+}
+
+void historyform::exportDone(const QString &path, qint64 runs, const QString &reason)
+{
+    comExport->setEnabled(true);
+    exportBusy->hide();
+    m_shownBar = -1;
     if (runs < 0) {
+        labDetail->setText(restingDetail());
         auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                     tr("导出失败：%1（%2）").arg(reason, QDir::toNativeSeparators(path)),
                                     QMessageBox::Ok, this);
@@ -384,6 +426,5 @@ void historyform::exportRuns()
         box->show();
         return;
     }
-    m_shownBar = -1;
     labDetail->setText(tr("已把 %1 次休息记录导出到 %2").arg(runs).arg(QDir::toNativeSeparators(path)));
 }

@@ -13,12 +13,14 @@ class QChartView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QThread;
 
 // The history window, "用眼记录": today's rest against the daily goal, the
 // two streaks, and a plot of rest minutes by day (30), week (12) or month
 // (12) with the share of run time as a line over the bars. The pointer
 // over a bar's column shows its figures, an empty one included. Export
-// writes every run to a CSV file the user chooses.
+// writes every run to a CSV file the user chooses, on a thread of its own:
+// the window stays responsive and shows that it is busy until it is done.
 //
 // It draws with Qt Charts and lives in the plug-in quellmor_history, which
 // the program loads when the window is first opened (see historyplugin.h);
@@ -40,8 +42,10 @@ public:
     void showSpan(HistorySpan span);
     // Asks the history again and redraws what changed.
     void refresh();
-    // Writes the runs to the file the user chooses.
+    // Writes the runs to the file the user chooses. The file is written on
+    // a thread of its own; the result shows when it is done.
     void exportRuns();
+    bool exporting() const { return m_exportThread != nullptr; }
 
     const HistoryFigures &figures() const { return m_figures; }
     // The bar whose column holds a point of the plot's view, or -1.
@@ -57,6 +61,7 @@ public:
     std::array<QPushButton *, 3> comSpan{}; // by day, week, month
     QLabel *labRange = nullptr;
     QPushButton *comExport = nullptr;
+    QProgressBar *exportBusy = nullptr; // shown while an export is written
     QChartView *chartView = nullptr;
     QLabel *labDetail = nullptr;
 
@@ -69,6 +74,7 @@ private:
     void rebuildChart();
     void showDetail(int bar, const QPoint &globalPos);
     QString restingDetail() const;
+    void exportDone(const QString &path, qint64 runs, const QString &reason);
 
     HistorySource &m_source;
     SavePathAsker m_askPath;
@@ -77,4 +83,5 @@ private:
     bool m_drawn = false;
     QBarSeries *m_barSeries = nullptr;
     int m_shownBar = -1;
+    QThread *m_exportThread = nullptr;
 };

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -192,6 +193,7 @@ private Q_SLOTS:
             return folder.file("runs.csv");
         });
         form.comExport->click();
+        QTRY_VERIFY(!form.exporting());
         QVERIFY(suggested.endsWith(QStringLiteral("/用眼记录.csv")));
         const QList<QByteArray> lines = folder.read("runs.csv").split('\n');
         const qint64 runs = h.store.runs().size();
@@ -205,6 +207,7 @@ private Q_SLOTS:
         // A file that cannot be written says so in a box of its own.
         form.setSavePathAsker([&](QWidget *, const QString &) { return folder.file("missing/runs.csv"); });
         form.comExport->click();
+        QTRY_VERIFY(!form.exporting());
         auto *box = form.findChild<QMessageBox *>(QStringLiteral("exportProblem"));
         QVERIFY(box);
         QVERIFY(box->isVisible());
@@ -214,6 +217,60 @@ private Q_SLOTS:
         const QString before = form.labDetail->text();
         form.comExport->click();
         QCOMPARE(form.labDetail->text(), before);
+    }
+
+    // A long export is written on a thread of its own: the window's event
+    // loop runs on, the button is off and the busy bar shows until the file
+    // is whole, and the file is the one an export on this thread writes.
+    void longExportKeepsTheWindowResponsive()
+    {
+        const int runs = 73061;
+        ManualClock clock(QDateTime(Today, QTime(8, 0)));
+        AppState state;
+        SqlHistoryStore store{HistoryStore::InMemory()};
+        const QDateTime first(QDate(2006, 1, 1), QTime(9, 0));
+        for (int i = 0; i < runs; ++i) {
+            HistoryRun run;
+            run.start = first.addSecs(qint64(i) * 7200);
+            run.seconds = 60 + i % 840;
+            run.mode = i % 3 ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual;
+            run.end = HistoryRun::End(i % 3);
+            QVERIFY(store.add({}, &run));
+        }
+        HistoryRecorder recorder(store, clock, state);
+        TestFolder folder;
+        historyform form(recorder);
+        form.show();
+        int asked = 0;
+        form.setSavePathAsker([&](QWidget *, const QString &) {
+            ++asked;
+            return folder.file("runs.csv");
+        });
+        int ticksWhileExporting = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] { ticksWhileExporting += form.exporting() ? 1 : 0; });
+        timer.start(0);
+
+        form.comExport->click();
+        QVERIFY(form.exporting());
+        QVERIFY(!form.comExport->isEnabled());
+        QVERIFY(form.exportBusy->isVisible());
+        form.exportRuns(); // a second one while the first runs is not started
+        QCOMPARE(asked, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.exporting(), 60000);
+        QVERIFY(ticksWhileExporting > 0);
+        QVERIFY(form.comExport->isEnabled());
+        QVERIFY(!form.exportBusy->isVisible());
+        QCOMPARE(form.labDetail->text(), QStringLiteral("已把 %1 次休息记录导出到 %2")
+                                             .arg(runs)
+                                             .arg(QDir::toNativeSeparators(folder.file("runs.csv"))));
+
+        QString reason;
+        QCOMPARE(recorder.exportCsv(folder.file("here.csv"), &reason), qint64(runs));
+        const QByteArray written = folder.read("runs.csv");
+        QCOMPARE(written.size(), folder.read("here.csv").size());
+        QVERIFY(written == folder.read("here.csv"));
+        QCOMPARE(written.count("\r\n"), qsizetype(runs + 1));
     }
 
     // Brought back to the front, the window shows what happened meanwhile.

@@ -1,5 +1,7 @@
 #include "historycsv.h"
 
+#include "platform/safefile.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -46,4 +48,13 @@ QByteArray HistoryCsv(const QList<HistoryRun> &runs)
         out += "\r\n";
     }
     return out;
+}
+
+HistorySource::ExportJob CsvExportJob(QList<HistoryRun> runs, const QString &path)
+{
+    return [runs = std::move(runs), path](QString *reason) -> qint64 {
+        if (!SafeFile::WriteWhole(path, HistoryCsv(runs), reason))
+            return -1;
+        return runs.size();
+    };
 }

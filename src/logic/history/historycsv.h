@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/history/historysource.h"
 #include "state/historystore.h"
 
 #include <QByteArray>
@@ -10,3 +11,7 @@
 // code page), a line of headings, comma-separated fields and CRLF line ends.
 // One run a line: start, length in seconds and in minutes, mode, how it ended.
 QByteArray HistoryCsv(const QList<HistoryRun> &runs);
+
+// The export of these runs to a CSV file at path, replaced whole: a job that
+// may run on any thread.
+HistorySource::ExportJob CsvExportJob(QList<HistoryRun> runs, const QString &path);

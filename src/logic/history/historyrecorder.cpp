@@ -178,10 +178,7 @@ HistoryFigures HistoryRecorder::figures(HistorySpan span)
     return ComputeHistoryFigures(days, now.date(), m_state.GoalMinutes, span);
 }
 
-qint64 HistoryRecorder::exportCsv(const QString &path, QString *reason)
+HistorySource::ExportJob HistoryRecorder::prepareExport(const QString &path)
 {
-    const QList<HistoryRun> runs = m_store.runs();
-    if (!SafeFile::WriteWhole(path, HistoryCsv(runs), reason))
-        return -1;
-    return runs.size();
+    return CsvExportJob(m_store.runs(), path);
 }

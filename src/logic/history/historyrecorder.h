@@ -51,7 +51,7 @@ public:
 
     // HistorySource
     HistoryFigures figures(HistorySpan span) override;
-    qint64 exportCsv(const QString &path, QString *reason) override;
+    ExportJob prepareExport(const QString &path) override;
 
     bool chartRunOpen() const { return m_run.has_value(); }
 

@@ -4,16 +4,28 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the history window asks of the history. An interface of virtual
 // calls only, so the window's plug-in needs none of the program's code.
 class HistorySource
 {
 public:
+    // An export made ready, to be run once on any thread: it writes the
+    // file and returns the number of runs written, or -1 with the reason
+    // in plain Chinese. It holds what it needs and touches nothing of the
+    // source's.
+    using ExportJob = std::function<qint64(QString *reason)>;
+
     virtual ~HistorySource() = default;
 
     // The figures up to this moment, for the given span.
     virtual HistoryFigures figures(HistorySpan span) = 0;
-    // Writes every run to a CSV file at path (replaced whole). Returns the
-    // number of runs written, or -1 with the reason in plain Chinese.
-    virtual qint64 exportCsv(const QString &path, QString *reason) = 0;
+    // Makes ready the export of every run to a CSV file at path (replaced
+    // whole), on the thread that owns the history: what must be read from
+    // it is read now. Formatting and writing tens of thousands of runs are
+    // left to the job, so that a window can run it on a thread of its own.
+    virtual ExportJob prepareExport(const QString &path) = 0;
+    // The whole export at once, on this thread.
+    qint64 exportCsv(const QString &path, QString *reason) { return prepareExport(path)(reason); }
 };
