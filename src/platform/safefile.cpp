@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace SafeFile {
@@ -83,6 +84,11 @@ int RemoveStaleTemporaries(const QString &folder, const QString &fileName)
             const char16_t c = name.at(i).unicode();
             plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         }
+#ifdef Q_OS_UNIX
+        // A killed write of this user's left it; another user's file under
+        // such a name in a shared folder is theirs.
+        plain = plain && QFileInfo(dir.filePath(name)).ownerId() == ::geteuid();
+#endif
         if (plain && dir.remove(name))
             ++removed;
     }

@@ -15,7 +15,8 @@ bool WriteWhole(const QString &path, const QByteArray &bytes, QString *reason = 
 
 // Removes the temporary files that a write of fileName in folder leaves when
 // the program is killed in the middle of it ("<fileName>.XXXXXX", six letters
-// or digits). Nothing else is touched. Returns how many were removed.
+// or digits), where they belong to the user running the program. Nothing
+// else is touched. Returns how many were removed.
 int RemoveStaleTemporaries(const QString &folder, const QString &fileName);
 
 // What tells a file's versions apart without reading it: a write that

@@ -20,6 +20,23 @@ QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const
     return QFileInfo(inProgram).isFile() ? inProgram : inData;
 }
 
+int RemoveStaleDownloadTemporaries(const Rwini &ini, const QString &programFolder)
+{
+    QStringList folders{ini.dataFolder()};
+    if (programFolder != ini.dataFolder())
+        folders << programFolder;
+    int removed = 0;
+    for (const QString &folder : std::as_const(folders)) {
+        removed += SafeFile::RemoveStaleTemporaries(folder + QStringLiteral("/web/xml"), QStringLiteral("news.xml"));
+        for (const char *picture : {"ImgNews", "mainAD"}) {
+            for (const char *extension : {"", ".jpg", ".gif"})
+                removed += SafeFile::RemoveStaleTemporaries(folder + QStringLiteral("/web/img"),
+                                                            QLatin1String(picture) + QLatin1String(extension));
+        }
+    }
+    return removed;
+}
+
 FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)

@@ -24,6 +24,13 @@ inline const QString DefaultFeedFile = QStringLiteral("/web/xml/defaultNews.xml"
 // place gives its path in the data folder, where it would be written.
 QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const QString &relative);
 
+// Removes the temporary files that a download killed in the middle of
+// saving leaves beside news.xml and the two panel pictures, in the data
+// folder and the program folder; nothing else. For the program's start:
+// only one copy runs per user, so none of them is being written. Returns
+// how many were removed.
+int RemoveStaleDownloadTemporaries(const Rwini &ini, const QString &programFolder);
+
 // What the feed subsystem needs from the rest of the program.
 struct FeedContext
 {

@@ -67,6 +67,9 @@ void ProgramController::Load(bool startedBySystem)
     UpdateRunLog(RunLog::ProgramStart);
     if (m_deps.history)
         m_deps.history->programStarted();
+    // What a download killed while saving left behind goes, as config.ini's
+    // does.
+    RemoveStaleDownloadTemporaries(m_deps.ini, m_deps.programFolder);
     m_feed->LoadFeed(true);
     m_windows.showFeed();
 

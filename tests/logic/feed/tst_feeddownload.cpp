@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 const QString FeedPath = QStringLiteral("/db_qlm/xmldata/news.xml");
@@ -65,6 +67,7 @@ private slots:
     void unsavedDownloadCountsForTheDay_data();
     void unsavedDownloadCountsForTheDay();
     void unsavedPictureIsTold();
+    void staleTemporariesAreRemoved();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
@@ -528,6 +531,33 @@ void TestFeedDownload::unsavedPictureIsTold()
                                 QDir::toNativeSeparators(m_folder->file(QStringLiteral("web/img/mainAD.gif")))),
              qPrintable(told[0]));
     QCOMPARE(m_folder->read(QStringLiteral("web/img/ImgNews.jpg")), ReadFixture(QStringLiteral("pic-magenta.jpg")));
+}
+
+// What a kill in the middle of saving leaves, and only that, is removed.
+void TestFeedDownload::staleTemporariesAreRemoved()
+{
+    const QStringList stale{"web/xml/news.xml.A1b2C3", "web/xml/news.xml.tmp009", "web/img/ImgNews.jpg.Q1w2E3",
+                            "web/img/mainAD.gif.zzzzzz", "web/img/ImgNews.xYz123"};
+    const QStringList kept{"web/xml/news.xml",           "web/xml/news.xml.A1b2C",   "web/xml/news.xml.A1b2C34",
+                           "web/xml/news.xml.ab-c12",    "web/xml/defaultNews.xml",  "web/xml/defaultNews.xml.Abc123",
+                           "web/img/mainAD.png.zzzzzz",  "web/img/other.gif.abcdef", "web/news.xml.A1b2C3",
+                           "web/img/mainAD.gif.zzzzzz.x"};
+    for (const QString &name : stale + kept)
+        m_folder->write(name, "x");
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("web/xml/news.xml.Folder"))));
+    const QString othersFile = m_folder->file(QStringLiteral("web/xml/news.xml.NoBody"));
+    m_folder->write(QStringLiteral("web/xml/news.xml.NoBody"), "x");
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(othersFile).constData(), 65534, 65534), 0);
+
+    QCOMPARE(RemoveStaleDownloadTemporaries(*m_ini, m_folder->path()), stale.size() + (root ? 0 : 1));
+    for (const QString &name : stale)
+        QVERIFY2(!QFileInfo::exists(m_folder->file(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(m_folder->file(name)), qPrintable(name));
+    QVERIFY(QFileInfo(m_folder->file(QStringLiteral("web/xml/news.xml.Folder"))).isDir());
+    QCOMPARE(QFileInfo::exists(othersFile), root); // another user's stays
 }
 
 QTEST_GUILESS_MAIN(TestFeedDownload)

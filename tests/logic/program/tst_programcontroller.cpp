@@ -147,6 +147,17 @@ private Q_SLOTS:
         QCOMPARE(p.state.FeedItems[AdvertRow].title, QStringLiteral("defaultxml"));
     }
 
+    // A download killed while saving leaves a temporary file; the next
+    // start removes it.
+    void startRemovesADownloadsLeftovers()
+    {
+        Program p;
+        p.folder.write(QStringLiteral("web/xml/news.xml.k1LLed"), "<?xml");
+        p.controller->Load(false);
+        QVERIFY(!QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/news.xml.k1LLed"))));
+        QVERIFY(QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/defaultNews.xml"))));
+    }
+
     void badSettingsStillStart()
     {
         Program p("delay=\r\nnexts=abc\r\nwstart=maybe\r\nminop=\r\nautohide=2x\r\n");
