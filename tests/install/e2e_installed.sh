@@ -137,7 +137,11 @@ exec_line=$(sed -n 's/^Exec=//p' "$autostart")
 # The orderly end, as at the session's end; the run is in the user's history.
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
-runs=$("${as_user[@]}" "${user_env[@]}" "$TOOL" runs "$settings_folder") || fail "the history could not be read"
+# The helper is run from the test's folder: the user may not pass through
+# the build's (a clone in /root).
+cp "$TOOL" "$WORK/history_tool"
+chmod 755 "$WORK/history_tool"
+runs=$("${as_user[@]}" "${user_env[@]}" "$WORK/history_tool" runs "$settings_folder") || fail "the history could not be read"
 [[ $(wc -l <<<"$runs") == 1 && -n "$runs" ]] || fail "the user's history holds: $runs"
 [[ ! -e "$program/history.db" ]] || fail "the history was written into the program folder"
 if ((${#as_user[@]})); then
