@@ -21,6 +21,9 @@ build="$root/build"
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
+# Calls: the sound server's client library (with its GLib main loop) and
+# PipeWire's, for the microphone and a shared screen.
+packages+=(pkg-config libpulse-dev libpipewire-0.3-dev)
 test=0
 for arg in "$@"; do
   case "$arg" in
@@ -32,6 +35,8 @@ for arg in "$@"; do
       # Installing: the menu entry's and the metadata's validators, and the
       # Debian package with lintian to check it.
       packages+=(desktop-file-utils appstream dpkg-dev file lintian)
+      # A private sound server for the call tests.
+      packages+=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
       ;;
     --xvfb) packages+=(xvfb xauth) ;;
     --package) packages+=(dpkg-dev file) ;;

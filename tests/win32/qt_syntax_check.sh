@@ -32,7 +32,7 @@ done
 
 # What a Windows build leaves out: the X11, D-Bus and XDG backends.
 mapfile -t files < <(cd "$root" && find src -name '*.cpp' -not -path 'src/platform/win32/*' \
-  -not -name '*_x11.cpp' -not -name '*_dbus.cpp' -not -name '*_xdg.cpp' | sort)
+  -not -name '*_x11.cpp' -not -name '*_dbus.cpp' -not -name '*_xdg.cpp' -not -name '*_linux.cpp' | sort)
 
 failed=0
 for f in "${files[@]}"; do

@@ -3,6 +3,7 @@
 // adapter over them.
 
 #include "platform/activity_win.h"
+#include "platform/win32/consentstore.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/runkey.h"
 #include "platform/win32/session_win.h"
@@ -107,8 +108,8 @@ TEST_CASE(reminderAdapterAnswers)
 
     Win32::BusyState state{};
     CHECK(Win32::QueryBusyState(&state));
-    const bool busy = state == Win32::BusyState::Busy || state == Win32::BusyState::FullScreen3D
-                      || state == Win32::BusyState::Presentation;
+    const bool busy = state == Win32::BusyState::Busy || state == Win32::BusyState::FullScreen3D ||
+                      state == Win32::BusyState::Presentation;
     const std::optional<bool> fullScreen = activity.focusedWindowFullScreen();
     const std::optional<bool> locked = activity.sessionLocked();
     CHECK(fullScreen.has_value() && *fullScreen == busy);
@@ -118,4 +119,59 @@ TEST_CASE(reminderAdapterAnswers)
 int wmain()
 {
     return TestRunner::RunAll();
+}
+
+namespace {
+
+// A program's entry in the capability access store, as the system writes it
+// when the program starts and stops using the microphone or the camera.
+void WriteUse(Win32::Capability capability, const std::wstring &program, unsigned long long start,
+              unsigned long long stop)
+{
+    HKEY key = nullptr;
+    const std::wstring path = Win32::ConsentStoreKey(capability) + L"\\" + program;
+    CHECK(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+          ERROR_SUCCESS);
+    RegSetValueExW(key, L"LastUsedTimeStart", 0, REG_QWORD, reinterpret_cast<const BYTE *>(&start), sizeof start);
+    RegSetValueExW(key, L"LastUsedTimeStop", 0, REG_QWORD, reinterpret_cast<const BYTE *>(&stop), sizeof stop);
+    RegCloseKey(key);
+}
+
+void RemoveUse(Win32::Capability capability, const std::wstring &program)
+{
+    RegDeleteKeyW(HKEY_CURRENT_USER, (Win32::ConsentStoreKey(capability) + L"\\" + program).c_str());
+}
+
+} // namespace
+
+// A program using the microphone or the camera now (a start and no stop),
+// packaged or a desktop program under NonPackaged, is seen; one that has
+// stopped is not; each change signals the watch's event.
+TEST_CASE(callFromTheConsentStore)
+{
+    const std::wstring desktop =
+        L"NonPackaged\\C:#Program Files#Meeting " + std::to_wstring(GetCurrentProcessId()) + L"#meet.exe";
+    const std::wstring packaged = L"Meeting.App_" + std::to_wstring(GetCurrentProcessId());
+    for (Win32::Capability capability : {Win32::Capability::Microphone, Win32::Capability::Webcam}) {
+        Win32::ConsentStoreWatch watch(capability);
+        CHECK(watch.valid());
+        WriteUse(capability, desktop, 133500000000000000ULL, 133500000100000000ULL);
+        CHECK(WaitForSingleObject(watch.event(), 2000) == WAIT_OBJECT_0);
+        CHECK(watch.arm());
+        CHECK(!Win32::CapabilityInUse(capability));
+        WriteUse(capability, desktop, 133500000200000000ULL, 0);
+        CHECK(WaitForSingleObject(watch.event(), 2000) == WAIT_OBJECT_0);
+        CHECK(watch.arm());
+        CHECK(Win32::CapabilityInUse(capability));
+        WriteUse(capability, desktop, 133500000200000000ULL, 133500000300000000ULL);
+        CHECK(WaitForSingleObject(watch.event(), 2000) == WAIT_OBJECT_0);
+        CHECK(watch.arm());
+        CHECK(!Win32::CapabilityInUse(capability));
+        WriteUse(capability, packaged, 133500000400000000ULL, 0);
+        CHECK(WaitForSingleObject(watch.event(), 2000) == WAIT_OBJECT_0);
+        CHECK(Win32::CapabilityInUse(capability));
+        RemoveUse(capability, packaged);
+        RemoveUse(capability, desktop);
+        CHECK(!Win32::CapabilityInUse(capability));
+    }
 }
