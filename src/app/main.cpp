@@ -25,6 +25,13 @@
 #include <QFont>
 #include <QNetworkAccessManager>
 
+#ifdef QUELLMOR_STATIC_PLUGINS
+// The one-file Windows program: the history's plug-ins are linked in.
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(HistoryFormPlugin)
+Q_IMPORT_PLUGIN(HistoryStorePlugin)
+#endif
+
 namespace {
 
 // The program asks for the fonts its Chinese users have; elsewhere the

@@ -65,8 +65,15 @@ HistoryStore *LazyHistoryStore::real()
 {
     if (m_real || m_failed)
         return m_real.get();
+    // Linked into the executable (the one-file Windows program), the
+    // plug-in is among the static ones; otherwise it is loaded from its file.
+    HistoryStoreFactory *factory = nullptr;
+    for (QObject *plugin : QPluginLoader::staticInstances())
+        if ((factory = qobject_cast<HistoryStoreFactory *>(plugin)))
+            break;
     m_loader = std::make_unique<QPluginLoader>(m_pluginPath);
-    auto *factory = qobject_cast<HistoryStoreFactory *>(m_loader->instance());
+    if (!factory)
+        factory = qobject_cast<HistoryStoreFactory *>(m_loader->instance());
     if (!factory) {
         m_failed = true;
         report(Problem::NoPlugin,

@@ -23,7 +23,14 @@ QString HistoryFormLoader::DefaultFolder()
 
 QWidget *HistoryFormLoader::create(HistorySource &source, QString *reason)
 {
-    auto *factory = qobject_cast<HistoryFormFactory *>(m_loader->instance());
+    // Linked into the executable (the one-file Windows program), the
+    // plug-in is among the static ones; otherwise it is loaded from its file.
+    HistoryFormFactory *factory = nullptr;
+    for (QObject *plugin : QPluginLoader::staticInstances())
+        if ((factory = qobject_cast<HistoryFormFactory *>(plugin)))
+            break;
+    if (!factory)
+        factory = qobject_cast<HistoryFormFactory *>(m_loader->instance());
     if (!factory) {
         if (reason)
             *reason = QCoreApplication::translate("HistoryFormLoader", "窗口组件 %1 无法加载（%2）")
