@@ -408,11 +408,14 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
 </context>
 <context>
-    <name>ProgramController</name>
+    <name>Product</name>
     <message>
         <source>Quellmor电脑版</source>
         <translation>Quellmor</translation>
     </message>
+</context>
+<context>
+    <name>ProgramController</name>
     <message>
         <source>无法打开用眼记录：%1。</source>
         <translation>Cannot open the history: %1.</translation>
@@ -431,10 +434,6 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
 </context>
 <context>
     <name>ReminderTip</name>
-    <message>
-        <source>Quellmor电脑版</source>
-        <translation>Quellmor</translation>
-    </message>
     <message>
         <source> - 下次提醒：</source>
         <translation> - next reminder: </translation>

@@ -10,9 +10,7 @@
 // around by reference.
 struct AppState
 {
-    qint32 ChartSeconds = 0;  // seconds left, or -1 and falling in a manual run
-    qint32 RemindElapsed = 0; // seconds counted toward the next reminder
-    QString NextRemindTime;   // stored date-time text of the next reminder
+    qint32 ChartSeconds = 0; // seconds left, or -1 and falling in a manual run
     // The user settings, installed values until LoadUserSettings reads them.
     qint32 RemindHours = Settings::InstalledInt(Settings::Nexts);
     qint32 DelayMinutes = Settings::InstalledInt(Settings::Delay);
@@ -25,7 +23,6 @@ struct AppState
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao);    // daily rest goal
     qint32 MicroMinutes = Settings::InstalledInt(Settings::MicroMin); // work between micro-rests; 0: none
     qint32 MicroSeconds = Settings::InstalledInt(Settings::MicroSec); // length of one micro-rest
-    qint32 MicroElapsed = 0;   // seconds of work counted toward the next micro-rest
     QString Language = QString::fromLatin1(Settings::Lang.installed); // "auto", "zh" or "en"
     QDateTime PausedUntil;     // the reminders wait until then; invalid: no pause
     bool ConfigOpen = false;   // the settings dialog is open

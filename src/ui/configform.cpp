@@ -325,11 +325,7 @@ void configform::SaveSettings()
     const bool minimizeToTray = m_minop[0]->isChecked();
     const bool autoHide = m_autohide[1]->isChecked();
 
-    // The time already counted keeps counting under the new interval.
-    if (hours != m_state.RemindHours) {
-        const qint64 secondsLeft = qint64(hours) * 3600 - m_state.RemindElapsed;
-        m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(secondsLeft));
-    }
+    emit remindIntervalChosen(hours);
 
     // An entry that could not be written or removed (a full disk, a folder
     // or key without rights): the stored choice tells the truth, and the

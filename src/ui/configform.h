@@ -46,6 +46,9 @@ public:
 signals:
     // Emitted once, after ConfigOpen has been cleared.
     void unloaded();
+    // Saving: the interval between reminders chosen, told before the state
+    // holds it.
+    void remindIntervalChosen(qint32 hours);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

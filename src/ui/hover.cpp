@@ -9,10 +9,10 @@ QString WelcomeText()
     return QCoreApplication::translate("Hover", "欢迎使用【Quellmor电脑版】");
 }
 
-QString BareWindowHint(const QString &nextRemindTime)
+QString BareWindowHint(const QDateTime &nextReminder)
 {
-    const auto t = DateText::ParseDateTime(nextRemindTime);
-    return QCoreApplication::translate("Hover", "下次提醒：") + (t ? DateText::FormatHm(*t) : QString());
+    return QCoreApplication::translate("Hover", "下次提醒：") +
+           (nextReminder.isValid() ? DateText::FormatHm(nextReminder) : QString());
 }
 
 QString ControlHint(const QString &objectName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Texts of the main window's pointer feedback.
@@ -8,7 +9,7 @@
 QString WelcomeText();
 
 // labTip over the bare window: the time of the next reminder, "hh:mm".
-QString BareWindowHint(const QString &nextRemindTime);
+QString BareWindowHint(const QDateTime &nextReminder);
 
 // labTip over a control, by its object name; a null text for controls that
 // have no hint of their own.

@@ -315,7 +315,7 @@ void mainform::ledMouse(QWidget *led, QEvent *event)
 
 void mainform::hoverBareWindow()
 {
-    labTip->setText(BareWindowHint(m_state.NextRemindTime));
+    labTip->setText(BareWindowHint(m_controller ? m_controller->rests().reminder().next() : QDateTime()));
     LabLink->setText(WelcomeText());
     for (int i = 0; i < FeedHeadlineRows; ++i)
         setLinkLook(Lablinebold[i], false, FeedColor(m_state.FeedItems, i));

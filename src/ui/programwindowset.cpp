@@ -168,7 +168,6 @@ void ProgramWindowSet::openChart()
 {
     if (!m_chart) {
         m_chart = new showform(m_deps.state, m_deps.clock, m_deps.programFolder, m_main.get());
-        connect(m_chart, &showform::runLogRequested, this, [this](int kind) { m_controller->ChartRunLog(kind); });
         connect(m_chart, &showform::feedRefreshRequested, this, [this] { m_controller->ChartFeedRefreshDue(); });
         connect(m_chart, &showform::unloaded, this, [this] { m_controller->ChartClosed(); });
         connect(m_chart, &showform::onScreen, this, [this] { m_controller->ChartOnScreen(); });
@@ -227,6 +226,8 @@ void ProgramWindowSet::openSettings()
     if (!m_config) {
         m_config = new configform(m_deps.state, m_deps.ini, m_deps.clock, m_deps.autostart, m_deps.programFolder);
         connect(m_config, &configform::unloaded, this, [this] { m_controller->SettingsClosed(); });
+        connect(m_config, &configform::remindIntervalChosen, this,
+                [this](qint32 hours) { m_controller->RemindIntervalChosen(hours); });
     }
     // An open dialog comes back to view whatever state it was left in.
     m_config->showNormal();

@@ -296,9 +296,6 @@ void showform::unload()
     stopFollowingScreens(false);
     Tim->stop();
     m_state.ChartShowing = false;
-    m_state.RemindElapsed = 0;
-    emit runLogRequested(RunLog::ChartClosed);
-    m_state.NextRemindTime = DateText::DateTimeText(m_clock.now().addSecs(qint64(m_state.RemindHours) * 3600));
     // The charts are large; they are made again at the next run.
     m_chart = QImage();
     m_pictures.clear();

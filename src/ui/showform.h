@@ -75,16 +75,11 @@ public:
     const std::vector<ChartScreenWindow *> &screenWindows() const { return m_others; }
 
 signals:
-    // Run UpdateRunLog(kind) and show the result on the LED digits; emitted
-    // with 2 while closing, after ChartShowing and RemindElapsed are cleared
-    // and before NextRemindTime is set.
-    void runLogRequested(int kind);
     // Load the feed with the network allowed (280 s before the end of a
     // countdown, 19 s into a manual run).
     void feedRefreshRequested();
-    // The window has closed and its own part of closing is done: the main
-    // window restarts its reminder clock and, unless the settings dialog is
-    // open, shows itself with the focus on ComHide.
+    // The window has closed and its own part of closing is done: the run
+    // has ended (ChartShowing is false).
     void unloaded();
     // The run's first paint is on the screen (once a run, after the paint
     // has been handed to the display server).

@@ -110,8 +110,6 @@ struct Fixture
 
     Fixture()
     {
-        QObject::connect(&w, &showform::runLogRequested, &w,
-                         [this](int kind) { events << QStringLiteral("runlog %1").arg(kind); });
         QObject::connect(&w, &showform::unloaded, &w, [this] { events << QStringLiteral("unloaded"); });
     }
     ~Fixture()
@@ -219,7 +217,7 @@ void TestChartScreens::coversEveryScreen()
     QTRY_VERIFY(other.isNull());
     QVERIFY(f.w.screenWindows().empty());
     QVERIFY(f.w.chartPixmap().isNull());
-    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QCOMPARE(f.events, QStringList{"unloaded"});
     // Nothing large is kept between runs: not even the window's drawing
     // surface.
     QTRY_COMPARE(f.w.backingStore()->size(), QSize(1, 1));
@@ -296,7 +294,7 @@ void TestChartScreens::inputOnOtherScreen()
         QTRY_VERIFY(!f.w.isOpen());
         QVERIFY(!f.w.isVisible());
         QTRY_VERIFY(gone.isNull());
-        QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+        QCOMPARE(f.events, QStringList{"unloaded"});
     }
 }
 
@@ -375,7 +373,7 @@ void TestChartScreens::screensComeAndGo()
     f.asker.answers = {true};
     f.w.ConfirmExit();
     QCOMPARE(f.asker.asked, 1);
-    QCOMPARE(f.events, (QStringList{"runlog 2", "unloaded"}));
+    QCOMPARE(f.events, QStringList{"unloaded"});
 }
 
 void TestChartScreens::barFollowsThePrimary()

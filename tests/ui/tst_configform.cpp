@@ -23,7 +23,6 @@
 namespace {
 
 const QDateTime Now(QDate(2026, 12, 13), QTime(15, 0, 0));
-const QString Untouched = QStringLiteral("2026/12/13 16:00:00");
 
 struct Fixture
 {
@@ -37,7 +36,6 @@ struct Fixture
     {
         folder.write(QStringLiteral("config.ini"),
                      "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
-        state.NextRemindTime = Untouched;
     }
     QPointer<configform> open()
     {
@@ -312,43 +310,38 @@ void TestConfigform::saveWrites()
 void TestConfigform::intervalChange_data()
 {
     QTest::addColumn<int>("storedHours");
-    QTest::addColumn<int>("elapsed");
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("nextRemind");
 
-    // 90 minutes counted under 2 hours; 1 hour chosen: due 30 minutes ago.
-    QTest::newRow("2 to 1 after 90 minutes") << 2 << 5400 << "1" << DateText::DateTimeText(Now.addSecs(-1800));
-    QTest::newRow("1 to 5 after 100 s") << 1 << 100 << "5" << DateText::DateTimeText(Now.addSecs(17900));
-    QTest::newRow("unchanged") << 2 << 5400 << "2" << Untouched;
-    // A stored 9 shows as 5; saving 5 is a change and moves the time.
-    QTest::newRow("out of range stored") << 9 << 600 << "5" << DateText::DateTimeText(Now.addSecs(17400));
+    QTest::newRow("2 to 1") << 2 << "1";
+    QTest::newRow("1 to 5") << 1 << "5";
+    QTest::newRow("unchanged") << 2 << "2";
+    // A stored 9 shows as 5.
+    QTest::newRow("out of range stored") << 9 << "5";
 }
 
+// The interval chosen is told before the state holds it, so the reminder
+// clock can move its next time by what it has counted already.
 void TestConfigform::intervalChange()
 {
     QFETCH(int, storedHours);
-    QFETCH(int, elapsed);
     QFETCH(QString, chosen);
     Fixture f;
     f.state.RemindHours = storedHours;
-    f.state.RemindElapsed = elapsed;
 
     QPointer<configform> form = f.open();
+    QStringList told;
+    connect(form, &configform::remindIntervalChosen, this,
+            [&](qint32 hours) { told << QStringLiteral("%1 over %2").arg(hours).arg(f.state.RemindHours); });
     Pick(form, "nexts", chosen);
     Press(form, "comd3");
 
-    QTEST(f.state.NextRemindTime, "nextRemind");
-    QCOMPARE(f.state.RemindElapsed, elapsed);
+    QCOMPARE(told, QStringList{QStringLiteral("%1 over %2").arg(chosen).arg(storedHours)});
     QCOMPARE(QString::number(f.state.RemindHours), chosen);
     QCOMPARE(f.stored("nexts"), chosen);
-    // Apply leaves the dialog open, and a second apply moves nothing more.
+    // Apply leaves the dialog open.
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QVERIFY(f.state.ConfigOpen);
-    const QString afterFirst = f.state.NextRemindTime;
-    f.clock.advance(60);
-    Press(form, "comd3");
-    QCOMPARE(f.state.NextRemindTime, afterFirst);
     delete form;
 }
 

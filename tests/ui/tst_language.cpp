@@ -143,7 +143,6 @@ struct Windows
     {
         folder.write(QStringLiteral("config.ini"),
                      "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
-        state.NextRemindTime = QStringLiteral("2026/12/13 16:00:00");
     }
     TestFolder folder{TestFolder::WithDataSet};
     Rwini ini{folder.path()};
@@ -167,7 +166,7 @@ QStringList MeasureWindows(QObject *context)
     QLabel *tip = main.findChild<QLabel *>(QStringLiteral("labTip"));
     if (!tip)
         return {QStringLiteral("the main window has no hint line")};
-    QStringList hints{BareWindowHint(w.state.NextRemindTime)};
+    QStringList hints{BareWindowHint(QDateTime(QDate(2026, 12, 13), QTime(16, 0)))};
     for (const char *control : {"LabConfig", "Comhand", "comStart", "ComHide"})
         hints << ControlHint(QLatin1String(control));
     for (const QString &hint : std::as_const(hints)) {

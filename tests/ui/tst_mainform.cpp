@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("180"));
         // The LED digits show the run's 18.0 %: 1, 8, point, 0.
         QVERIFY(!w.imgLED[0]->pixmap().isNull());
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(1000 + 3600)));
+        QCOMPARE(p.controller->rests().reminder().next(), Start.addSecs(1000 + 3600));
     }
 
     void reminderWithTheWindowInTheTray()
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(p.windows->reminderPopup());
         p.windows->reminderPopup()->ComLater->click();
         QTRY_VERIFY(!p.windows->reminderPopup());
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(600)));
+        QCOMPARE(p.controller->rests().reminder().next(), Start.addSecs(600));
         for (int i = 0; i < 600; ++i)
             p.controller->tick();
         QVERIFY(!p.windows->reminderPopup());

@@ -262,14 +262,14 @@ private Q_SLOTS:
             form->tick();
         }
         QTRY_VERIFY(Destroyed(form));
-        QVERIFY(!p.controller->microRestShown());
+        QVERIFY(!p.controller->rests().microRestShown());
         const QList<HistoryDay> days = p.history.days();
         QCOMPARE(days.size(), 1);
         QCOMPARE(days[0].microTaken, 1);
         QCOMPARE(days[0].microSkipped, 0);
         QCOMPARE(p.recorder.figures(HistorySpan::Days).todayMicroTaken, 1);
         // Counted again from the prompt's end.
-        QCOMPARE(p.state.MicroElapsed, 0);
+        QCOMPARE(p.controller->rests().microRest().elapsed(), 0);
         p.controller->Exit();
     }
 
@@ -279,8 +279,8 @@ private Q_SLOTS:
         Program p;
         p.controller->Load(true);
         p.windows->setHeartbeat(false);
-        p.state.MicroElapsed = 20 * 60;
-        p.tick();
+        for (int i = 0; i <= 20 * 60; ++i)
+            p.tick();
         QPointer<microrestform> form = p.windows->microRestPrompt();
         QVERIFY(form);
         ClickLink(form->labChartRun);

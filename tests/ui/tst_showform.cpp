@@ -87,10 +87,6 @@ struct Fixture
             state.ChartSeconds = seconds;
             w.open();
         };
-        QObject::connect(&w, &showform::runLogRequested, &w, [this](int kind) {
-            events << QStringLiteral("runlog %1").arg(kind);
-            controller.ChartRunLog(kind);
-        });
         QObject::connect(&w, &showform::onScreen, &w, [this] {
             events << QStringLiteral("on screen");
             controller.ChartOnScreen();
@@ -100,7 +96,7 @@ struct Fixture
             controller.ChartClosed();
         });
         QObject::connect(&w, &showform::feedRefreshRequested, &w, [this] { events << QStringLiteral("feed"); });
-        controller.UpdateRunLog(RunLog::ProgramStart);
+        RunLog(ini, clock).UpdateRunLog(RunLog::ProgramStart);
         // The program has run an hour before the chart is opened, so a short
         // run stays well below 100 % (which would start a new period).
         clock.advance(3600);
@@ -306,8 +302,8 @@ void TestShowForm::spaceThenCancelKeepsRunThenOkCloses()
     QVERIFY(!f.child<QTimer>("Tim")->isActive());
     QVERIFY(!f.state.ChartShowing);
     QCOMPARE(f.stored("usetime"), QStringLiteral("11"));
-    QCOMPARE(f.state.NextRemindTime, DateText::DateTimeText(f.clock.now().addSecs(2 * 3600)));
-    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
+    QCOMPARE(f.controller.rests().reminder().next(), f.clock.now().addSecs(2 * 3600));
+    QCOMPARE(f.events, QStringList{"unloaded"});
     QVERIFY(f.w.chartPixmap().isNull());
 }
 
@@ -330,35 +326,30 @@ void TestShowForm::closeByTheWindowManagerAsks()
     // Whichever way it ends, the run log has the run. The window told of its
     // first paint once, however often it painted.
     QCOMPARE(f.stored("usetime"), QStringLiteral("10"));
-    QCOMPARE(f.events, (QStringList{"on screen", QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
+    QCOMPARE(f.events, (QStringList{"on screen", "unloaded"}));
 }
 
+// When the window tells that it has closed, it is off the screen and the
+// state says so; the run's seconds are in the run log, and the reminder
+// counts an interval from the run's end.
 void TestShowForm::unloadOrder()
 {
     Fixture f;
     f.start(300);
     f.ticks(5);
-    f.state.NextRemindTime = QStringLiteral("before");
-    f.state.RemindElapsed = 9;
 
-    QString atRunLog, atUnloaded;
-    auto note = [&f] {
-        return QStringLiteral("showing=%1 elapsed=%2 next=%3 visible=%4")
-            .arg(f.state.ChartShowing)
-            .arg(f.state.RemindElapsed)
-            .arg(f.state.NextRemindTime)
-            .arg(f.w.isVisible());
-    };
-    connect(&f.w, &showform::runLogRequested, this, [&] { atRunLog = note(); });
-    connect(&f.w, &showform::unloaded, this, [&] { atUnloaded = note(); });
+    QString atUnloaded;
+    connect(&f.w, &showform::unloaded, this, [&] {
+        atUnloaded = QStringLiteral("showing=%1 visible=%2").arg(f.state.ChartShowing).arg(f.w.isVisible());
+    });
 
     f.asker.answers = {true};
     f.w.ConfirmExit();
 
-    const QString next = DateText::DateTimeText(f.clock.now().addSecs(3600));
-    QCOMPARE(atRunLog, QStringLiteral("showing=0 elapsed=0 next=before visible=0"));
-    QCOMPARE(atUnloaded, QStringLiteral("showing=0 elapsed=0 next=%1 visible=0").arg(next));
+    QCOMPARE(atUnloaded, QStringLiteral("showing=0 visible=0"));
     QCOMPARE(f.stored("usetime"), QStringLiteral("5"));
+    QCOMPARE(f.controller.rests().reminder().elapsed(), 0);
+    QCOMPARE(f.controller.rests().reminder().next(), f.clock.now().addSecs(3600));
 }
 
 void TestShowForm::endsWithoutQuestion_data()
@@ -386,7 +377,7 @@ void TestShowForm::endsWithoutQuestion()
     QVERIFY(!f.w.isOpen());
     QVERIFY(!f.w.isVisible());
     QCOMPARE(f.asker.asked, 0);
-    QCOMPARE(f.events, (QStringList{QStringLiteral("runlog %1").arg(RunLog::ChartClosed), "unloaded"}));
+    QCOMPARE(f.events, QStringList{"unloaded"});
     QCOMPARE(f.stored("usetime"), QString::number(ticks));
 }
 

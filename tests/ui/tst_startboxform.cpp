@@ -1,5 +1,3 @@
-#include "logic/remind/remindclock.h"
-#include "platform/clock.h"
 #include "state/appstate.h"
 #include "support/testfolder.h"
 #include "ui/startboxform.h"
@@ -35,36 +33,23 @@ bool Destroyed(const QPointer<startboxform> &form)
     return form.isNull();
 }
 
-// The main window as far as the reminder clock sees it: always in the tray,
-// opening a real pop-up the way the main window does.
-class PopupTarget final : public ReminderTarget
+// What the program's windows do at each reminder: the pop-up there is
+// shown again, or a new one is made.
+struct Reminders
 {
-public:
-    PopupTarget(const AppState &state, QString folder)
-        : m_state(state)
-        , m_folder(std::move(folder))
-    {}
-    ~PopupTarget() override { delete popup; }
-
+    const AppState &state;
+    QString folder;
     QPointer<startboxform> popup;
     int created = 0;
-
-    bool mainWindowShown() override { return false; }
-    void bringMainWindowForward() override {}
-    void showReminderPopup() override
+    ~Reminders() { delete popup; }
+    void remind()
     {
         if (!popup) {
-            popup = new startboxform(m_state, m_folder);
+            popup = new startboxform(state, folder);
             ++created;
         }
         popup->showReminder();
     }
-    void setTrayTip(const QString &) override {}
-    void reloadLocalFeed() override {}
-
-private:
-    const AppState &m_state;
-    QString m_folder;
 };
 } // namespace
 
@@ -308,16 +293,11 @@ void TestStartBoxForm::opensWithoutTakingTheKeyboard()
 void TestStartBoxForm::secondReminderReshowsTheSamePopup()
 {
     AppState state;
-    state.RemindHours = 1;
     state.AutoHidePopup = true;
-    ManualClock clock;
     TestFolder folder;
-    PopupTarget target(state, folder.path());
-    RemindClock remind(state, clock, target);
-    ArmReminderAtStart(state, clock, false);
+    Reminders target{state, folder.path()};
 
-    for (int i = 0; i < 3601; ++i)
-        remind.tick();
+    target.remind();
     QCOMPARE(target.created, 1);
     QPointer<startboxform> first = target.popup;
     QVERIFY(first && first->isVisible());
@@ -329,8 +309,7 @@ void TestStartBoxForm::secondReminderReshowsTheSamePopup()
     // Meanwhile the user has put the focus elsewhere on the pop-up.
     first->findChild<QWidget *>(QStringLiteral("ComOK"))->setFocus();
 
-    for (int i = 0; i < 3601; ++i)
-        remind.tick();
+    target.remind();
     QCOMPARE(target.created, 1);
     QCOMPARE(target.popup.data(), first.data());
     QCOMPARE(first->ticksLeft(), 1550); // its countdown ran on
@@ -340,8 +319,7 @@ void TestStartBoxForm::secondReminderReshowsTheSamePopup()
     // Once closed, the next reminder opens a fresh one.
     first->close();
     QVERIFY(Destroyed(first));
-    for (int i = 0; i < 3601; ++i)
-        remind.tick();
+    target.remind();
     QCOMPARE(target.created, 2);
     QVERIFY(target.popup);
     QCOMPARE(target.popup->ticksLeft(), 1800);

@@ -49,10 +49,6 @@ ChartTick ChartRun::tick(const QDateTime &now)
     else if (c < 100)
         out.tip = 2;
 
-    // A manual run keeps the reminder clock at zero for its whole length.
-    if (c < 0)
-        m_state.RemindElapsed = 0;
-
     ++m_tipCounter;
     out.barVisible = m_tipCounter <= BarShownTicks;
     if (m_tipCounter >= BarCycleTicks)

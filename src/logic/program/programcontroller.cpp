@@ -1,15 +1,12 @@
 #include "programcontroller.h"
 
-#include "logic/chart/chartrun.h"
 #include "logic/feed/feedloader.h"
 #include "logic/history/runhistory.h"
-#include "logic/program/commandline.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
-#include "platform/datetext.h"
 #include "platform/openlink.h"
 #include "state/appstate.h"
-#include "state/rwini.h"
+#include "state/product.h"
 #include "state/settings.h"
 
 #include <QCoreApplication>
@@ -17,17 +14,15 @@
 
 QString ProgramController::Title()
 {
-    return QCoreApplication::translate("ProgramController", "Quellmor电脑版");
+    return ProductName();
 }
 
 ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &windows)
     : m_deps(deps)
     , m_state(deps.state)
     , m_windows(windows)
-    , m_runLog(deps.ini, deps.clock)
-    , m_remind(deps.state, deps.clock, static_cast<ReminderTarget &>(*this))
-    , m_micro(deps.state)
-    , m_watch(deps.activity)
+    , m_chart(deps.state, deps.ini, deps.clock, deps.history)
+    , m_rests(deps.state, deps.ini, deps.activity)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
 {
@@ -39,11 +34,6 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
 
 ProgramController::~ProgramController() = default;
 
-bool ProgramController::StartedBySystem(const QStringList &arguments)
-{
-    return CommandLine::Parse(arguments).startedBySystem;
-}
-
 void ProgramController::Load(bool startedBySystem)
 {
     const QStringList fellBack = LoadUserSettings(m_deps.ini, m_state);
@@ -51,22 +41,15 @@ void ProgramController::Load(bool startedBySystem)
         qWarning("quellmor: settings %s unreadable in config.ini; using their defaults",
                  qPrintable(fellBack.join(QStringLiteral(", "))));
     m_state.ConfigOpen = false;
-    ArmReminderAtStart(m_state, m_deps.clock, false);
-    // A pause chosen before the program ended holds on.
-    m_state.PausedUntil =
-        StoredPauseEnd(DateText::ParseDateTime(Settings::Peek(m_deps.ini, Settings::PauseUntil)), m_deps.clock.now());
+    m_rests.start(m_deps.clock.now(), startedBySystem);
 
     m_windows.addTrayIcon();
     m_windows.setTrayTip(Title());
     m_windows.showRemindersPaused(m_state.PausedUntil.isValid());
     m_windows.setHeartbeat(true);
 
-    if (startedBySystem)
-        ArmReminderAtStart(m_state, m_deps.clock, true);
     m_windows.centreMain();
-    UpdateRunLog(RunLog::ProgramStart);
-    if (m_deps.history)
-        m_deps.history->programStarted();
+    m_windows.showLed(m_chart.programStarted());
     // What a download killed while saving left behind goes, as config.ini's
     // does.
     RemoveStaleDownloadTemporaries(m_deps.ini, m_deps.programFolder);
@@ -84,16 +67,17 @@ void ProgramController::Load(bool startedBySystem)
 
 void ProgramController::tick()
 {
-    const QDateTime now = m_deps.clock.now();
-    if (m_state.PausedUntil.isValid() && !PauseHolds(m_state.PausedUntil, now))
-        setPause(QDateTime()); // over by itself
-    RemindSituation seen;
-    // The desktop is asked as the nearer of the two falls due.
-    m_watch.observe(now, std::min(m_remind.secondsToDue(), m_micro.secondsToDue()), RemindRulesOf(m_state), seen);
-    seen.now = now;
-    tickMicroRest(seen, m_remind.tick(seen));
-    if (m_deps.history)
-        m_deps.history->heartbeat();
+    const RestBeat beat = m_rests.tick(m_deps.clock.now(), m_windows.reminderPopupShown());
+    if (beat.pauseEnded)
+        m_windows.showRemindersPaused(false);
+    m_windows.setTrayTip(beat.trayTip);
+    if (beat.remind)
+        remind();
+    if (beat.closeMicroRest)
+        m_windows.closeMicroRest();
+    if (beat.showMicroRest)
+        m_windows.showMicroRest();
+    m_chart.heartbeat();
     if (m_trayWaitLeft > 0) {
         if (m_windows.trayAvailable() || m_windows.mainShown() || m_ending)
             m_trayWaitLeft = 0;
@@ -102,28 +86,17 @@ void ProgramController::tick()
     }
 }
 
-void ProgramController::UpdateRunLog(RunLog::Kind kind)
-{
-    m_windows.showLed(m_runLog.UpdateRunLog(kind));
-}
-
 // Chart runs ------------------------------------------------------------------
 
 void ProgramController::StartChart(bool countdown)
 {
     // A run already on screen keeps its start and its seconds.
-    if (m_state.ChartShowing)
+    if (!m_chart.begin(countdown))
         return;
-    m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
     m_windows.setHeartbeat(false);
-    closeMicroRest();
+    if (m_rests.chartStarted(m_deps.clock.now()))
+        m_windows.closeMicroRest();
     m_windows.openChart();
-    m_state.RemindElapsed = 0;
-    m_micro.startAgain();
-    // The run's start is written once the chart is on the screen (see
-    // ChartOnScreen): the user's chart does not wait for the disk.
-    m_chartStartToLog =
-        ChartStart{countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual, m_deps.clock.now()};
 }
 
 void ProgramController::ChartOnScreen()
@@ -133,29 +106,8 @@ void ProgramController::ChartOnScreen()
 
 void ProgramController::logChartStart()
 {
-    if (!m_chartStartToLog)
-        return;
-    const ChartStart start = *std::exchange(m_chartStartToLog, std::nullopt);
-    // Logged at the click's time, however late.
-    m_windows.showLed(m_runLog.UpdateRunLog(RunLog::ChartOpened, start.at));
-    if (m_deps.history)
-        m_deps.history->chartStarted(start.mode, start.at);
-}
-
-void ProgramController::ChartRunLog(int kind)
-{
-    // A run that ends before its first paint still has its start logged.
-    if (kind == RunLog::ChartClosed)
-        logChartStart();
-    UpdateRunLog(RunLog::Kind(kind));
-    if (kind == RunLog::ChartClosed && m_deps.history) {
-        // A run that reached its last second ended by itself; any other was
-        // left by the user.
-        const bool ranOut = m_state.ChartSeconds == 0 || m_state.ChartSeconds <= ChartRun::ManualLimit;
-        m_deps.history->chartEnded(m_ending ? HistoryRun::End::ProgramEnd
-                                   : ranOut ? HistoryRun::End::Countdown
-                                            : HistoryRun::End::User);
-    }
+    if (const auto led = m_chart.logStart())
+        m_windows.showLed(*led);
 }
 
 void ProgramController::ChartFeedRefreshDue()
@@ -165,9 +117,15 @@ void ProgramController::ChartFeedRefreshDue()
 
 void ProgramController::ChartClosed()
 {
+    // A run that ends before its first paint still has its start logged;
+    // one that the program's end closes is counted too.
+    logChartStart();
+    const QString led = m_chart.ended(m_ending);
+    m_rests.chartEnded(m_deps.clock.now());
     if (m_ending)
         return;
-    m_watch.heartbeatResumed();
+    m_windows.showLed(led);
+    m_rests.heartbeatResumed();
     m_windows.setHeartbeat(true);
     if (!m_state.ConfigOpen) {
         m_windows.showMain();
@@ -192,7 +150,7 @@ void ProgramController::HideToTray()
 
 void ProgramController::ShowFromTray()
 {
-    UpdateRunLog(RunLog::MainWindowShown);
+    m_windows.showLed(m_chart.mainWindowShown());
     m_windows.closeReminderPopup();
     m_windows.restoreMain();
     m_windows.activateMain();
@@ -224,7 +182,7 @@ void ProgramController::ToggleShow()
     // window is only restored, and the pop-up stays.
     const bool minimized = m_windows.mainMinimized();
     showOrHide([this, minimized] {
-        UpdateRunLog(RunLog::MainWindowShown);
+        m_windows.showLed(m_chart.mainWindowShown());
         if (minimized) {
             m_windows.restoreMain();
         } else {
@@ -250,79 +208,44 @@ void ProgramController::PopupOpenMain()
     m_windows.focusMain(ProgramWindows::Focus::Start);
 }
 
-// Reminder clock --------------------------------------------------------------
+// Rests ---------------------------------------------------------------------
 
-bool ProgramController::mainWindowShown()
+void ProgramController::remind()
 {
-    return m_windows.mainShown();
-}
-
-void ProgramController::bringMainWindowForward()
-{
-    m_windows.restoreMain();
-    m_windows.activateMain();
-    m_windows.focusMain(ProgramWindows::Focus::Start);
-}
-
-void ProgramController::showReminderPopup()
-{
-    m_windows.showReminderPopup();
-}
-
-void ProgramController::setTrayTip(const QString &text)
-{
-    m_windows.setTrayTip(text);
-}
-
-void ProgramController::reloadLocalFeed()
-{
-    m_feed->LoadFeed(true);
-    m_windows.showFeed();
+    if (m_windows.mainShown()) {
+        m_windows.restoreMain();
+        m_windows.activateMain();
+        m_windows.focusMain(ProgramWindows::Focus::Start);
+    } else {
+        m_windows.showReminderPopup();
+    }
+    // The panel's default feed is read again from the local files.
+    if (IsDefaultFeed(m_state.FeedItems)) {
+        m_feed->LoadFeed(true);
+        m_windows.showFeed();
+    }
 }
 
 void ProgramController::PopupSnooze()
 {
-    m_remind.snooze();
+    m_rests.snooze(m_deps.clock.now());
 }
 
-// Micro-rests -----------------------------------------------------------------
-
-void ProgramController::tickMicroRest(const RemindSituation &seen, const RemindDecision &reminder)
+void ProgramController::RemindIntervalChosen(qint32 hours)
 {
-    // Never both at once: a reminder that came wins, and the micro-rest
-    // due with it is dropped; the reminder pop-up still open is a rest
-    // offered already.
-    if (reminder.action == RemindAction::Show || m_windows.reminderPopupShown()) {
-        closeMicroRest();
-        m_micro.startAgain();
-        return;
-    }
-    // The prompt on screen: work is counted again from its end.
-    if (m_microShown) {
-        m_micro.startAgain();
-        return;
-    }
-    if (m_micro.tick(seen).action != RemindAction::Show)
-        return;
-    m_micro.startAgain();
-    m_microShown = true;
-    m_windows.showMicroRest();
+    m_rests.intervalChanged(hours, m_deps.clock.now());
 }
 
 void ProgramController::closeMicroRest()
 {
-    if (!m_microShown)
-        return;
-    m_microShown = false;
-    m_windows.closeMicroRest();
+    if (m_rests.closeMicroRest())
+        m_windows.closeMicroRest();
 }
 
 void ProgramController::MicroRestEnded(MicroEnd end)
 {
-    if (!m_microShown || m_ending)
+    if (m_ending || !m_rests.microRestEnded())
         return;
-    m_microShown = false;
-    m_micro.startAgain();
     if (m_deps.history)
         m_deps.history->microRest(end != MicroEnd::Skipped);
     if (end == MicroEnd::Chart)
@@ -341,12 +264,8 @@ void ProgramController::ResumeReminders()
 
 void ProgramController::setPause(const QDateTime &until)
 {
-    m_state.PausedUntil = until;
-    if (until.isValid())
-        Settings::WriteDateTime(m_deps.ini, Settings::PauseUntil, until);
-    else
-        Settings::Write(m_deps.ini, Settings::PauseUntil, QString::fromLatin1(Settings::PauseUntil.installed));
-    m_windows.showRemindersPaused(until.isValid());
+    m_rests.setPause(until);
+    m_windows.showRemindersPaused(m_rests.paused());
 }
 
 // Dialogs and links -----------------------------------------------------------
@@ -455,12 +374,6 @@ void ProgramController::unload()
     m_unloaded = true;
     m_windows.setHeartbeat(false);
     logChartStart();
-    UpdateRunLog(RunLog::ProgramEnd);
-    if (m_deps.history) {
-        // The chart closes after this: its run ends with the program.
-        if (m_state.ChartShowing)
-            m_deps.history->chartEnded(HistoryRun::End::ProgramEnd);
-        m_deps.history->programEnded();
-    }
+    m_windows.showLed(m_chart.programEnded());
     m_windows.removeTrayIcon();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "logic/chart/runlog.h"
+#include "logic/chart/chartsession.h"
 #include "logic/program/programwindows.h"
-#include "logic/remind/activitywatch.h"
-#include "logic/remind/microrestclock.h"
-#include "logic/remind/remindclock.h"
-#include "state/historystore.h"
+#include "logic/remind/restscheduler.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,22 +42,20 @@ struct ProgramDeps
     RunHistory *history = nullptr;
 };
 
-// Runs the program's life: the start-up in its order, chart runs, showing
-// and hiding the main window, the reminder clock's reactions, the feed's
-// refresh points and the orderly end. It decides; the windows, reached
-// through ProgramWindows, show. The windows forward their events to the
-// methods below.
-class ProgramController final : private ReminderTarget
+// Runs the program's life: the start-up in its order, showing and hiding
+// the main window, the dialogs and links, the problems told to the user and
+// the orderly end. It coordinates the parts it holds: the chart session (a
+// run from its start to its end, with the statistic and the history) and
+// the rest scheduler (reminders, micro-rests, the pause). It decides; the
+// windows, reached through ProgramWindows, show. The windows' events come
+// to the methods below.
+class ProgramController final
 {
 public:
     static QString Title(); // the main window's title, the tray's tip at start
 
     ProgramController(const ProgramDeps &deps, ProgramWindows &windows);
-    ~ProgramController() override;
-
-    // Whether the command line asks for a start by the session's autostart
-    // entry ("sys", see CommandLine).
-    static bool StartedBySystem(const QStringList &arguments);
+    ~ProgramController();
 
     // The start-up. startedBySystem: the window then stays in the tray (or,
     // with no notification area in time, minimized).
@@ -70,8 +65,7 @@ public:
 
     // Commands.
     void StartChart(bool countdown); // comStart (true), Comhand (false)
-    void UpdateRunLog(RunLog::Kind kind);
-    void HideToTray(); // ComHide
+    void HideToTray();               // ComHide
     void ShowFromTray();
     void TrayClicked();                   // a left click on the tray icon
     void ToggleShow();                    // mnuShow
@@ -93,12 +87,16 @@ public:
     // What the windows report.
     // The main window is asked to close; false keeps it (hidden instead).
     bool MainCloseRequested(bool byUser);
-    void ChartRunLog(int kind); // the chart window's run log moments
     // The chart's first paint of a run is on the screen: the run's start is
-    // logged now (UpdateRunLog 1 and the history), not at the click.
+    // logged now (the statistic and the history), not at the click.
     void ChartOnScreen();
-    void ChartFeedRefreshDue(); // the chart run reached its feed refresh point
-    void ChartClosed();         // the chart window's own part of closing is done
+    // The chart run reached the point where the feed is refreshed: it is
+    // downloaded when it has not been today.
+    void ChartFeedRefreshDue();
+    void ChartClosed(); // the chart window has closed: the run has ended
+    // The settings dialog is about to store another interval between
+    // reminders (hours): the time already counted keeps counting.
+    void RemindIntervalChosen(qint32 hours);
     void SettingsClosed();
     void PopupOpenMain(); // the pop-up's button to the main window
     void PopupSnooze();   // the pop-up's 稍后提醒: again in ten minutes
@@ -110,50 +108,29 @@ public:
     };
     void MicroRestEnded(MicroEnd end);
 
-    bool ending() const { return m_ending; }
     bool unloaded() const { return m_unloaded; }
-    RemindClock &remindClock() { return m_remind; }
-    MicroRestClock &microRestClock() { return m_micro; }
-    bool microRestShown() const { return m_microShown; }
+    const RestScheduler &rests() const { return m_rests; }
     FeedLoader &feedLoader() { return *m_feed; }
-    const QString &programFolder() const { return m_deps.programFolder; }
 
 private:
-    // ReminderTarget
-    bool mainWindowShown() override;
-    void bringMainWindowForward() override;
-    void showReminderPopup() override;
-    void setTrayTip(const QString &text) override;
-    void reloadLocalFeed() override;
-
     // The one tray decision: show (by the given steps), hide, or nothing.
     template <typename Show> void showOrHide(Show show);
     void unload();
     void setPause(const QDateTime &until);
-    // The micro-rest's part of a heartbeat, after the reminder's.
-    void tickMicroRest(const RemindSituation &seen, const RemindDecision &reminder);
-    void closeMicroRest();
+    // A rest is due: the main window comes forward, or the pop-up shows.
+    void remind();
     // The start of the chart run on the screen, when it is not logged yet.
     void logChartStart();
+    void closeMicroRest();
 
     ProgramDeps m_deps;
     AppState &m_state;
     ProgramWindows &m_windows;
-    RunLog m_runLog;
-    RemindClock m_remind;
-    MicroRestClock m_micro;
-    bool m_microShown = false;
-    ActivityWatch m_watch;
+    ChartSession m_chart;
+    RestScheduler m_rests;
     std::unique_ptr<FeedLoader> m_feed;
     int m_trayWaitLeft = 0;
     bool m_ending = false;
     QStringList m_heldProblems; // found while the chart showed
     bool m_unloaded = false;
-    // A chart run started and not yet logged: its mode and when it started.
-    struct ChartStart
-    {
-        HistoryRun::Mode mode;
-        QDateTime at;
-    };
-    std::optional<ChartStart> m_chartStartToLog;
 };

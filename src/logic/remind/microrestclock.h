@@ -16,11 +16,12 @@ qint64 MicroRestIntervalSeconds(qint32 microMinutes);
 // settings open, behind a full-screen window, under do-not-disturb, or while
 // the user is away). The heartbeat stops during a chart run, and the
 // controller starts it again when a run, a reminder or a micro-rest is
-// shown. The count is AppState::MicroElapsed.
+// shown. The count is the clock's own.
 class MicroRestClock
 {
 public:
-    explicit MicroRestClock(AppState &state);
+    // The interval and the rules are read from state at each tick.
+    explicit MicroRestClock(const AppState &state);
 
     // Seconds before the micro-rest falls due, counting the next tick; 0 or
     // less when the next tick finds it due. Far ahead when they are off.
@@ -29,9 +30,11 @@ public:
     // Show: the caller shows the micro-rest (and starts the count again).
     RemindDecision tick(RemindSituation seen);
     void startAgain();
+    qint32 elapsed() const { return m_elapsed; }
 
     static constexpr qint64 Off = std::numeric_limits<qint32>::max();
 
 private:
-    AppState &m_state;
+    const AppState &m_state;
+    qint32 m_elapsed = 0;
 };

@@ -1,6 +1,5 @@
 #include "reminddecision.h"
 
-#include "logic/remind/remindclock.h"
 #include "platform/datetext.h"
 
 #include <QCoreApplication>
@@ -29,11 +28,6 @@ WaitReason WhyWait(const RemindSituation &s, const RemindRules &rules)
     if (rules.breakSeconds > 0 && s.idleSeconds && *s.idleSeconds >= AwayWaitSeconds)
         return WaitReason::Away;
     return WaitReason::None;
-}
-
-QString Product()
-{
-    return QCoreApplication::translate("ReminderTip", "Quellmor电脑版");
 }
 
 } // namespace
@@ -78,32 +72,4 @@ RemindDecision DecideReminder(const RemindSituation &situation, const RemindRule
     if (reason != WaitReason::None)
         return {RemindAction::Wait, reason};
     return {RemindAction::Show, WaitReason::None};
-}
-
-QString RemindTip(const QString &nextRemindTime, const RemindDecision &decision, const QDateTime &pausedUntil,
-                  const QDateTime &now)
-{
-    if (PauseHolds(pausedUntil, now)) {
-        const qint64 days = now.date().daysTo(pausedUntil.date());
-        QString day;
-        if (days == 1)
-            day = QCoreApplication::translate("ReminderTip", "明天 ");
-        else if (days > 1)
-            day = pausedUntil.toString(QCoreApplication::translate("ReminderTip", "M月d日 "));
-        return Product() + QCoreApplication::translate("ReminderTip", " - 提醒暂停到") +
-               (day.isEmpty() ? QStringLiteral(" ") : day) + DateText::FormatHm(pausedUntil);
-    }
-    if (decision.action == RemindAction::Wait) {
-        switch (decision.reason) {
-        case WaitReason::FullScreen:
-            return Product() + QCoreApplication::translate("ReminderTip", " - 全屏窗口退出后提醒");
-        case WaitReason::DoNotDisturb:
-            return Product() + QCoreApplication::translate("ReminderTip", " - 免打扰结束后提醒");
-        case WaitReason::Away:
-            return Product() + QCoreApplication::translate("ReminderTip", " - 等你回来再提醒");
-        default:
-            break;
-        }
-    }
-    return RemindTipText(nextRemindTime);
 }

@@ -17,7 +17,8 @@ enum class RemindAction {
 enum class WaitReason { None, Paused, SettingsOpen, FullScreen, DoNotDisturb, Away };
 
 // What the program knows at one tick. An unknown answer (the desktop cannot
-// tell) counts as the answer that keeps today's behaviour.
+// tell) counts as the answer that lets the reminder come as it would with no
+// desktop to ask.
 struct RemindSituation
 {
     QDateTime now;
@@ -75,8 +76,3 @@ QDateTime StoredPauseEnd(const std::optional<QDateTime> &stored, const QDateTime
 
 // Whether the pause holds at now.
 bool PauseHolds(const QDateTime &pausedUntil, const QDateTime &now);
-
-// The tray tip: the next reminder's time; while paused, until when; while a
-// due reminder waits, why. At most TrayTipMaxLength characters.
-QString RemindTip(const QString &nextRemindTime, const RemindDecision &decision, const QDateTime &pausedUntil,
-                  const QDateTime &now);

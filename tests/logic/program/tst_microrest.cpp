@@ -81,7 +81,7 @@ private Q_SLOTS:
         day.until(At(0, 59));
         QVERIFY(day.prompts.isEmpty());
         QCOMPARE(day.activity.fullScreenAsked, 0);
-        QCOMPARE(day.state.MicroElapsed, 0);
+        QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
     }
 
     // At the keyboard: the first prompt after the interval of work, the next
@@ -119,7 +119,7 @@ private Q_SLOTS:
         day.until(At(0, 10));
         day.typing = false;
         day.until(At(0, 16));
-        QCOMPARE(day.state.MicroElapsed, 0);
+        QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
         day.typing = true;
         day.until(At(0, 45));
         QCOMPARE(day.prompts.size(), 1);
@@ -194,13 +194,18 @@ private Q_SLOTS:
     void reminderWins()
     {
         Day day;
-        // Both due on the next tick.
-        day.state.RemindElapsed = qint32(RemindIntervalSeconds(day.state.RemindHours));
-        day.state.MicroElapsed = 20 * 60;
-        day.tick();
-        QCOMPARE(day.reminders.size(), 1);
+        // The first prompt left open until twenty minutes before the
+        // reminder: the next one falls due on the reminder's tick.
+        day.autoEnd = false;
+        day.until(At(2, 40));
+        QCOMPARE(day.prompts.size(), 1);
+        day.windows.micro = false;
+        day.controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
+        day.prompts.clear();
+        day.until(At(3, 0, 1));
+        QCOMPARE(day.reminders, QList<QDateTime>{At(3, 0, 1)});
         QVERIFY(day.prompts.isEmpty());
-        QCOMPARE(day.state.MicroElapsed, 0);
+        QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
         day.until(day.clock.now().addSecs(30 * 60)); // the pop-up left open
         QVERIFY(day.prompts.isEmpty());
         day.windows.closeReminderPopup();
@@ -218,11 +223,10 @@ private Q_SLOTS:
         day.autoEnd = false;
         day.until(At(0, 20, 1));
         QVERIFY(day.windows.micro);
-        day.state.RemindElapsed = qint32(RemindIntervalSeconds(day.state.RemindHours));
-        day.tick();
-        QCOMPARE(day.reminders.size(), 1);
+        day.until(At(3, 0, 1));
+        QCOMPARE(day.reminders, QList<QDateTime>{At(3, 0, 1)});
         QVERIFY(!day.windows.micro);
-        QVERIFY(!day.controller->microRestShown());
+        QVERIFY(!day.controller->rests().microRestShown());
         day.controller->MicroRestEnded(ProgramController::MicroEnd::Taken); // a late signal
         QVERIFY(day.history.log.isEmpty());
     }
@@ -256,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(day.state.ChartShowing, chart);
         if (chart)
             QCOMPARE(day.state.ChartSeconds, 5 * 60);
-        QCOMPARE(day.state.MicroElapsed, 0);
+        QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
     }
 
     // The program's end closes a prompt on screen without recording it.
@@ -288,7 +292,7 @@ private Q_SLOTS:
         // Turned off with a count running: it starts from zero.
         state.MicroMinutes = 0;
         QCOMPARE(clock.tick(seen).action, RemindAction::Count);
-        QCOMPARE(state.MicroElapsed, 0);
+        QCOMPARE(clock.elapsed(), 0);
     }
 };
 

@@ -72,14 +72,13 @@ struct Program
             controller->tick();
         }
     }
-    // What the chart window does when its run ends: its run log moment,
-    // then its own part of closing.
+    // What the chart window does when its run ends.
     void chartEnds()
     {
         state.ChartShowing = false;
-        controller->ChartRunLog(RunLog::ChartClosed);
         controller->ChartClosed();
     }
+    const RemindClock &reminder() const { return controller->rests().reminder(); }
 
     TestFolder folder{TestFolder::WithDataSet};
     ManualClock clock;
@@ -114,23 +113,6 @@ class TestProgramController : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void systemArgument_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("bySystem");
-        QTest::newRow("sys") << QStringList{"quellmor", "sys"} << true;
-        QTest::newRow("SYS") << QStringList{"quellmor", "SYS"} << false;
-        QTest::newRow("Sys") << QStringList{"quellmor", "Sys"} << false;
-        QTest::newRow("none") << QStringList{"quellmor"} << false;
-        QTest::newRow("sys and more") << QStringList{"quellmor", "sys", "x"} << false;
-    }
-    void systemArgument()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, bySystem);
-        QCOMPARE(ProgramController::StartedBySystem(arguments), bySystem);
-    }
-
     void startUpInItsOrder()
     {
         Program p;
@@ -139,8 +121,8 @@ private Q_SLOTS:
                  (QStringList{"addTrayIcon", "heartbeat on", "centreMain", "showLed 0.0", "showFeed", "showMain"}));
         QCOMPARE(p.windows.tip, ProgramController::Title());
         QCOMPARE(p.state.RemindHours, 3);
-        QCOMPARE(p.state.RemindElapsed, 0);
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3 * 3600)));
+        QCOMPARE(p.reminder().elapsed(), 0);
+        QCOMPARE(p.reminder().next(), Start.addSecs(3 * 3600));
         QVERIFY(!p.state.ConfigOpen);
         QCOMPARE(p.read("runtime", "starttime"), DateText::DateTimeText(Start));
         // The default feed, read before the panel is drawn.
@@ -191,8 +173,8 @@ private Q_SLOTS:
         p.windows.tray = tray;
         p.controller->Load(true);
         QVERIFY(!p.windows.log.contains("showMain"));
-        QCOMPARE(p.state.RemindElapsed, 3 * 3600 - 3600);
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3600)));
+        QCOMPARE(p.reminder().elapsed(), 3 * 3600 - 3600);
+        QCOMPARE(p.reminder().next(), Start.addSecs(3600));
         for (int i = 0; i < 4; ++i) { // the wait is five heartbeats here
             if (i == trayAfter)
                 p.windows.tray = true;
@@ -269,15 +251,15 @@ private Q_SLOTS:
         Program p("delay=3\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
         p.controller->Load(false);
         p.controller->HideToTray();
-        p.state.RemindElapsed = 1234;
-        p.clock.advance(820);
+        p.ticks(820);
+        QCOMPARE(p.reminder().elapsed(), 820);
         p.windows.take();
         const QString before = p.read("runtime", "startshow");
         p.controller->StartChart(true);
         QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart"}));
         QVERIFY(p.state.ChartShowing);
         QCOMPARE(p.state.ChartSeconds, 180);
-        QCOMPARE(p.state.RemindElapsed, 0);
+        QCOMPARE(p.reminder().elapsed(), 0);
         // The run's start is written once the chart is on the screen, with
         // the click's time.
         QCOMPARE(p.read("runtime", "startshow"), before);
@@ -350,7 +332,7 @@ private Q_SLOTS:
         // The default feed is read again at each reminder.
         p.ticks(1);
         QCOMPARE(p.windows.take(), reaction);
-        QCOMPARE(p.state.NextRemindTime, DateText::DateTimeText(Start.addSecs(3601 + 3600)));
+        QCOMPARE(p.reminder().next(), Start.addSecs(3601 + 3600));
     }
 
     void noReminderWhileTheSettingsAreOpen()
@@ -535,7 +517,7 @@ private Q_SLOTS:
         p.state.ChartSeconds = 290;
         p.controller->Exit();
         // The chart window's own closing comes after the end: it adds nothing.
-        p.controller->ChartRunLog(RunLog::ChartClosed);
+        p.controller->ChartClosed();
         QCOMPARE(RunsIn(*p.store), (QStringList{"09:31:00 300s countdown ran out", "09:36:00 30s manual user",
                                                 "09:36:30 10s countdown exit"}));
         QCOMPARE(p.store->days(), (QList<HistoryDay>{{Start.date(), 400, 340, 10}}));

@@ -66,13 +66,13 @@ private Q_SLOTS:
         day.until(At(0, 30));
         day.typing = false;
         day.until(At(0, 35, 30));
-        QCOMPARE(day.state.RemindElapsed, 0); // resting
+        QCOMPARE(day.controller->rests().reminder().elapsed(), 0); // resting
         day.until(At(0, 36));
         day.typing = true;
         day.until(At(2, 0));
         QVERIFY(!day.reminders.isEmpty());
         QCOMPARE_SOON(day.reminders.first(), At(1, 36), 2);
-        QCOMPARE(day.state.NextRemindTime, DateText::DateTimeText(day.reminders.first().addSecs(3600)));
+        QCOMPARE(day.controller->rests().reminder().next(), day.reminders.first().addSecs(3600));
     }
 
     // Four minutes away is no rest: the hour goes on.
@@ -213,9 +213,12 @@ private Q_SLOTS:
         day.state.ChartShowing = false;
         day.controller->ChartClosed();
         day.controller->HideToTray();
-        day.state.RemindElapsed = 1800; // as if half an hour had been counted since
-        day.until(At(0, 45, 30));
-        QCOMPARE_SOON(day.reminders.value(0), At(0, 45), 1);
+        day.tick();
+        // Counted on from the run's end: five minutes without a heartbeat
+        // taken for absence would have started the count again.
+        QCOMPARE(day.controller->rests().reminder().elapsed(), 1);
+        day.until(At(1, 15, 30));
+        QCOMPARE_SOON(day.reminders.value(0), At(1, 15), 1);
     }
 
     void pauseOfHalfAnHour()
@@ -282,7 +285,7 @@ private Q_SLOTS:
         day.until(At(1, 0, 1));
         QCOMPARE(day.reminders.size(), 1);
         day.controller->PopupSnooze();
-        QCOMPARE(day.state.NextRemindTime, DateText::DateTimeText(At(1, 10, 1)));
+        QCOMPARE(day.controller->rests().reminder().next(), At(1, 10, 1));
         day.until(At(1, 20));
         // One heartbeat after the named time, as every reminder.
         QCOMPARE(day.reminders, (QList<QDateTime>{At(1, 0, 1), At(1, 10, 2)}));

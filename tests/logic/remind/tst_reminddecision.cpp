@@ -1,5 +1,6 @@
 #include "logic/remind/reminddecision.h"
 #include "logic/tray/traylogic.h"
+#include "logic/tray/traytip.h"
 #include "state/language.h"
 
 #include <QTest>
@@ -194,9 +195,25 @@ private Q_SLOTS:
         QFETCH(WaitReason, reason);
         QFETCH(QDateTime, pausedUntil);
         QFETCH(QString, tip);
-        const QString text = RemindTip(QStringLiteral("2026/12/13 15:05:00"), {action, reason}, pausedUntil, Now);
+        const QString text = ReminderTip(QDateTime(Now.date(), QTime(15, 5)), {action, reason}, pausedUntil, Now);
         QCOMPARE(text, tip);
         QVERIFY(text.size() <= TrayTipMaxLength);
+    }
+
+    void nextReminderTip_data()
+    {
+        QTest::addColumn<QDateTime>("next");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("afternoon") << QDateTime(QDate(2026, 12, 13), QTime(14, 5, 59)) << Tip("下次提醒：14:05");
+        QTest::newRow("single digits") << QDateTime(QDate(2027, 1, 2), QTime(3, 4)) << Tip("下次提醒：03:04");
+        QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 1), QTime(0, 0)) << Tip("下次提醒：00:00");
+        QTest::newRow("none") << QDateTime() << QStringLiteral("Quellmor电脑版");
+    }
+    void nextReminderTip()
+    {
+        QFETCH(QDateTime, next);
+        QFETCH(QString, tip);
+        QCOMPARE(NextReminderTip(next), tip);
     }
 
     // The tip in English: the pieces joined with their spaces, the day of a
@@ -228,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, pausedUntil);
         QFETCH(QString, tip);
         QVERIFY(UseLanguage(Language::English));
-        const QString text = RemindTip(QStringLiteral("2026/12/13 15:05:00"), {action, reason}, pausedUntil, Now);
+        const QString text = ReminderTip(QDateTime(Now.date(), QTime(15, 5)), {action, reason}, pausedUntil, Now);
         UseLanguage(Language::Chinese);
         QCOMPARE(text, tip);
         QVERIFY(text.size() <= TrayTipMaxLength);
