@@ -91,6 +91,11 @@ public:
     virtual QList<HistoryDay> days(const QDate &from = QDate()) = 0;
     // Every run, oldest first.
     virtual QList<HistoryRun> runs() = 0;
+    // The same, made ready to be read once on any thread, with connections
+    // of its own (tens of thousands of runs take a while to read): what
+    // this thread holds is taken now, the files are read by the call.
+    using RunsReader = std::function<QList<HistoryRun>()>;
+    virtual RunsReader runsReader() = 0;
 };
 
 // Why the file at path is no history database at all, found without

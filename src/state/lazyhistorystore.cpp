@@ -137,3 +137,11 @@ QList<HistoryRun> LazyHistoryStore::runs()
     HistoryStore *store = real();
     return store ? store->runs() : QList<HistoryRun>();
 }
+
+HistoryStore::RunsReader LazyHistoryStore::runsReader()
+{
+    HistoryStore *store = real();
+    if (!store)
+        return [] { return QList<HistoryRun>(); };
+    return store->runsReader();
+}

@@ -36,6 +36,7 @@ public:
     void checkpoint() override;
     QList<HistoryDay> days(const QDate &from = QDate()) override;
     QList<HistoryRun> runs() override;
+    RunsReader runsReader() override;
 
 private:
     enum class Problem { SetAside, Unusable, NoPlugin };

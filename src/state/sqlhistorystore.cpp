@@ -117,6 +117,35 @@ HistoryRun::End EndFromName(const QString &name)
     return HistoryRun::End::Countdown;
 }
 
+// "yyyy-MM-dd HH:mm:ss" read by hand: QDateTime::fromString with a format
+// is several times slower, which a history of tens of thousands of runs
+// feels. Anything else is read the slow way, and invalid stays invalid.
+QDateTime RunStart(const QString &text)
+{
+    auto digits = [&](int from, int count, int *out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
+        text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':') &&
+        digits(0, 4, &y) && digits(5, 2, &mo) && digits(8, 2, &d) && digits(11, 2, &h) && digits(14, 2, &mi) &&
+        digits(17, 2, &se)) {
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, se);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(text, QLatin1String(RunStartFormat));
+}
+
 HistoryRun::Mode ModeFromName(const QString &name)
 {
     return name == QLatin1String("manual") ? HistoryRun::Mode::Manual : HistoryRun::Mode::Countdown;
@@ -184,7 +213,10 @@ QByteArray UnsavedText(const QList<HistoryDay> &days, const QList<HistoryRun> &r
 struct SqlHistoryStore::Connection
 {
     Connection(const SqlHistoryStore *owner, const char *role)
-        : name(QStringLiteral("quellmor-history-%1-%2").arg(quintptr(owner), 0, 16).arg(QLatin1String(role)))
+        : Connection(QStringLiteral("quellmor-history-%1-%2").arg(quintptr(owner), 0, 16).arg(QLatin1String(role)))
+    {}
+    explicit Connection(const QString &connectionName)
+        : name(connectionName)
         , db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name))
     {}
     ~Connection()
@@ -269,7 +301,7 @@ bool ReadRuns(QSqlDatabase &db, QList<HistoryRun> &out, QSqlError *error)
     }
     while (q.next()) {
         HistoryRun r;
-        r.start = QDateTime::fromString(q.value(0).toString(), QLatin1String(RunStartFormat));
+        r.start = RunStart(q.value(0).toString());
         r.seconds = Clamp64(q.value(1).toLongLong(), MaxRunSeconds);
         r.mode = ModeFromName(q.value(2).toString());
         r.end = EndFromName(q.value(3).toString());
@@ -765,7 +797,7 @@ void SqlHistoryStore::readUnsavedFiles()
                 b.days << d;
             } else if (f.size() == 5 && f[0] == QLatin1String("run")) {
                 HistoryRun r;
-                r.start = QDateTime::fromString(f[1], QLatin1String(RunStartFormat));
+                r.start = RunStart(f[1]);
                 r.seconds = Clamp64(f[2].toLongLong(), MaxRunSeconds);
                 r.mode = ModeFromName(f[3]);
                 r.end = EndFromName(f[4]);
@@ -916,4 +948,38 @@ QList<HistoryRun> SqlHistoryStore::runs()
         std::stable_sort(out.begin(), out.end(),
                          [](const HistoryRun &a, const HistoryRun &b) { return a.start < b.start; });
     return out;
+}
+
+HistoryStore::RunsReader SqlHistoryStore::runsReader()
+{
+    ensureOpen();
+    if (m_path == InMemory()) {
+        // A database in memory is this connection's alone.
+        return [runs = runs()] { return runs; };
+    }
+    QStringList files;
+    if ((m_main == Main::Writable || m_main == Main::ReadOnly) && m_mainDb && m_mainDb->db.isOpen())
+        files << m_path;
+    if (m_extraDb && m_extraDb->db.isOpen())
+        files << m_fallbackPath;
+    QList<HistoryRun> held;
+    for (const Batch &b : std::as_const(m_held)) {
+        if (b.run)
+            held << *b.run;
+    }
+    return [files, held] {
+        static QAtomicInt readers;
+        QList<HistoryRun> out;
+        for (const QString &file : files) {
+            Connection c(QStringLiteral("quellmor-history-reader-%1").arg(readers.fetchAndAddRelaxed(1)));
+            QSqlError error;
+            if (c.openAt(file, true))
+                ReadRuns(c.db, out, &error);
+        }
+        out += held;
+        if (files.size() > 1 || !held.isEmpty())
+            std::stable_sort(out.begin(), out.end(),
+                             [](const HistoryRun &a, const HistoryRun &b) { return a.start < b.start; });
+        return out;
+    };
 }

@@ -49,6 +49,7 @@ public:
     void checkpoint() override;
     QList<HistoryDay> days(const QDate &from = QDate()) override;
     QList<HistoryRun> runs() override;
+    RunsReader runsReader() override;
 
     const QString &path() const { return m_path; }
     const QString &fallbackPath() const { return m_fallbackPath; }

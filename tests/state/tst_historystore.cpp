@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -598,6 +599,48 @@ private Q_SLOTS:
         QCOMPARE(runs[0].seconds, 31LL * 24 * 3600);
         QCOMPARE(runs[1].seconds, 0);
         QCOMPARE(s.told, QStringList());
+    }
+
+    // The runs read on another thread, with connections of its own: the
+    // file's, the user's own file's and those not written yet, as runs()
+    // gives them.
+    void runsReadOnAnotherThread()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        Store s(path);
+        for (int i = 0; i < 3; ++i) {
+            const HistoryRun run =
+                Run(QDateTime(Day1, QTime(9 + i, 0)), 60, HistoryRun::Mode::Manual, HistoryRun::End::User);
+            QVERIFY(s.store.add({}, &run));
+        }
+        auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("BEGIN IMMEDIATE"));
+        const HistoryRun held =
+            Run(QDateTime(Day1, QTime(8, 30)), 90, HistoryRun::Mode::Countdown, HistoryRun::End::Countdown);
+        QVERIFY(!s.store.add({}, &held));
+        const HistoryStore::RunsReader read = s.store.runsReader();
+        QList<HistoryRun> onThread;
+        QThread *thread = QThread::create([&] { onThread = read(); });
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        delete thread;
+        const QList<HistoryRun> here = s.store.runs();
+        QCOMPARE(onThread.size(), 4);
+        QCOMPARE(here.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(onThread[i].start, here[i].start);
+            QCOMPARE(onThread[i].seconds, here[i].seconds);
+        }
+        QCOMPARE(onThread[0].start, held.start);
+        q.exec("ROLLBACK");
+        q.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
     // The history is as private as the settings.

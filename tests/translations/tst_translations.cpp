@@ -54,9 +54,27 @@ QList<Message> ReadTs(const QString &path, QString *sourceLanguage = nullptr, QS
         } else if (name == QLatin1String("source")) {
             m.source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (name == QLatin1String("translation")) {
+            // A text with a count (%n) has a translation for each plural
+            // form: each is checked as a message of its own.
             m.type = xml.attributes().value(QLatin1String("type")).toString();
-            m.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            messages << m;
+            QString text;
+            bool forms = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+                    break;
+                if (xml.isCharacters())
+                    text += xml.text();
+                if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                    forms = true;
+                    m.translation = xml.readElementText();
+                    messages << m;
+                }
+            }
+            if (!forms) {
+                m.translation = text;
+                messages << m;
+            }
         }
     }
     if (xml.hasError())
@@ -135,8 +153,10 @@ QStringList Literals(const QString &code)
             for (qsizetype k = i + 1; k < j; ++k) {
                 if (code[k] == QLatin1Char('\\') && k + 1 < j) {
                     const QChar e = code[++k];
-                    text += e == QLatin1Char('n') ? QChar(u'\n') : e == QLatin1Char('t') ? QChar(u'\t')
-                          : e == QLatin1Char('r') ? QChar(u'\r') : e;
+                    text += e == QLatin1Char('n')   ? QChar(u'\n')
+                            : e == QLatin1Char('t') ? QChar(u'\t')
+                            : e == QLatin1Char('r') ? QChar(u'\r')
+                                                    : e;
                 } else {
                     text += code[k];
                 }

@@ -3,6 +3,10 @@
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 
 namespace {
@@ -53,8 +57,30 @@ QByteArray HistoryCsv(const QList<HistoryRun> &runs)
 HistorySource::ExportJob CsvExportJob(QList<HistoryRun> runs, const QString &path)
 {
     return [runs = std::move(runs), path](QString *reason) -> qint64 {
-        if (!SafeFile::WriteWhole(path, HistoryCsv(runs), reason))
-            return -1;
-        return runs.size();
+        const QString note = ExportNotePath();
+        const bool noted = QDir().mkpath(QFileInfo(note).absolutePath()) &&
+                           SafeFile::WriteWhole(note, QFileInfo(path).absoluteFilePath().toUtf8());
+        const bool written = SafeFile::WriteWhole(path, HistoryCsv(runs), reason);
+        if (noted)
+            QFile::remove(note);
+        return written ? runs.size() : -1;
     };
+}
+
+QString ExportNotePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/exporting");
+}
+
+void CleanInterruptedExport()
+{
+    const QString note = ExportNotePath();
+    QFile file(note);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QFileInfo target(QString::fromUtf8(file.read(4096)).trimmed());
+    file.close();
+    if (target.isAbsolute() && !target.fileName().isEmpty())
+        SafeFile::RemoveStaleTemporaries(target.absolutePath(), target.fileName());
+    QFile::remove(note);
 }

@@ -15,3 +15,9 @@ QByteArray HistoryCsv(const QList<HistoryRun> &runs);
 // The export of these runs to a CSV file at path, replaced whole: a job that
 // may run on any thread.
 HistorySource::ExportJob CsvExportJob(QList<HistoryRun> runs, const QString &path);
+
+// A CSV export notes the file it writes in the user's data folder while it
+// writes: one that was killed leaves its temporary beside the chosen file,
+// and the next start removes it (nothing but that temporary) with the note.
+QString ExportNotePath();
+void CleanInterruptedExport();

@@ -56,6 +56,7 @@ void HistoryRecorder::programStarted()
     m_savedUntil = m_clock.now();
     m_savedMonotonicMs = m_clock.monotonicMs();
     m_store.checkFile();
+    CleanInterruptedExport();
 }
 
 qint64 HistoryRecorder::runSecondsSinceSave(const QDateTime &now)
@@ -180,5 +181,7 @@ HistoryFigures HistoryRecorder::figures(HistorySpan span)
 
 HistorySource::ExportJob HistoryRecorder::prepareExport(const QString &path)
 {
-    return CsvExportJob(m_store.runs(), path);
+    // The runs are read by the job too, on its own connections: on a
+    // window's thread, a long history would hold the window.
+    return [read = m_store.runsReader(), path](QString *reason) { return CsvExportJob(read(), path)(reason); };
 }

@@ -1,9 +1,13 @@
+#include "logic/history/historycsv.h"
 #include "logic/history/historyrecorder.h"
 #include "platform/clock.h"
 #include "state/appstate.h"
 #include "state/sqlhistorystore.h"
 #include "support/testfolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -292,7 +296,34 @@ private Q_SLOTS:
 
         QCOMPARE(l.recorder->exportCsv(l.folder.file("missing/runs.csv"), &reason), -1);
         QCOMPARE(reason, QStringLiteral("所在的文件夹不存在"));
+        QVERIFY(!QFileInfo::exists(ExportNotePath()));
     }
+
+    // An export killed while it wrote leaves its temporary beside the chosen
+    // file: the next start removes that one, and nothing else there.
+    void exportKilledMidwayIsCleanedAtTheNextStart()
+    {
+        Life l;
+        QDir().mkpath(l.folder.file("导出"));
+        for (const char *name :
+             {"导出/runs.csv", "导出/runs.csv.Ab12Cd", "导出/runs.csv.keep", "导出/other.csv.Ab12Cd"})
+            l.folder.write(name, "x");
+        QDir().mkpath(QFileInfo(ExportNotePath()).absolutePath());
+        QFile note(ExportNotePath());
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(l.folder.file("导出/runs.csv").toUtf8());
+        note.close();
+        l.step("0 9:00 start");
+        QVERIFY(!QFileInfo::exists(l.folder.file("导出/runs.csv.Ab12Cd")));
+        for (const char *name : {"导出/runs.csv", "导出/runs.csv.keep", "导出/other.csv.Ab12Cd"})
+            QVERIFY2(QFileInfo::exists(l.folder.file(name)), name);
+        QVERIFY(!QFileInfo::exists(ExportNotePath()));
+    }
+
+private:
+    TestFolder m_data; // the user's data folder, the test's own
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); }
 };
 
 QTEST_GUILESS_MAIN(TestHistoryRecorder)
