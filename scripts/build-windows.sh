@@ -15,9 +15,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${BUILD_DIR:-$root/build-windows}
 jobs=${JOBS:-$(nproc)}
 
+# The cross tools and the installer's; what the native build needs (as
+# scripts/setup.sh installs it).
 missing=()
-for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis python3 cmake ninja-build \
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-charts-dev qt6-l10n-tools libgif-dev; do
+for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis python3 cmake ninja-build g++ \
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei \
+  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools \
+  pkg-config libpulse-dev libpipewire-0.3-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then

@@ -179,7 +179,19 @@ end_phase "fuzzing"
 finish "Windows backends under Wine" "$win32_pid" || win32_status=$?
 end_phase "rest of the Windows backends"
 
+# The Windows program and its installer, built and tried under Wine, when the
+# static Qt for Windows (made once by scripts/build-windows.sh) is here.
+windows_status=0
+if qt_windows=$("$root/scripts/build-qt-windows.sh" --find); then
+  install_missing nsis xvfb xauth xdotool openbox trayer x11-utils x11-apps python3 iproute2
+  QT_WINDOWS_PREFIX="$qt_windows" "$root/scripts/build-windows.sh" \
+    && "$root/tests/win32/e2e_installer.sh" "$root/build-windows" "$root/build/app" || windows_status=$?
+  end_phase "Windows program under Wine"
+else
+  echo "Windows program skipped: no Qt for Windows built here; scripts/build-windows.sh builds it (about 40 min)"
+fi
+
 echo "Time taken:"
 printf '  %s\n' "${phase_times[@]}"
 echo "  in all: $SECONDS s"
-((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0))
+((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0 && windows_status == 0))
