@@ -60,11 +60,31 @@ start_x 1024x768
 start_wm
 start_tray_host
 
-wine_reg() { "$WINE" reg "$@" 2>/dev/null | tr -d '\r'; }
-reg_value() { wine_reg query "$1" /v "$2" | awk -v v="$2" 'index($0, v) {sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print}'; }
+wine_reg() { "$WINE" reg "$@" >/dev/null 2>&1; }
+key_exists() { wine_reg query "$1"; }
+# A key's values as "name=value" lines, in UTF-8 (reg query prints through
+# the console's code page, which has no Chinese here; an export is UTF-16).
+reg_values() {
+  rm -f "$WORK/key.reg"
+  "$WINE" reg export "$1" "$(winepath_w "$WORK/key.reg")" >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$WORK/key.reg" | tr -d '\r' | python3 -c '
+import re, sys
+for line in sys.stdin:
+    m = re.match(r"\"((?:[^\"\\]|\\.)*)\"=(.*)", line.rstrip("\n"))
+    if not m:
+        continue
+    name, value = m.group(1), m.group(2)
+    if value.startswith("dword:"):
+        value = str(int(value[6:], 16))
+    elif value.startswith("\""):
+        value = re.sub(r"\\(.)", r"\1", value[1:-1])
+    print(name.replace("\\\\", "\\") + "=" + value)'
+}
+reg_value() { reg_values "$1" | awk -v n="$2=" 'index($0, n) == 1 {print substr($0, length(n) + 1)}'; }
 # The Run value, the machine's or the user's (the program writes the
 # machine's where it may).
-run_value() { { wine_reg query "HKLM\\$RUN_KEY"; wine_reg query "HKCU\\$RUN_KEY"; } | grep -F "$TITLE" || true; }
+run_value() { { reg_values "HKLM\\$RUN_KEY"; reg_values "HKCU\\$RUN_KEY"; } | awk -v n="$TITLE=" 'index($0, n) == 1 {print substr($0, length(n) + 1)}'; }
+winepath_w() { "$WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 start_menu_entry() { echo "$WORK/wine/drive_c/$1/Microsoft/Windows/Start Menu/Programs/$TITLE.lnk"; }
 
 # Milliseconds since the epoch.
@@ -151,8 +171,14 @@ stop_installed() {
   wait_seconds 20 process_ended "$PROGRAM_PID" || fail "the program did not end"
 }
 
-# Installs silently; waits for the installer to end.
-install() { "$WINE" "$setup" /S "$@" >>"$WORK/setup.log" 2>&1; }
+# Installs silently; waits for the installer to end. The installer reads
+# /D= only unquoted, as a Windows user types it, so the command line goes
+# through cmd as it is (Wine would quote an argument with a space).
+install() {
+  local line
+  line="$(winepath_w "$setup") /S $*"
+  "$WINE" cmd /c "$line" >>"$WORK/setup.log" 2>&1
+}
 uninstall() {
   "$WINE" "$1\\uninstall.exe" /S >>"$WORK/setup.log" 2>&1
   # The uninstaller goes on from a copy of itself.
@@ -173,7 +199,7 @@ for f in quellmor.exe uninstall.exe config.ini img/qlm/1024.768.gif web/xml/defa
   [[ -f "$unixdir/$f" ]] || fail "installed, $f is missing"
 done
 [[ -f "$(start_menu_entry ProgramData)" ]] || fail "no Start menu entry for every user"
-[[ $(reg_value "HKLM\\$UNINSTALL_KEY" DisplayName) == "$TITLE" ]] || fail "uninstall entry's name: $(wine_reg query "HKLM\\$UNINSTALL_KEY")"
+[[ $(reg_value "HKLM\\$UNINSTALL_KEY" DisplayName) == "$TITLE" ]] || fail "uninstall entry's name: $(reg_values "HKLM\\$UNINSTALL_KEY")"
 [[ $(reg_value "HKLM\\$UNINSTALL_KEY" DisplayVersion) == "$version" ]] || fail "uninstall entry's version"
 [[ $(reg_value "HKLM\\$UNINSTALL_KEY" DisplayIcon) == "$windir\\quellmor.exe,0" ]] || fail "uninstall entry's icon"
 size=$(reg_value "HKLM\\$UNINSTALL_KEY" EstimatedSize)
@@ -265,7 +291,7 @@ other_window() {
   done
   return 1
 }
-"$WINE" cmd /c attrib +r "$("$WINE" winepath -w "$(user_ini)" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1
+"$WINE" cmd /c attrib +r "$(winepath_w "$(user_ini)")" >/dev/null 2>&1
 start_installed "$windir\\quellmor.exe"
 poll_window "$TITLE" >/dev/null || fail "no window with a read-only settings file"
 wait_seconds 20 other_window || fail "a settings file that takes no writes was not told"
@@ -275,7 +301,7 @@ echo "PASS a settings file that takes no writes is told"; passed=$((passed + 1))
 
 # --- Silent uninstall ------------------------------------------------------
 for hive in HKLM HKCU; do
-  wine_reg add "$hive\\$RUN_KEY" /v "$TITLE" /d "\"$windir\\quellmor.exe\" sys" /f >/dev/null
+  wine_reg add "$hive\\$RUN_KEY" /v "$TITLE" /d "\"$windir\\quellmor.exe\" sys" /f
 done
 uninstall "$windir"
 for f in quellmor.exe uninstall.exe img web; do
@@ -283,7 +309,7 @@ for f in quellmor.exe uninstall.exe img web; do
 done
 [[ -f "$ini" && -f "$unixdir/history.db" ]] || fail "the uninstall took the user's settings or history"
 [[ ! -e "$(start_menu_entry ProgramData)" ]] || fail "the Start menu entry is left"
-[[ -z $(wine_reg query "HKLM\\$UNINSTALL_KEY") ]] || fail "the uninstall entry is left"
+! key_exists "HKLM\\$UNINSTALL_KEY" || fail "the uninstall entry is left"
 [[ -z $(run_value) ]] || fail "the Run value is left"
 echo "PASS the uninstall leaves no program, entry or Run value, and the user's settings"; passed=$((passed + 1))
 
@@ -293,12 +319,12 @@ userdir=$(find "$WORK/wine/drive_c/users" -path '*/AppData/Local/Programs/Quellm
 [[ -n $userdir && -f "$userdir/quellmor.exe" ]] || fail "the per-user install is not under %LOCALAPPDATA%\\Programs"
 location=$(reg_value "HKCU\\$UNINSTALL_KEY" InstallLocation)
 [[ $location == *'\AppData\Local\Programs\Quellmor' ]] || fail "the per-user uninstall entry names '$location'"
-[[ -z $(wine_reg query "HKLM\\$UNINSTALL_KEY") ]] || fail "the per-user install wrote a machine-wide entry"
+! key_exists "HKLM\\$UNINSTALL_KEY" || fail "the per-user install wrote a machine-wide entry"
 [[ -f "$(start_menu_entry "users/$(basename "$(dirname "$(dirname "$(dirname "$(dirname "$userdir")")")")")/AppData/Roaming")" ]] \
   || fail "no Start menu entry for the user"
 uninstall "$location"
 [[ ! -e "$userdir/quellmor.exe" ]] || fail "the per-user uninstall left the program"
-[[ -z $(wine_reg query "HKCU\\$UNINSTALL_KEY") ]] || fail "the per-user uninstall entry is left"
+! key_exists "HKCU\\$UNINSTALL_KEY" || fail "the per-user uninstall entry is left"
 echo "PASS a per-user install under %LOCALAPPDATA%\\Programs, and its uninstall"; passed=$((passed + 1))
 
 # --- Side by side with the native program ----------------------------------
