@@ -170,15 +170,20 @@ std::optional<bool> X11Activity::focusedWindowFullScreen()
 
     // Without a window manager that keeps the active window, nobody can tell;
     // one that does may not have set it yet (no window so far).
+    // No active X window: on an X desktop, nothing has the focus; on a
+    // Wayland desktop (this X server is its XWayland), a Wayland window may
+    // have it, which X cannot see.
+    const std::optional<bool> noActive =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? std::optional<bool>(false) : std::nullopt;
     const QList<unsigned long> active = Property(m_display, root, m_atomActive, XA_WINDOW);
     if (active.isEmpty()) {
         if (Property(m_display, root, m_atomSupported, XA_ATOM, 4096).contains(m_atomActive))
-            return false;
+            return noActive;
         return std::nullopt;
     }
     const Window window = active.first();
     if (window == None)
-        return false;
+        return noActive;
 
     // The program's own windows (its chart is full screen) are not another
     // program's work; neither is the desktop or a panel.

@@ -151,6 +151,27 @@ private Q_SLOTS:
         QCOMPARE(x11.focusedWindowFullScreen(), std::optional<bool>(false));
     }
 
+    // On a Wayland desktop, no active X window may be a Wayland window in
+    // front: cannot tell. On an X desktop it is the desktop itself.
+    void noActiveWindowUnderWayland()
+    {
+        if (!WindowManagerRunning())
+            QSKIP("needs a window manager");
+        X11Activity x11;
+        // Nothing active, as the window manager says when the focus is on
+        // the desktop or outside X.
+        QCOMPARE(QProcess::execute(QStringLiteral("xprop"),
+                                   {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+                                    QStringLiteral("32x"), QStringLiteral("-set"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+                                    QStringLiteral("0")}),
+                 0);
+        QCOMPARE(x11.focusedWindowFullScreen(), std::optional<bool>(false));
+        qputenv("WAYLAND_DISPLAY", "wayland-test");
+        const std::optional<bool> underWayland = x11.focusedWindowFullScreen();
+        qunsetenv("WAYLAND_DISPLAY");
+        QCOMPARE(underWayland, std::nullopt);
+    }
+
     // Without a window manager nobody keeps an active window: cannot tell,
     // while the idle time still answers.
     void withoutWindowManager()
