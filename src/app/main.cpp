@@ -44,9 +44,9 @@ void SubstituteFonts()
     QFont::insertSubstitutions(QStringLiteral("SimSun"), cjk);
 }
 
-// --help, --version and a mistake on the command line are answered before
-// anything is created: no display is needed, and neither the running
-// instance nor any file is touched. Returns the exit status, or -1 to start.
+// --help and --version are answered before anything is created: no display
+// is needed, and neither the running instance nor any file is touched.
+// Returns the exit status, or -1 to start.
 int AnswerCommandLine(const CommandLine &line, const QStringList &arguments)
 {
     if (line.action == CommandLine::Action::Start)
@@ -67,9 +67,6 @@ int AnswerCommandLine(const CommandLine &line, const QStringList &arguments)
     case CommandLine::Action::Version:
         WriteToConsole(CommandLine::VersionText(QStringLiteral(QUELLMOR_VERSION)), ConsoleStream::Output);
         return 0;
-    case CommandLine::Action::Unknown:
-        WriteToConsole(CommandLine::UnknownText(line.unknown) + CommandLine::HelpText(program), ConsoleStream::Error);
-        return 2;
     }
     return -1;
 }
@@ -106,6 +103,12 @@ int main(int argc, char *argv[])
     // The menu entry the desktop knows the program's windows by.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELLMOR_APP_ID));
     app.setQuitOnLastWindowClosed(false); // the program lives on in the tray
+    // An option the program does not know is named, in the system's
+    // language, and the program starts all the same.
+    if (!line.unknown.isNull()) {
+        UseLanguage(ChooseLanguage(QString(), QLocale::system()));
+        WriteToConsole(CommandLine::UnknownText(line.unknown), ConsoleStream::Error);
+    }
 
     // A second start hands over to the running instance and ends at once,
     // before anything is created or written.

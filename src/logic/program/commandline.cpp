@@ -45,26 +45,26 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
     bool version = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
+        const QString name = OptionName(arg);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             help = true;
         } else if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
             version = true;
-        } else if (arg == QLatin1String("sys")) {
-            line.startedBySystem = true;
-        } else if (const QString name = OptionName(arg); QtOptionsWithValue.contains(name)) {
+        } else if (name.isEmpty()) {
+            // No option: "sys" starts hidden, any other word is no reason not
+            // to start shown.
+            if (arg == QLatin1String("sys"))
+                line.startedBySystem = true;
+        } else if (QtOptionsWithValue.contains(name)) {
             if (!arg.contains(QLatin1Char('=')))
                 ++i; // its value
-        } else if (!QtFlags.contains(name) || name.isEmpty()) {
-            if (line.unknown.isNull())
-                line.unknown = arg;
+        } else if (!QtFlags.contains(name) && line.unknown.isNull()) {
+            line.unknown = arg;
         }
     }
-    // Asking for help is answered even beside a mistake; an unknown argument
-    // never starts the program.
+    // Asking for help is answered before the version.
     if (help)
         line.action = Action::Help;
-    else if (!line.unknown.isNull())
-        line.action = Action::Unknown;
     else if (version)
         line.action = Action::Version;
     if (line.action != Action::Start)

@@ -18,9 +18,18 @@ private Q_SLOTS:
 
         QTest::newRow("nothing") << QStringList{} << Action::Start << false << QString();
         QTest::newRow("sys") << QStringList{"sys"} << Action::Start << true << QString();
-        QTest::newRow("SYS is not sys") << QStringList{"SYS"} << Action::Unknown << false << "SYS";
-        QTest::newRow("--sys is not sys") << QStringList{"--sys"} << Action::Unknown << false << "--sys";
-        QTest::newRow("sys and more") << QStringList{"sys", "x"} << Action::Unknown << false << "x";
+        // Any other word starts the program shown, without a word said.
+        QTest::newRow("SYS is not sys") << QStringList{"SYS"} << Action::Start << false << QString();
+        QTest::newRow("a word") << QStringList{"notes.txt"} << Action::Start << false << QString();
+        QTest::newRow("two words") << QStringList{"a", "b"} << Action::Start << false << QString();
+        QTest::newRow("sys and a word") << QStringList{"sys", "x"} << Action::Start << true << QString();
+        QTest::newRow("lone dash") << QStringList{"-"} << Action::Start << false << QString();
+        QTest::newRow("empty argument") << QStringList{""} << Action::Start << false << QString();
+        // An unknown option is named, and the program starts as it would.
+        QTest::newRow("--sys is no sys") << QStringList{"--sys"} << Action::Start << false << "--sys";
+        QTest::newRow("unknown beside sys") << QStringList{"--bogus", "sys"} << Action::Start << true << "--bogus";
+        QTest::newRow("first unknown named") << QStringList{"-x", "--y"} << Action::Start << false << "-x";
+        QTest::newRow("--help=x is no help") << QStringList{"--help=x"} << Action::Start << false << "--help=x";
         QTest::newRow("--help") << QStringList{"--help"} << Action::Help << false << QString();
         QTest::newRow("-h") << QStringList{"-h"} << Action::Help << false << QString();
         QTest::newRow("--version") << QStringList{"--version"} << Action::Version << false << QString();
@@ -29,12 +38,9 @@ private Q_SLOTS:
         QTest::newRow("help beats version") << QStringList{"--version", "--help"} << Action::Help << false << QString();
         QTest::newRow("help beside a mistake")
             << QStringList{"--frobnicate", "-h"} << Action::Help << false << "--frobnicate";
-        QTest::newRow("a mistake beats version")
-            << QStringList{"-v", "--frobnicate"} << Action::Unknown << false << "--frobnicate";
-        QTest::newRow("first mistake told") << QStringList{"a", "b"} << Action::Unknown << false << "a";
-        QTest::newRow("--help=x is no help") << QStringList{"--help=x"} << Action::Unknown << false << "--help=x";
-        QTest::newRow("lone dash") << QStringList{"-"} << Action::Unknown << false << "-";
-        QTest::newRow("empty argument") << QStringList{""} << Action::Unknown << false << "";
+        QTest::newRow("version beside a mistake")
+            << QStringList{"-v", "--frobnicate"} << Action::Version << false << "--frobnicate";
+        QTest::newRow("version beside a word") << QStringList{"SYS", "-v"} << Action::Version << false << QString();
         // Qt's own options and their values are Qt's.
         QTest::newRow("-platform value") << QStringList{"-platform", "offscreen", "sys"} << Action::Start << true
                                          << QString();
