@@ -164,7 +164,10 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
                      [&controller] { controller.ActivateFromOtherStart(); });
     QObject::connect(&windows, &ProgramWindowSet::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // Ending with the session still closes the run log.
+    // Ending with the session still closes the run log; a quit request (the
+    // session's end, a termination signal) ends the program before Qt closes
+    // its windows, so a chart run it ends is the program's end, not the user's.
+    RunBeforeQuit(app, [&controller] { controller.Exit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &windows, [&controller] { controller.Exit(); });
     QuitOnTerminationSignals(app);
 

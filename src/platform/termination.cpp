@@ -1,6 +1,40 @@
 #include "termination.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+
+#include <utility>
+
+namespace {
+
+// Watches the application object for its quit request.
+class QuitWatch : public QObject
+{
+public:
+    QuitWatch(QCoreApplication &app, std::function<void()> end)
+        : QObject(&app)
+        , m_end(std::move(end))
+    {
+        app.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Quit && m_end)
+            std::exchange(m_end, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_end;
+};
+
+} // namespace
+
+void RunBeforeQuit(QCoreApplication &app, std::function<void()> end)
+{
+    new QuitWatch(app, std::move(end));
+}
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>

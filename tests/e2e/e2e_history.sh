@@ -51,10 +51,27 @@ history=$(wait_window "用眼记录") || fail "the tray menu's third item did no
 [[ ! -e "$WORK/app/history.db.damaged" ]] || fail "the simulated week's database was set aside"
 grep -q "用眼记录" "$WORK/program.log" && fail "the history told a problem: $(cat "$WORK/program.log")"
 
-# The orderly end (as at the session's end) adds the program's run time.
+# A manual chart run that the session's end (SIGTERM) ends: the orderly end
+# adds the program's run time, and the run is kept as ended by the program,
+# not by the user.
+close_window "$history"
+wait_until window_gone "$history" || fail "the history window did not close"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+xdotool mousemove $((x + 416 + 54)) $((y + 144 + 17)) click 1   # Comhand, manual mode
+chart_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
+    xwininfo -id "$id" | grep -q "Width: 1280" && return 0
+  done
+  return 1
+}
+wait_until chart_shown || fail "the chart did not cover the screen"
 sleep 2
-kill "$PROGRAM_PID"
+kill -TERM "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
 after=$(today_run_seconds)
 ((after >= before + 3)) || fail "today's run time went from $before to $after seconds over a run of more than 3 s"
+ended=$("$TOOL" runs "$WORK/app" | tail -n1)
+[[ "$ended" == *" manual exit" ]] || fail "the run SIGTERM ended is kept as: $ended"
 echo "1 passed, 0 failed"
