@@ -273,7 +273,8 @@ private Q_SLOTS:
         p.controller->Exit();
     }
 
-    // 全屏远眺 on the real prompt starts a countdown chart run.
+    // 全屏远眺 on the real prompt starts a countdown chart run of the
+    // prompt's length, not of the settings' countdown.
     void chartFromThePrompt()
     {
         Program p;
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(form);
         ClickLink(form->labChartRun);
         QVERIFY(p.state.ChartShowing);
-        QCOMPARE(p.state.ChartSeconds, 5 * 60);
+        QCOMPARE(p.state.ChartSeconds, 20);
         QTRY_VERIFY(Destroyed(form));
         p.controller->Exit();
     }

@@ -22,11 +22,14 @@ QString ChartSession::programStarted()
     return led;
 }
 
-bool ChartSession::begin(bool countdown)
+bool ChartSession::begin(bool countdown, qint32 seconds)
 {
     if (m_state.ChartShowing)
         return false;
-    m_state.ChartSeconds = countdown ? CountdownSeconds(m_state.DelayMinutes) : -1;
+    if (!countdown)
+        m_state.ChartSeconds = -1;
+    else
+        m_state.ChartSeconds = seconds > 0 ? seconds : CountdownSeconds(m_state.DelayMinutes);
     // The run's start is written once the chart is on the screen: the
     // user's chart does not wait for the disk.
     m_startToLog = Start{countdown ? HistoryRun::Mode::Countdown : HistoryRun::Mode::Manual, m_clock.now()};

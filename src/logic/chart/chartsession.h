@@ -25,10 +25,11 @@ public:
     ChartSession(AppState &state, Rwini &ini, const Clock &clock, RunHistory *history);
 
     QString programStarted();
-    // A run is asked for: state.ChartSeconds is set for it, and its start is
+    // A run is asked for: state.ChartSeconds is set for it (a countdown's
+    // seconds, or the minutes of the settings when 0), and its start is
     // remembered with the click's time. False while a run is on the screen
     // already (it keeps its start and its seconds).
-    bool begin(bool countdown);
+    bool begin(bool countdown, qint32 seconds = 0);
     // The run's start is logged, at the click's time however late, once the
     // chart is on the screen; nothing when it is logged already.
     std::optional<QString> logStart();

@@ -90,8 +90,13 @@ void ProgramController::tick()
 
 void ProgramController::StartChart(bool countdown)
 {
+    startChart(countdown, 0);
+}
+
+void ProgramController::startChart(bool countdown, qint32 seconds)
+{
     // A run already on screen keeps its start and its seconds.
-    if (!m_chart.begin(countdown))
+    if (!m_chart.begin(countdown, seconds))
         return;
     m_windows.setHeartbeat(false);
     if (m_rests.chartStarted(m_deps.clock.now()))
@@ -248,8 +253,10 @@ void ProgramController::MicroRestEnded(MicroEnd end)
         return;
     if (m_deps.history)
         m_deps.history->microRest(end != MicroEnd::Skipped);
+    // 全屏远眺: the prompt's own rest on the whole screen, a countdown run
+    // ended as any other.
     if (end == MicroEnd::Chart)
-        StartChart(true);
+        startChart(true, m_state.MicroSeconds);
 }
 
 void ProgramController::PauseReminders(RemindPause pause)

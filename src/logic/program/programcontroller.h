@@ -122,6 +122,8 @@ private:
     // The start of the chart run on the screen, when it is not logged yet.
     void logChartStart();
     void closeMicroRest();
+    // A chart run; seconds: a countdown's length, the settings' when 0.
+    void startChart(bool countdown, qint32 seconds);
 
     ProgramDeps m_deps;
     AppState &m_state;

@@ -3,6 +3,7 @@
 // the prompt comes, what holds it back, what starts its count again, and
 // what the history is told.
 
+#include "logic/chart/chartrun.h"
 #include "logic/history/runhistory.h"
 #include "logic/program/programcontroller.h"
 #include "logic/remind/microrestclock.h"
@@ -232,7 +233,8 @@ private Q_SLOTS:
     }
 
     // The prompt's three ends: each is recorded once; 全屏远眺 starts a
-    // countdown chart run.
+    // countdown chart run as long as the prompt (20 s, not the 5 minutes of
+    // the settings' countdown).
     void promptEnds_data()
     {
         QTest::addColumn<int>("end");
@@ -258,8 +260,10 @@ private Q_SLOTS:
         day.controller->ChartOnScreen(); // the chart's first paint, when there is a chart
         QCOMPARE(day.history.log, recorded);
         QCOMPARE(day.state.ChartShowing, chart);
-        if (chart)
-            QCOMPARE(day.state.ChartSeconds, 5 * 60);
+        if (chart) {
+            QVERIFY(day.state.MicroSeconds != CountdownSeconds(day.state.DelayMinutes));
+            QCOMPARE(day.state.ChartSeconds, day.state.MicroSeconds);
+        }
         QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
     }
 
