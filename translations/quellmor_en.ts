@@ -732,7 +732,15 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <name>historyform</name>
     <message>
         <source>把鼠标移到柱子上，可以看到那一天的详细情况。</source>
-        <translation>Point at a bar to see it in detail.</translation>
+        <translation>Point at a bar to see that day in detail.</translation>
+    </message>
+    <message>
+        <source>把鼠标移到柱子上，可以看到那一周的详细情况。</source>
+        <translation>Point at a bar to see that week in detail.</translation>
+    </message>
+    <message>
+        <source>把鼠标移到柱子上，可以看到那个月的详细情况。</source>
+        <translation>Point at a bar to see that month in detail.</translation>
     </message>
     <message>
         <source>导出用眼记录</source>

@@ -39,8 +39,17 @@ namespace {
 constexpr QRgb PercentBlue = 0xff2f6fb5; // the line, apart from the green bars
 constexpr QRgb GoalOrange = 0xffe08a1e;  // the goal, a mark to reach
 
-QString Hint()
+// What the pointer shows, said of a bar of this span.
+QString Hint(HistorySpan span)
 {
+    switch (span) {
+    case HistorySpan::Weeks:
+        return historyform::tr("把鼠标移到柱子上，可以看到那一周的详细情况。");
+    case HistorySpan::Months:
+        return historyform::tr("把鼠标移到柱子上，可以看到那个月的详细情况。");
+    case HistorySpan::Days:
+        break;
+    }
     return historyform::tr("把鼠标移到柱子上，可以看到那一天的详细情况。");
 }
 
@@ -212,7 +221,7 @@ void historyform::refresh()
 
 QString historyform::restingDetail() const
 {
-    return Hint();
+    return m_notice.isEmpty() ? Hint(m_span) : m_notice;
 }
 
 void historyform::rebuildChart()
@@ -369,7 +378,11 @@ bool historyform::eventFilter(QObject *watched, QEvent *event)
 void historyform::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_exportThread)
+        m_notice.clear();
     refresh();
+    if (m_shownBar < 0)
+        labDetail->setText(restingDetail());
 }
 
 void historyform::changeEvent(QEvent *event)
@@ -406,7 +419,8 @@ void historyform::exportRuns()
     comExport->setEnabled(false);
     exportBusy->show();
     m_shownBar = -1;
-    labDetail->setText(tr("正在导出用眼记录……"));
+    m_notice = tr("正在导出用眼记录……");
+    labDetail->setText(m_notice);
     m_exportThread->start();
 }
 
@@ -415,6 +429,7 @@ void historyform::exportDone(const QString &path, qint64 runs, const QString &re
     comExport->setEnabled(true);
     exportBusy->hide();
     m_shownBar = -1;
+    m_notice.clear();
     if (runs < 0) {
         labDetail->setText(restingDetail());
         auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
@@ -426,5 +441,8 @@ void historyform::exportDone(const QString &path, qint64 runs, const QString &re
         box->show();
         return;
     }
-    labDetail->setText(tr("已把 %1 次休息记录导出到 %2").arg(runs).arg(QDir::toNativeSeparators(path)));
+    // Kept under the plot, whatever the window redraws, until the window
+    // is shown again.
+    m_notice = tr("已把 %1 次休息记录导出到 %2").arg(runs).arg(QDir::toNativeSeparators(path));
+    labDetail->setText(m_notice);
 }

@@ -83,5 +83,8 @@ private:
     bool m_drawn = false;
     QBarSeries *m_barSeries = nullptr;
     int m_shownBar = -1;
+    // What the last export told, shown under the plot while no bar is
+    // pointed at; empty: the hint.
+    QString m_notice;
     QThread *m_exportThread = nullptr;
 };

@@ -135,9 +135,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("bars");
         QTest::addColumn<int>("names");
         QTest::addColumn<bool>("goalLine");
-        QTest::newRow("weeks") << "comWeeks" << 12 << 12 << false;
-        QTest::newRow("months") << "comMonths" << 12 << 12 << false;
-        QTest::newRow("days again") << "comDays" << 30 << 5 << true;
+        QTest::addColumn<QString>("hint"); // a bar of the span, as the hint names it
+        QTest::newRow("weeks") << "comWeeks" << 12 << 12 << false << "那一周";
+        QTest::newRow("months") << "comMonths" << 12 << 12 << false << "那个月";
+        QTest::newRow("days again") << "comDays" << 30 << 5 << true << "那一天";
     }
     void spans()
     {
@@ -145,6 +146,7 @@ private Q_SLOTS:
         QFETCH(int, bars);
         QFETCH(int, names);
         QFETCH(bool, goalLine);
+        QFETCH(QString, hint);
         History h;
         historyform form(*h.recorder);
         form.show();
@@ -158,6 +160,7 @@ private Q_SLOTS:
         for (QAbstractSeries *series : form.chartView->chart()->series())
             hasGoal = hasGoal || series->objectName() == QLatin1String("goalLine");
         QCOMPARE(hasGoal, goalLine);
+        QCOMPARE(form.labDetail->text(), QStringLiteral("把鼠标移到柱子上，可以看到%1的详细情况。").arg(hint));
     }
 
     // The pointer over a bar's column shows that day's figures, over an
@@ -200,9 +203,29 @@ private Q_SLOTS:
         QVERIFY(runs > 30);
         QCOMPARE(lines.size(), runs + 2); // headings, the runs, the empty rest after the last line end
         QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(form.labDetail->text(), QStringLiteral("已把 %1 次休息记录导出到 %2")
-                                             .arg(runs)
-                                             .arg(QDir::toNativeSeparators(folder.file("runs.csv"))));
+        const QString exported = QStringLiteral("已把 %1 次休息记录导出到 %2")
+                                     .arg(runs)
+                                     .arg(QDir::toNativeSeparators(folder.file("runs.csv")));
+        QCOMPARE(form.labDetail->text(), exported);
+        // The confirmation stays while the window redraws with new figures
+        // (as when it comes back in front), and after the pointer has
+        // crossed a bar; the window shown again tells the hint.
+        h.clock.setNow(QDateTime(Today, QTime(11, 30)));
+        h.recorder->chartStarted(HistoryRun::Mode::Manual, h.clock.now());
+        h.clock.advance(3 * 60);
+        h.recorder->chartEnded(HistoryRun::End::User);
+        form.refresh();
+        QCOMPARE(form.figures().bars.last().restMinutes, 3.0);
+        QCOMPARE(form.labDetail->text(), exported);
+        form.resize(760, 540);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PointAt(form, form.barCentre(28));
+        QVERIFY(form.labDetail->text() != exported);
+        PointAt(form, QPoint(1, 1));
+        QCOMPARE(form.labDetail->text(), exported);
+        form.hide();
+        form.show();
+        QVERIFY(form.labDetail->text().startsWith(QStringLiteral("把鼠标移到柱子上")));
 
         // A file that cannot be written says so in a box of its own.
         form.setSavePathAsker([&](QWidget *, const QString &) { return folder.file("missing/runs.csv"); });
