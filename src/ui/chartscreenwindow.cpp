@@ -116,27 +116,39 @@ void ChartScreenWindow::mouseMoveEvent(QMouseEvent *event)
 void ChartScreenWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_lead.ConfirmExit();
+        m_lead.ConfirmExitOver(this);
 }
 
 void ChartScreenWindow::keyPressEvent(QKeyEvent *event)
 {
-    QCoreApplication::sendEvent(&m_lead, event);
+    if (showform::AsksToLeave(*event))
+        m_lead.ConfirmExitOver(this);
+    else
+        QCoreApplication::sendEvent(&m_lead, event);
 }
 
 void ChartScreenWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    QCoreApplication::sendEvent(&m_lead, event);
+    if (showform::AsksToLeave(*event))
+        m_lead.ConfirmExitOver(this);
+    else
+        QCoreApplication::sendEvent(&m_lead, event);
 }
 
 void ChartScreenWindow::closeEvent(QCloseEvent *event)
 {
     // The window manager's close on any screen is a wish to leave the run:
-    // asked on the primary screen, after this event is done with. The run's
-    // own end closes the window without an event of its own (hide, delete).
+    // asked over this screen's chart, after this event is done with. The
+    // run's own end closes the window without an event of its own (hide,
+    // delete).
     if (event->spontaneous()) {
         event->ignore();
-        QMetaObject::invokeMethod(&m_lead, &showform::ConfirmExit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_lead,
+            [lead = &m_lead, self = QPointer<ChartScreenWindow>(this)] {
+                lead->ConfirmExitOver(self ? static_cast<QWidget *>(self.data()) : lead);
+            },
+            Qt::QueuedConnection);
         return;
     }
     event->accept();

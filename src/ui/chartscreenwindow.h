@@ -21,9 +21,10 @@ QImage TakeChart(const QWidget &window, ChartPictures &pictures, QSize pixels);
 void PaintChart(QWidget &window, const QPaintEvent &event, ChartPictures &pictures, QSize pixels, QImage &chart);
 
 // The chart on one screen other than the primary one during a run. It shows
-// the chart and nothing else: the bar, the run and the leave question stay
-// with the chart window on the primary screen, to which it hands the
-// pointer's movement, clicks, keys and the window manager's close.
+// the chart and nothing else: the bar and the run stay with the chart window
+// on the primary screen, to which it hands the pointer's movement, clicks,
+// keys and the window manager's close; a leave question it causes is asked
+// over it.
 class ChartScreenWindow final : public QWidget
 {
 public:

@@ -7,7 +7,7 @@
 #include "platform/freememory.h"
 #include "state/appstate.h"
 #include "ui/chartscreenwindow.h"
-#include "ui/leaveasker.h"
+#include "ui/leavelayer.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -69,7 +69,7 @@ QLabel *MakeBarLabel(QWidget *parent, const char *name)
 } // namespace
 
 showform::showform(AppState &state, const Clock &clock, QString programFolder, QWidget *parent)
-    : showform(state, clock, std::move(programFolder), std::make_unique<MessageBoxLeaveAsker>(), nullptr, parent)
+    : showform(state, clock, std::move(programFolder), MakeLeaveAsker(), nullptr, parent)
 {}
 
 showform::showform(AppState &state, const Clock &clock, QString programFolder, LeaveAsker &asker, QWidget *parent)
@@ -255,6 +255,11 @@ void showform::setPointerShown(bool shown)
 
 void showform::ConfirmExit()
 {
+    ConfirmExitOver(this);
+}
+
+void showform::ConfirmExitOver(QWidget *window)
+{
     if (!m_open || m_asking)
         return;
     Tim->stop();
@@ -264,7 +269,7 @@ void showform::ConfirmExit()
         return;
     }
     m_asking = true;
-    const bool leave = m_asker.confirmLeave(this);
+    const bool leave = m_asker.confirmLeave(window);
     m_asking = false;
     if (leave)
         close();
@@ -355,12 +360,19 @@ void showform::mouseReleaseEvent(QMouseEvent *event)
         ConfirmExit();
 }
 
-void showform::keyPressEvent(QKeyEvent *event)
+bool showform::AsksToLeave(const QKeyEvent &event)
 {
     // Escape asks as the space bar does. On its press, not its release: the
     // question itself is answered by Escape's press, and the release that
     // follows must not ask again.
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+    if (event.isAutoRepeat())
+        return false;
+    return event.type() == QEvent::KeyPress ? event.key() == Qt::Key_Escape : event.key() == Qt::Key_Space;
+}
+
+void showform::keyPressEvent(QKeyEvent *event)
+{
+    if (AsksToLeave(*event)) {
         ConfirmExit();
         return;
     }
@@ -369,7 +381,7 @@ void showform::keyPressEvent(QKeyEvent *event)
 
 void showform::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    if (AsksToLeave(*event)) {
         ConfirmExit();
         return;
     }

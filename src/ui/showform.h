@@ -20,6 +20,7 @@ struct AppState;
 class ChartScreenWindow;
 class Clock;
 class LeaveAsker;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScreen;
@@ -61,6 +62,11 @@ public:
     // Leaves at once when the run is at its end; otherwise asks first, and
     // on Cancel the run goes on from the same second.
     void ConfirmExit();
+    // The same, asked over the chart window (of any screen) where the user
+    // asked to leave.
+    void ConfirmExitOver(QWidget *window);
+    // Whether a key asks to leave: Escape's press, the space bar's release.
+    static bool AsksToLeave(const QKeyEvent &event);
 
     // The pointer moved over a chart (this window's own surface or another
     // screen's chart window) to this place on the desktop.

@@ -275,8 +275,8 @@ void TestChartScreens::inputOnOtherScreen()
     give();
     if (asks) {
         QTRY_COMPARE(f.asker.asked, 1);
-        // The question is asked over the chart on the primary screen.
-        QCOMPARE(f.asker.parent.data(), &f.w);
+        // The question is asked over the chart where the user asked.
+        QCOMPARE(f.asker.parent.data(), other);
     } else {
         QTest::qWait(20);
         QCOMPARE(f.asker.asked, 0);

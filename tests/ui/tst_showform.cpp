@@ -9,6 +9,7 @@
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "ui/leaveasker.h"
+#include "ui/leavelayer.h"
 #include "ui/lednumber.h"
 #include "ui/showform.h"
 
@@ -159,6 +160,9 @@ private slots:
     void windowKeptBetweenRuns();
     void keyboardChangesPaintNothing();
     void messageBoxAsker();
+    void layerAsker_data();
+    void layerAsker();
+    void layerGoesWithItsWindow();
     void ledNumber();
 };
 
@@ -598,6 +602,93 @@ void TestShowForm::messageBoxAsker()
         QCOMPARE(asker.confirmLeave(&chart), ok);
         QCOMPARE(seen, QStringLiteral("确实要退出全屏吗？一定要坚持下去哦！|退出全屏确认|1|1|1|1"));
     }
+}
+
+// The question drawn inside the chart window it is asked over, answered by
+// the mouse or by keys given to any of the program's windows; clicks on the
+// chart around it answer nothing.
+void TestShowForm::layerAsker_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<bool>("leave");
+
+    QTest::newRow("OK clicked") << "chart" << QStringList{"click leaveOk"} << true;
+    QTest::newRow("Cancel clicked") << "chart" << QStringList{"click leaveCancel"} << false;
+    QTest::newRow("Escape") << "chart" << QStringList{"Escape"} << false;
+    QTest::newRow("Return on the default") << "chart" << QStringList{"Return"} << false;
+    QTest::newRow("space on the default") << "chart" << QStringList{"Space"} << false;
+    QTest::newRow("Tab, Return") << "chart" << QStringList{"Tab", "Return"} << true;
+    QTest::newRow("Left, space") << "chart" << QStringList{"Left", "Space"} << true;
+    QTest::newRow("Tab twice, Return") << "chart" << QStringList{"Tab", "Tab", "Return"} << false;
+    QTest::newRow("Tab, Escape") << "chart" << QStringList{"Tab", "Escape"} << false;
+    QTest::newRow("keys to another screen's chart") << "other" << QStringList{"Tab", "Return"} << true;
+    QTest::newRow("Escape to another screen's chart") << "other" << QStringList{"Escape"} << false;
+}
+
+void TestShowForm::layerAsker()
+{
+    QFETCH(QString, where);
+    QFETCH(QStringList, input);
+    QFETCH(bool, leave);
+
+    QWidget chart(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    chart.resize(1024, 768);
+    chart.show();
+    QWidget other(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    other.resize(640, 480);
+    other.show();
+    QWidget *keys = where == "chart" ? &chart : &other;
+
+    bool answered = false;
+    QString seen;
+    QTimer::singleShot(0, this, [&] {
+        auto *layer = chart.findChild<QWidget *>(QStringLiteral("leaveQuestion"));
+        if (!layer || !layer->isVisible())
+            return;
+        const auto text = [&](const char *name) {
+            auto *label = layer->findChild<QLabel *>(QLatin1String(name));
+            return label ? label->text() : QString();
+        };
+        const auto button = [&](const QString &name) { return layer->findChild<QPushButton *>(name); };
+        seen = QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(text("leaveTitle"), text("leaveText"), button(QStringLiteral("leaveOk"))->text(),
+                        button(QStringLiteral("leaveCancel"))->text())
+                   .arg(layer->geometry().center() == chart.rect().center());
+        // Clicks on the chart around the question answer nothing.
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(keys, Qt::Key_A);
+        QCoreApplication::processEvents();
+        for (const QString &step : input) {
+            QVERIFY(!answered);
+            if (step.startsWith(QLatin1String("click ")))
+                QTest::mouseClick(button(step.mid(6)), Qt::LeftButton);
+            else
+                QTest::keyClick(keys, step == "Escape"   ? Qt::Key_Escape
+                                      : step == "Return" ? Qt::Key_Return
+                                      : step == "Space"  ? Qt::Key_Space
+                                      : step == "Tab"    ? Qt::Key_Tab
+                                                         : Qt::Key_Left);
+        }
+    });
+    LayerLeaveAsker asker;
+    QCOMPARE(asker.confirmLeave(&chart), leave);
+    answered = true;
+    QCOMPARE(seen, QStringLiteral("退出全屏确认|确实要退出全屏吗？一定要坚持下去哦！|确定|取消|1"));
+    // Gone once answered.
+    QVERIFY(!chart.findChild<QWidget *>(QStringLiteral("leaveQuestion")));
+}
+
+// A screen unplugged while the question is over its chart: no answer is a
+// No, and the program is not held.
+void TestShowForm::layerGoesWithItsWindow()
+{
+    auto *chart = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    chart->resize(800, 600);
+    chart->show();
+    QTimer::singleShot(0, chart, [chart] { delete chart; });
+    LayerLeaveAsker asker;
+    QCOMPARE(asker.confirmLeave(chart), false);
 }
 
 void TestShowForm::ledNumber()

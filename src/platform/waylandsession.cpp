@@ -1,0 +1,13 @@
+#include "waylandsession.h"
+
+#include <QGuiApplication>
+
+bool OnWaylandPlatform()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool InWaylandSession()
+{
+    return OnWaylandPlatform() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
