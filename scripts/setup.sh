@@ -37,6 +37,10 @@ for arg in "$@"; do
       packages+=(desktop-file-utils appstream dpkg-dev file lintian)
       # A private sound server for the call tests.
       packages+=(pipewire pipewire-bin wireplumber pipewire-pulse pulseaudio-utils)
+      # Wayland: the program's Wayland platform, a headless sway with its
+      # screenshots and virtual keyboard, and the client library and
+      # scanner for the tests' virtual pointer.
+      packages+=(qt6-wayland sway grim wtype libwayland-dev)
       ;;
     --xvfb) packages+=(xvfb xauth) ;;
     --package) packages+=(dpkg-dev file) ;;

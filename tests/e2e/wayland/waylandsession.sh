@@ -1,0 +1,100 @@
+# Shared helpers for the end-to-end tests on a Wayland compositor: the test
+# runs as a user of its own (the compositors refuse root), in a private
+# runtime folder and session bus, with a private copy of the program folder.
+# Everything started here is stopped by its own pid when the test ends.
+#   source waylandsession.sh <program folder> <helpers...>
+
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# As root: the test again, as the user nobody, from a copy that user can read
+# (the program folder and the helpers may sit under /root).
+if [[ $(id -u) -eq 0 ]]; then
+  stage=$(mktemp -d)
+  chmod 755 "$stage"
+  mkdir "$stage/app" "$stage/bin"
+  cp -a "$1/." "$stage/app/"
+  cp "$(dirname "$0")"/*.sh "$stage/bin/"
+  args=("$stage/app")
+  for helper in "${@:2}"; do
+    cp "$helper" "$stage/bin/"
+    args+=("$stage/bin/$(basename "$helper")")
+  done
+  chown -R 65534:65534 "$stage"
+  rc=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR \
+    "$stage/bin/$(basename "$0")" "${args[@]}" || rc=$?
+  rm -rf "$stage"
+  exit "$rc"
+fi
+
+APP_SOURCE=${1:?program folder}
+WORK=$(mktemp -d)
+PIDS=()
+
+cleanup() {
+  local pid
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [[ -n "${FAILED_SHOTS:-}" ]]; then echo "screenshots kept in $WORK" >&2; else rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+trap 'FAILED_SHOTS=1' ERR
+
+mkdir -p "$WORK/home" "$WORK/tmp" "$WORK/run"
+chmod 700 "$WORK/tmp" "$WORK/run"
+export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
+export XDG_RUNTIME_DIR="$WORK/run" LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE DISPLAY WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM
+
+# Waits up to 10 s for a command to succeed.
+wait_until() {
+  local n=0
+  until "$@"; do
+    sleep 0.2; n=$((n + 1))
+    ((n < 50)) || return 1
+  done
+}
+
+start_bus() {
+  local address
+  address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 3>"$WORK/bus.pid")
+  PIDS+=("$(cat "$WORK/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# A private copy of the program folder, Chinese as the program ships.
+make_program_copy() {
+  mkdir -p "$WORK/app"
+  cp -a "$APP_SOURCE/." "$WORK/app/"
+}
+
+start_program() {
+  (cd "$WORK/app" && QT_QPA_PLATFORM=wayland exec ./quellmor "$@") >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
+}
+
+# Headless sway with two outputs of 1280 x 720 side by side, no bar, no
+# borders, no XWayland.
+start_sway() {
+  cat >"$WORK/sway.conf" <<'CONF'
+output * bg #202020 solid_color
+default_border none
+default_floating_border none
+xwayland disable
+CONF
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
+  PIDS+=($!)
+  wait_until compgen -G "$WORK/run/sway-ipc.*.sock" >/dev/null || fail "sway did not start: $(cat "$WORK/sway.log")"
+  SWAYSOCK=$(compgen -G "$WORK/run/sway-ipc.*.sock")
+  WAYLAND_DISPLAY=$(cd "$WORK/run" && compgen -G 'wayland-[0-9]*' | grep -v lock | head -n1)
+  export SWAYSOCK WAYLAND_DISPLAY
+  swaymsg -q create_output
+  swaymsg -q output HEADLESS-1 mode 1280x720 pos 0 0
+  swaymsg -q output HEADLESS-2 mode 1280x720 pos 1280 0
+}
