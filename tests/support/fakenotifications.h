@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/notifications.h"
+
+#include <optional>
+
+// The desktop's notifications as a test sees them: what is shown now, and
+// the user's answer given by the test.
+class FakeNotifications final : public DesktopNotifications
+{
+public:
+    struct Shown
+    {
+        QString title;
+        QString body;
+        QList<Action> actions;
+    };
+
+    void notify(const QString &title, const QString &body, const QList<Action> &actions) override
+    {
+        shown = Shown{title, body, actions};
+        ++count;
+    }
+    void withdraw() override { shown.reset(); }
+
+    // The user chooses a button of the notification shown.
+    void choose(const QString &key)
+    {
+        shown.reset();
+        emit actionInvoked(key);
+    }
+    // The user closes it.
+    void close()
+    {
+        shown.reset();
+        emit dismissed();
+    }
+
+    std::optional<Shown> shown;
+    int count = 0;
+};
