@@ -66,7 +66,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${QUELLMOR_WEB_HOST}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-wqy-zenhei | fonts-noto-cjk")
+# qt6-wayland: Qt's Wayland platform, which Debian's Qt picks on a Wayland
+# desktop; without it the program would run through XWayland or not at all.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-wayland, fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "eye-care reminder with a far-gazing chart")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Quellmor rests the eyes with a far-gazing chart: a full-screen picture of"
