@@ -518,6 +518,17 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
 </context>
 <context>
+    <name>SettingsSave</name>
+    <message>
+        <source>无法设置开机启动：启动项写不进去。请稍后再试。</source>
+        <translation>Cannot start with the system: the start-up entry cannot be written. Please try again later.</translation>
+    </message>
+    <message>
+        <source>无法取消开机启动：启动项删不掉。请稍后再试。</source>
+        <translation>Cannot stop starting with the system: the start-up entry cannot be removed. Please try again later.</translation>
+    </message>
+</context>
+<context>
     <name>aboutus</name>
     <message>
         <source>关于Quellmor2012</source>
@@ -538,10 +549,6 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
 </context>
 <context>
     <name>configform</name>
-    <message>
-        <source>Quellmor电脑版</source>
-        <translation>Quellmor</translation>
-    </message>
     <message>
         <source>温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。</source>
         <translation>Tip: start with the system and close to the tray to get your reminders.</translation>
@@ -681,14 +688,6 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>确定</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>无法设置开机启动：启动项写不进去。请稍后再试。</source>
-        <translation>Cannot start with the system: the start-up entry cannot be written. Please try again later.</translation>
-    </message>
-    <message>
-        <source>无法取消开机启动：启动项删不掉。请稍后再试。</source>
-        <translation>Cannot stop starting with the system: the start-up entry cannot be removed. Please try again later.</translation>
     </message>
     <message>
         <source>界面语言 Language</source>

@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 
-struct AppState;
 class Rwini;
 
 // What a setting's value is, and so how it is written and read back.
@@ -126,12 +125,3 @@ bool WriteNumber(Rwini &ini, const SettingKey &key, double value);
 bool WriteDateTime(Rwini &ini, const SettingKey &key, const QDateTime &value);
 
 } // namespace Settings
-
-// Reads the user settings of section basec into state. A value that is
-// empty or does not convert takes its installed value, one out of bounds the
-// nearest bound; the file is left as it is. Returns the keys that fell back,
-// for the caller's information. The choices added later (breakmin,
-// fullwait, dndwait, mubiao, micromin, microsec, lang) are missing from older
-// files: a missing or empty one takes its installed value unreported, and is
-// not added to the file. A lang that is none of "auto", "zh" and "en" reads as "auto".
-QStringList LoadUserSettings(Rwini &ini, AppState &state);

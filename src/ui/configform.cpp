@@ -5,19 +5,13 @@
 
 #include "art/chartart.h"
 #include "art/faceart.h"
-#include "platform/autostart.h"
-#include "platform/clock.h"
-#include "platform/datetext.h"
-#include "state/appstate.h"
-#include "state/rwini.h"
-#include "state/settings.h"
+#include "state/product.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,40 +84,27 @@ template <std::size_t N> int NearestChoice(const int (&choices)[N], int value)
 
 } // namespace
 
-configform::configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart,
-                       const QString &programFolder, QWidget *parent)
+configform::configform(const UserSettings &shown, const QString &programFolder, QWidget *parent)
     // A close box only: a minimized settings dialog would leave nothing on
     // screen while it holds the reminders back, and its size is fixed.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_state(state)
-    , m_ini(ini)
-    , m_clock(clock)
-    , m_autostart(autostart)
+    , m_shown(shown)
 {
-    // The open flag goes up before anything else, so a reminder cannot fire
-    // while the dialog is still being built.
-    m_state.ConfigOpen = true;
     setObjectName(QStringLiteral("configform"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Quellmor电脑版"));
+    setWindowTitle(ProductName());
     setFixedSize(659, 443);
     setFont(QFont(QStringLiteral("宋体"), 9));
     m_face = DrawConfigFace();
     buildControls(programFolder);
-    load();
+    showSettings(shown);
 
     // Centred by its outer size, frame included, once the frame is known.
     (new FrameCentring(this, FrameCentring::Area::Available))->centre();
 }
 
-configform::~configform()
-{
-    // Destroyed without an unload (the program ending): the flag must not
-    // stay up and hold back the reminders.
-    if (!m_unloaded)
-        m_state.ConfigOpen = false;
-}
+configform::~configform() = default;
 
 void configform::buildControls(const QString &programFolder)
 {
@@ -173,11 +154,11 @@ void configform::buildControls(const QString &programFolder)
     auto *comd2 = addButton("comd2", tr("取 消"), {452, 388, 75, 24});
     auto *comd3 = addButton("comd3", tr("应 用"), {560, 388, 75, 24});
     connect(comd1, &QPushButton::clicked, this, [this] {
-        SaveSettings();
+        emit chosen(choices());
         close();
     });
     connect(comd2, &QPushButton::clicked, this, &QWidget::close);
-    connect(comd3, &QPushButton::clicked, this, &configform::SaveSettings);
+    connect(comd3, &QPushButton::clicked, this, [this] { emit chosen(choices()); });
     // Left of the three, under the frames; it names the other page.
     m_more = addButton("comMore", tr("提醒方式"), {256, 388, 75, 24});
     connect(m_more, &QPushButton::clicked, this, [this] { showSecondPage(!m_secondPage); });
@@ -293,88 +274,46 @@ void configform::showSecondPage(bool second)
     m_more->setText(second ? tr("返回") : tr("提醒方式"));
 }
 
-void configform::load()
+void configform::showSettings(const UserSettings &settings)
 {
     // A stored value outside a list's range selects the nearest entry, so the
     // lists always hold a number to save.
-    m_delay->setCurrentIndex(std::clamp(m_state.DelayMinutes, DelayFirst, DelayLast) - DelayFirst);
-    m_nexts->setCurrentIndex(std::clamp(m_state.RemindHours, NextsFirst, NextsLast) - NextsFirst);
+    m_delay->setCurrentIndex(std::clamp(settings.DelayMinutes, DelayFirst, DelayLast) - DelayFirst);
+    m_nexts->setCurrentIndex(std::clamp(settings.RemindHours, NextsFirst, NextsLast) - NextsFirst);
 
-    // Shown as on only when both the settings file and the system agree.
-    const bool autostartOn = m_autostart.AutostartRegistered() && m_state.AutoStart;
-    m_wstart[autostartOn ? 0 : 1]->setChecked(true);
-    m_minop[m_state.MinimizeToTray ? 0 : 1]->setChecked(true);
+    m_wstart[settings.AutoStart ? 0 : 1]->setChecked(true);
+    m_minop[settings.MinimizeToTray ? 0 : 1]->setChecked(true);
     // Here index 1 is the "true" choice, the reverse of the other two pairs.
-    m_autohide[m_state.AutoHidePopup ? 1 : 0]->setChecked(true);
+    m_autohide[settings.AutoHidePopup ? 1 : 0]->setChecked(true);
 
     // A hand-edited break length or goal selects the nearest choice.
-    m_breakmin->setCurrentIndex(NearestChoice(BreakChoices, m_state.BreakMinutes));
-    m_fullwait[m_state.WaitFullScreen ? 0 : 1]->setChecked(true);
-    m_dndwait[m_state.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
-    m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, m_state.GoalMinutes));
-    m_micromin->setCurrentIndex(NearestChoice(MicroChoices, m_state.MicroMinutes));
-    m_microsec->setCurrentIndex(NearestChoice(MicroLengths, m_state.MicroSeconds));
-    m_lang->setCurrentIndex(std::max(0, m_lang->findData(m_state.Language)));
+    m_breakmin->setCurrentIndex(NearestChoice(BreakChoices, settings.BreakMinutes));
+    m_fullwait[settings.WaitFullScreen ? 0 : 1]->setChecked(true);
+    m_dndwait[settings.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
+    m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, settings.GoalMinutes));
+    m_micromin->setCurrentIndex(NearestChoice(MicroChoices, settings.MicroMinutes));
+    m_microsec->setCurrentIndex(NearestChoice(MicroLengths, settings.MicroSeconds));
+    m_lang->setCurrentIndex(std::max(0, m_lang->findData(settings.Language)));
 }
 
-void configform::SaveSettings()
+UserSettings configform::choices() const
 {
-    const qint32 hours = m_nexts->currentText().toInt();
-    const qint32 minutes = m_delay->currentText().toInt();
-    bool autostartOn = m_wstart[0]->isChecked();
-    const bool minimizeToTray = m_minop[0]->isChecked();
-    const bool autoHide = m_autohide[1]->isChecked();
-
-    emit remindIntervalChosen(hours);
-
-    // An entry that could not be written or removed (a full disk, a folder
-    // or key without rights): the stored choice tells the truth, and the
-    // user learns it in a box of its own, which outlives the dialog that OK
-    // closes.
-    auto tell = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
-        box->setObjectName(QStringLiteral("autostartProblem"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->button(QMessageBox::Ok)->setText(tr("确定"));
-        box->show();
-    };
-    if (autostartOn) {
-        if (!m_autostart.RegisterAutostart() || !m_autostart.AutostartRegistered()) {
-            autostartOn = false;
-            tell(tr("无法设置开机启动：启动项写不进去。请稍后再试。"));
-        }
-    } else if (!m_autostart.UnregisterAutostart()) {
-        autostartOn = m_autostart.AutostartRegistered();
-        tell(tr("无法取消开机启动：启动项删不掉。请稍后再试。"));
-    }
-
-    m_state.DelayMinutes = minutes;
-    Settings::WriteInt(m_ini, Settings::Delay, minutes);
-    m_state.RemindHours = hours;
-    Settings::WriteInt(m_ini, Settings::Nexts, hours);
-    m_state.AutoStart = autostartOn;
-    Settings::WriteBool(m_ini, Settings::Wstart, autostartOn);
-    m_state.MinimizeToTray = minimizeToTray;
-    Settings::WriteBool(m_ini, Settings::Minop, minimizeToTray);
-    m_state.AutoHidePopup = autoHide;
-    Settings::WriteBool(m_ini, Settings::Autohide, autoHide);
-
-    m_state.BreakMinutes = m_breakmin->currentData().toInt();
-    Settings::WriteInt(m_ini, Settings::BreakMin, m_state.BreakMinutes);
-    m_state.WaitFullScreen = m_fullwait[0]->isChecked();
-    Settings::WriteBool(m_ini, Settings::FullWait, m_state.WaitFullScreen);
-    m_state.WaitDoNotDisturb = m_dndwait[0]->isChecked();
-    Settings::WriteBool(m_ini, Settings::DndWait, m_state.WaitDoNotDisturb);
-    m_state.GoalMinutes = m_mubiao->currentData().toInt();
-    Settings::WriteInt(m_ini, Settings::Mubiao, m_state.GoalMinutes);
-    // Like the other lists, the dialog saves what it shows: a hand-edited
-    // value becomes its nearest choice.
-    m_state.MicroMinutes = m_micromin->currentData().toInt();
-    Settings::WriteInt(m_ini, Settings::MicroMin, m_state.MicroMinutes);
-    m_state.MicroSeconds = m_microsec->currentData().toInt();
-    Settings::WriteInt(m_ini, Settings::MicroSec, m_state.MicroSeconds);
-    m_state.Language = m_lang->currentData().toString();
-    Settings::Write(m_ini, Settings::Lang, m_state.Language);
+    // Like the lists, the dialog hands on what it shows: a hand-edited value
+    // becomes its nearest choice.
+    UserSettings settings = m_shown;
+    settings.RemindHours = m_nexts->currentText().toInt();
+    settings.DelayMinutes = m_delay->currentText().toInt();
+    settings.AutoStart = m_wstart[0]->isChecked();
+    settings.MinimizeToTray = m_minop[0]->isChecked();
+    settings.AutoHidePopup = m_autohide[1]->isChecked();
+    settings.BreakMinutes = m_breakmin->currentData().toInt();
+    settings.WaitFullScreen = m_fullwait[0]->isChecked();
+    settings.WaitDoNotDisturb = m_dndwait[0]->isChecked();
+    settings.GoalMinutes = m_mubiao->currentData().toInt();
+    settings.MicroMinutes = m_micromin->currentData().toInt();
+    settings.MicroSeconds = m_microsec->currentData().toInt();
+    settings.Language = m_lang->currentData().toString();
+    return settings;
 }
 
 void configform::closeEvent(QCloseEvent *event)
@@ -383,7 +322,6 @@ void configform::closeEvent(QCloseEvent *event)
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_state.ConfigOpen = false;
     emit unloaded();
 }
 

@@ -1,34 +1,31 @@
 #pragma once
 
+#include "state/usersettings.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
-struct AppState;
-class Autostart;
-class Clock;
-class Rwini;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// The settings dialog. It is created anew each time it is opened and loads
-// itself in its constructor; ConfigOpen is true from then until it is
-// unloaded by OK, Cancel or its close box, after which it deletes itself and
-// emits unloaded(), on which the main window shows itself again.
+// The settings dialog. It is created anew each time it is opened and shows
+// the settings it is given; OK and Apply hand the user's choices on
+// (chosen()), which the program stores. OK, Cancel and its close box unload
+// it: it emits unloaded() once and deletes itself.
 class configform final : public QWidget
 {
     Q_OBJECT
 
 public:
-    configform(AppState &state, Rwini &ini, const Clock &clock, Autostart &autostart, const QString &programFolder,
-               QWidget *parent = nullptr);
+    configform(const UserSettings &shown, const QString &programFolder, QWidget *parent = nullptr);
     ~configform() override;
 
-    // Writes the dialog's choices to the state, the settings file and the
-    // autostart entry.
-    void SaveSettings();
+    // The settings as the dialog shows them now: those it was given, with
+    // the user's choices in the lists and option pairs.
+    UserSettings choices() const;
 
     // The reminder choices live on a second page in the same place as the
     // first page's frames; comMore turns between the two.
@@ -44,11 +41,10 @@ public:
     static constexpr int MicroLengths[] = {20, 30};
 
 signals:
-    // Emitted once, after ConfigOpen has been cleared.
+    // OK or Apply: what the user chose, to be stored.
+    void chosen(const UserSettings &settings);
+    // Emitted once, when the dialog closes.
     void unloaded();
-    // Saving: the interval between reminders chosen, told before the state
-    // holds it.
-    void remindIntervalChosen(qint32 hours);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,12 +53,9 @@ protected:
 private:
     void buildControls(const QString &programFolder);
     void buildSecondPage();
-    void load();
+    void showSettings(const UserSettings &settings);
 
-    AppState &m_state;
-    Rwini &m_ini;
-    const Clock &m_clock;
-    Autostart &m_autostart;
+    UserSettings m_shown;
     QImage m_face;
     bool m_unloaded = false;
 

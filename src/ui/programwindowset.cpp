@@ -1,6 +1,7 @@
 #include "programwindowset.h"
 
 #include "logic/program/programcontroller.h"
+#include "logic/program/settingssave.h"
 #include "state/appstate.h"
 #include "ui/aboutus.h"
 #include "ui/configform.h"
@@ -224,10 +225,10 @@ void ProgramWindowSet::closeMicroRest()
 void ProgramWindowSet::openSettings()
 {
     if (!m_config) {
-        m_config = new configform(m_deps.state, m_deps.ini, m_deps.clock, m_deps.autostart, m_deps.programFolder);
+        m_config = new configform(SettingsShown(m_deps.state, m_deps.autostart), m_deps.programFolder);
         connect(m_config, &configform::unloaded, this, [this] { m_controller->SettingsClosed(); });
-        connect(m_config, &configform::remindIntervalChosen, this,
-                [this](qint32 hours) { m_controller->RemindIntervalChosen(hours); });
+        connect(m_config, &configform::chosen, this,
+                [this](const UserSettings &chosen) { m_controller->SettingsChosen(chosen, m_deps.autostart); });
     }
     // An open dialog comes back to view whatever state it was left in.
     m_config->showNormal();

@@ -22,12 +22,14 @@ public:
 };
 
 // An entry that follows the real rules: written only when absent, and not
-// at all when the test says it cannot be written.
+// at all when the test says it cannot be written (refuse) or removed
+// (stuck).
 class FakeAutostart final : public Autostart
 {
 public:
     bool registered = false;
     bool refuse = false;
+    bool stuck = false;
     int registerCalls = 0;
     int unregisterCalls = 0;
 
@@ -41,8 +43,8 @@ public:
     bool UnregisterAutostart() override
     {
         ++unregisterCalls;
-        registered = false;
-        return true;
+        registered = registered && stuck;
+        return !stuck;
     }
 };
 

@@ -1,19 +1,11 @@
-#include "platform/autostart.h"
-#include "platform/clock.h"
-#include "platform/datetext.h"
-#include "state/appstate.h"
 #include "state/rwini.h"
-#include "support/fakes.h"
+#include "state/usersettings.h"
 #include "support/testfolder.h"
-#include "ui/clicklabel.h"
 #include "ui/configform.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,28 +14,28 @@
 
 namespace {
 
-const QDateTime Now(QDate(2026, 12, 13), QTime(15, 0, 0));
-
+// The dialog as the program opens it: it shows the settings it is given and
+// hands on what the user chose, which the fixture keeps.
 struct Fixture
 {
     TestFolder folder;
-    Rwini ini{folder.path()};
-    ManualClock clock{Now};
-    FakeAutostart autostart;
-    AppState state;
+    UserSettings shown;
+    QList<UserSettings> chosen;
 
-    Fixture()
-    {
-        folder.write(QStringLiteral("config.ini"),
-                     "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n");
-    }
     QPointer<configform> open()
     {
-        auto *form = new configform(state, ini, clock, autostart, folder.path());
+        auto *form = new configform(shown, folder.path());
+        QObject::connect(form, &configform::chosen, form, [this](const UserSettings &s) { chosen << s; });
         form->show();
         return form;
     }
-    QString stored(const char *key) { return ini.ReadIni(QStringLiteral("basec"), QLatin1String(key), {}); }
+    // The one choice handed on.
+    UserSettings last() const
+    {
+        if (chosen.size() != 1)
+            qFatal("%d choices handed on", int(chosen.size()));
+        return chosen.last();
+    }
 };
 
 template <typename T> T *Child(QWidget *form, const char *name)
@@ -99,58 +91,26 @@ class TestConfigform : public QObject
     Q_OBJECT
 
 private slots:
-    void loadSelects_data();
-    void loadSelects();
+    void shownSettings_data();
+    void shownSettings();
     void lists();
-    void saveWrites_data();
-    void saveWrites();
-    void intervalChange_data();
-    void intervalChange();
+    void choicesHandedOn_data();
+    void choicesHandedOn();
     void applyThenCancel();
     void closing_data();
     void closing();
-    void autostartThatCannotBeWritten();
     void secondPage();
     void reminderChoices_data();
     void reminderChoices();
-    void dailyGoal_data();
-    void dailyGoal();
-    void language_data();
-    void language();
-    void microRests_data();
-    void microRests();
+    void secondPageLists_data();
+    void secondPageLists();
 };
 
-void TestConfigform::autostartThatCannotBeWritten()
-{
-    Fixture f;
-    f.autostart.refuse = true;
-    QPointer<configform> form = f.open();
-    Choose(form, "wstart", 0);
-    Press(form, "comd1"); // OK: saves and closes
-    Flush();
-    QVERIFY(form.isNull());
-    QCOMPARE(f.autostart.registerCalls, 1);
-    // The stored choice tells the truth, and the user is told in a box that
-    // outlives the dialog.
-    QCOMPARE(f.stored("wstart"), QStringLiteral("False"));
-    QVERIFY(!f.state.AutoStart);
-    QMessageBox *box = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("autostartProblem") && w->isVisible())
-            box = qobject_cast<QMessageBox *>(w);
-    }
-    QVERIFY(box);
-    QVERIFY(box->text().contains(QStringLiteral("开机启动")));
-    box->close();
-}
-
-void TestConfigform::loadSelects_data()
+void TestConfigform::shownSettings_data()
 {
     QTest::addColumn<int>("delay");
     QTest::addColumn<int>("nexts");
     QTest::addColumn<bool>("autoStart");
-    QTest::addColumn<bool>("entry");
     QTest::addColumn<bool>("minop");
     QTest::addColumn<bool>("autohide");
     QTest::addColumn<QString>("delayShown");
@@ -159,55 +119,49 @@ void TestConfigform::loadSelects_data()
     QTest::addColumn<int>("minopIndex");
     QTest::addColumn<int>("autohideIndex");
 
-    QTest::newRow("all on") << 5 << 1 << true << true << true << true << "5"
+    QTest::newRow("all on") << 5 << 1 << true << true << true << "5"
                             << "1" << 0 << 0 << 1;
-    QTest::newRow("all off") << 15 << 5 << false << false << false << false << "15"
+    QTest::newRow("all off") << 15 << 5 << false << false << false << "15"
                              << "5" << 1 << 1 << 0;
-    // Start with the system shows as on only when both say so.
-    QTest::newRow("file on, no entry") << 3 << 2 << true << false << true << true << "3"
-                                       << "2" << 1 << 0 << 1;
-    QTest::newRow("entry, file off") << 3 << 2 << false << true << true << true << "3"
-                                     << "2" << 1 << 0 << 1;
     // Out of range: the nearest entry.
-    QTest::newRow("delay 600, nexts 0") << 600 << 0 << false << false << true << true << "15"
+    QTest::newRow("delay 600, nexts 0") << 600 << 0 << false << true << true << "15"
                                         << "1" << 1 << 0 << 1;
-    QTest::newRow("delay 2, nexts 9") << 2 << 9 << false << false << true << true << "3"
+    QTest::newRow("delay 2, nexts 9") << 2 << 9 << false << true << true << "3"
                                       << "5" << 1 << 0 << 1;
-    QTest::newRow("negative") << -7 << -1 << false << false << true << true << "3"
+    QTest::newRow("negative") << -7 << -1 << false << true << true << "3"
                               << "1" << 1 << 0 << 1;
 }
 
-void TestConfigform::loadSelects()
+void TestConfigform::shownSettings()
 {
     QFETCH(int, delay);
     QFETCH(int, nexts);
     QFETCH(bool, autoStart);
-    QFETCH(bool, entry);
     QFETCH(bool, minop);
     QFETCH(bool, autohide);
     Fixture f;
-    f.state.DelayMinutes = delay;
-    f.state.RemindHours = nexts;
-    f.state.AutoStart = autoStart;
-    f.autostart.registered = entry;
-    f.state.MinimizeToTray = minop;
-    f.state.AutoHidePopup = autohide;
+    f.shown.DelayMinutes = delay;
+    f.shown.RemindHours = nexts;
+    f.shown.AutoStart = autoStart;
+    f.shown.MinimizeToTray = minop;
+    f.shown.AutoHidePopup = autohide;
 
     QPointer<configform> form = f.open();
-    QVERIFY(f.state.ConfigOpen);
     QTEST(Child<QComboBox>(form, "delay")->currentText(), "delayShown");
     QTEST(Child<QComboBox>(form, "nexts")->currentText(), "nextsShown");
     QTEST(CheckedIndex(form, "wstart"), "wstartIndex");
     QTEST(CheckedIndex(form, "minop"), "minopIndex");
     QTEST(CheckedIndex(form, "autohideButtom"), "autohideIndex");
-    // Loading alone changes nothing.
-    QCOMPARE(f.autostart.registerCalls + f.autostart.unregisterCalls, 0);
-    QCOMPARE(f.state.DelayMinutes, delay);
+    // Showing alone hands nothing on.
+    QCOMPARE(f.chosen.size(), 0);
 
-    // Saving what was loaded always writes numbers from the lists.
+    // OK hands on what is shown: always numbers from the lists.
     Press(form, "comd1");
-    QTEST(f.stored("delay"), "delayShown");
-    QTEST(f.stored("nexts"), "nextsShown");
+    QTEST(QString::number(f.last().DelayMinutes), "delayShown");
+    QTEST(QString::number(f.last().RemindHours), "nextsShown");
+    QCOMPARE(f.last().AutoStart, autoStart);
+    QCOMPARE(f.last().MinimizeToTray, minop);
+    QCOMPARE(f.last().AutoHidePopup, autohide);
     Flush();
     QVERIFY(form.isNull());
 }
@@ -228,59 +182,47 @@ void TestConfigform::lists()
     QVERIFY(!nexts->isEditable());
     QCOMPARE(texts(delay), QStringList({"3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}));
     QCOMPARE(texts(nexts), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(texts(Child<QComboBox>(form, "breakmin")), QStringList({"关闭", "3 分钟", "5 分钟", "10 分钟"}));
+    QCOMPARE(texts(Child<QComboBox>(form, "mubiao")), QStringList({"5 分钟", "10 分钟", "15 分钟", "20 分钟"}));
+    QCOMPARE(texts(Child<QComboBox>(form, "micromin")),
+             QStringList({"关闭", "10 分钟", "15 分钟", "20 分钟", "30 分钟"}));
+    QCOMPARE(texts(Child<QComboBox>(form, "microsec")), QStringList({"20 秒", "30 秒"}));
+    QCOMPARE(texts(Child<QComboBox>(form, "lang")), QStringList({"跟随系统", "中文", "English"}));
     QCOMPARE(form->windowTitle(), QStringLiteral("Quellmor电脑版"));
     QCOMPARE(form->size(), QSize(659, 443));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     delete form;
 }
 
-void TestConfigform::saveWrites_data()
+void TestConfigform::choicesHandedOn_data()
 {
-    QTest::addColumn<bool>("entryBefore");
-    QTest::addColumn<bool>("fileBefore");
+    QTest::addColumn<bool>("autoStartBefore");
     QTest::addColumn<int>("wstartChoice");
     QTest::addColumn<int>("minopChoice");
     QTest::addColumn<int>("autohideChoice");
     QTest::addColumn<QString>("delayChoice");
-    QTest::addColumn<bool>("entryAfter");
-    QTest::addColumn<int>("registerCalls");
-    QTest::addColumn<int>("unregisterCalls");
-    QTest::addColumn<QString>("wstart");
-    QTest::addColumn<QString>("minop");
-    QTest::addColumn<QString>("autohide");
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<bool>("minimizeToTray");
+    QTest::addColumn<bool>("autoHide");
 
-    QTest::newRow("start with system") << false << false << 0 << 0 << 1 << "12" << true << 1 << 0 << "True"
-                                       << "True"
-                                       << "True";
-    QTest::newRow("start by hand") << true << true << 1 << 0 << 1 << "3" << false << 0 << 1 << "False"
-                                   << "True"
-                                   << "True";
-    // The file says on but there is no entry: the dialog shows off, and OK
-    // writes off.
-    QTest::newRow("file on, no entry, OK") << false << true << -1 << -1 << -1 << "5" << false << 0 << 1 << "False"
-                                           << "True"
-                                           << "False";
+    QTest::newRow("start with system") << false << 0 << 0 << 1 << "12" << true << true << true;
+    QTest::newRow("start by hand") << true << 1 << 0 << 1 << "3" << false << true << true;
+    QTest::newRow("nothing chosen") << true << -1 << -1 << -1 << "5" << true << true << false;
     // Index 1 of autohideButtom is the "closes itself" choice.
-    QTest::newRow("pop-up stays") << false << false << 1 << 1 << 0 << "15" << false << 0 << 1 << "False"
-                                  << "False"
-                                  << "False";
-    QTest::newRow("pop-up closes itself") << false << false << 1 << 1 << 1 << "4" << false << 0 << 1 << "False"
-                                          << "False"
-                                          << "True";
+    QTest::newRow("pop-up stays") << false << 1 << 1 << 0 << "15" << false << false << false;
+    QTest::newRow("pop-up closes itself") << false << 1 << 1 << 1 << "4" << false << false << true;
 }
 
-void TestConfigform::saveWrites()
+void TestConfigform::choicesHandedOn()
 {
-    QFETCH(bool, entryBefore);
-    QFETCH(bool, fileBefore);
+    QFETCH(bool, autoStartBefore);
     QFETCH(int, wstartChoice);
     QFETCH(int, minopChoice);
     QFETCH(int, autohideChoice);
     QFETCH(QString, delayChoice);
     Fixture f;
-    f.autostart.registered = entryBefore;
-    f.state.AutoStart = fileBefore;
-    f.state.AutoHidePopup = false;
+    f.shown.AutoStart = autoStartBefore;
+    f.shown.AutoHidePopup = false;
 
     QPointer<configform> form = f.open();
     if (wstartChoice >= 0)
@@ -292,57 +234,18 @@ void TestConfigform::saveWrites()
     Pick(form, "delay", delayChoice);
     Press(form, "comd1");
 
-    QTEST(f.autostart.registered, "entryAfter");
-    QTEST(f.autostart.registerCalls, "registerCalls");
-    QTEST(f.autostart.unregisterCalls, "unregisterCalls");
-    QTEST(f.stored("wstart"), "wstart");
-    QTEST(f.stored("minop"), "minop");
-    QTEST(f.stored("autohide"), "autohide");
-    QCOMPARE(f.stored("delay"), delayChoice);
-    QCOMPARE(f.stored("nexts"), QStringLiteral("1"));
-    QCOMPARE(DateText::BoolText(f.state.AutoStart), f.stored("wstart"));
-    QCOMPARE(DateText::BoolText(f.state.MinimizeToTray), f.stored("minop"));
-    QCOMPARE(DateText::BoolText(f.state.AutoHidePopup), f.stored("autohide"));
-    QCOMPARE(QString::number(f.state.DelayMinutes), delayChoice);
+    QTEST(f.last().AutoStart, "autoStart");
+    QTEST(f.last().MinimizeToTray, "minimizeToTray");
+    QTEST(f.last().AutoHidePopup, "autoHide");
+    QCOMPARE(QString::number(f.last().DelayMinutes), delayChoice);
+    // What the dialog does not show goes back as it came.
+    UserSettings rest = f.last();
+    rest.AutoStart = f.shown.AutoStart;
+    rest.MinimizeToTray = f.shown.MinimizeToTray;
+    rest.AutoHidePopup = f.shown.AutoHidePopup;
+    rest.DelayMinutes = f.shown.DelayMinutes;
+    QVERIFY(rest == f.shown);
     Flush();
-}
-
-void TestConfigform::intervalChange_data()
-{
-    QTest::addColumn<int>("storedHours");
-    QTest::addColumn<QString>("chosen");
-
-    QTest::newRow("2 to 1") << 2 << "1";
-    QTest::newRow("1 to 5") << 1 << "5";
-    QTest::newRow("unchanged") << 2 << "2";
-    // A stored 9 shows as 5.
-    QTest::newRow("out of range stored") << 9 << "5";
-}
-
-// The interval chosen is told before the state holds it, so the reminder
-// clock can move its next time by what it has counted already.
-void TestConfigform::intervalChange()
-{
-    QFETCH(int, storedHours);
-    QFETCH(QString, chosen);
-    Fixture f;
-    f.state.RemindHours = storedHours;
-
-    QPointer<configform> form = f.open();
-    QStringList told;
-    connect(form, &configform::remindIntervalChosen, this,
-            [&](qint32 hours) { told << QStringLiteral("%1 over %2").arg(hours).arg(f.state.RemindHours); });
-    Pick(form, "nexts", chosen);
-    Press(form, "comd3");
-
-    QCOMPARE(told, QStringList{QStringLiteral("%1 over %2").arg(chosen).arg(storedHours)});
-    QCOMPARE(QString::number(f.state.RemindHours), chosen);
-    QCOMPARE(f.stored("nexts"), chosen);
-    // Apply leaves the dialog open.
-    QVERIFY(form);
-    QVERIFY(form->isVisible());
-    QVERIFY(f.state.ConfigOpen);
-    delete form;
 }
 
 void TestConfigform::applyThenCancel()
@@ -353,8 +256,12 @@ void TestConfigform::applyThenCancel()
     Pick(form, "delay", QStringLiteral("10"));
     Choose(form, "minop", 1);
     Press(form, "comd3");
-    QCOMPARE(f.stored("delay"), QStringLiteral("10"));
-    QCOMPARE(f.stored("minop"), QStringLiteral("False"));
+    // Apply hands the choices on and leaves the dialog open.
+    QCOMPARE(f.last().DelayMinutes, 10);
+    QCOMPARE(f.last().MinimizeToTray, false);
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QCOMPARE(spy.count(), 0);
 
     Pick(form, "delay", QStringLiteral("7"));
     Choose(form, "minop", 0);
@@ -362,13 +269,7 @@ void TestConfigform::applyThenCancel()
     Press(form, "comd2");
 
     QCOMPARE(spy.count(), 1);
-    QVERIFY(!f.state.ConfigOpen);
-    QCOMPARE(f.stored("delay"), QStringLiteral("10"));
-    QCOMPARE(f.stored("minop"), QStringLiteral("False"));
-    QCOMPARE(f.stored("autohide"), QStringLiteral("True"));
-    QCOMPARE(f.state.DelayMinutes, 10);
-    QCOMPARE(f.state.MinimizeToTray, false);
-    QCOMPARE(f.state.AutoHidePopup, true);
+    QCOMPARE(f.chosen.size(), 1);
     Flush();
     QVERIFY(form.isNull());
 }
@@ -376,7 +277,7 @@ void TestConfigform::applyThenCancel()
 void TestConfigform::closing_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("saves");
+    QTest::addColumn<bool>("hands");
     QTest::newRow("OK") << "comd1" << true;
     QTest::newRow("cancel") << "comd2" << false;
     QTest::newRow("close box") << "" << false;
@@ -385,17 +286,16 @@ void TestConfigform::closing_data()
 void TestConfigform::closing()
 {
     QFETCH(QString, how);
-    QFETCH(bool, saves);
+    QFETCH(bool, hands);
     Fixture f;
     QPointer<configform> form = f.open();
-    QVERIFY(f.state.ConfigOpen);
     Pick(form, "delay", QStringLiteral("9"));
 
     int unloads = 0;
-    bool openAtSignal = true;
+    int chosenAtUnload = -1;
     connect(form, &configform::unloaded, this, [&] {
         ++unloads;
-        openAtSignal = f.state.ConfigOpen;
+        chosenAtUnload = int(f.chosen.size());
     });
     if (how.isEmpty())
         form->close();
@@ -403,16 +303,16 @@ void TestConfigform::closing()
         Press(form, how.toLatin1());
 
     QCOMPARE(unloads, 1);
-    QVERIFY(!openAtSignal); // the main window sees the flag already down
-    QVERIFY(!f.state.ConfigOpen);
-    QCOMPARE(f.stored("delay"), saves ? QStringLiteral("9") : QStringLiteral("5"));
+    // OK hands the choices on before the dialog unloads.
+    QCOMPARE(chosenAtUnload, hands ? 1 : 0);
+    if (hands)
+        QCOMPARE(f.last().DelayMinutes, 9);
     // A second close before the deletion is not a second unload.
     if (form)
         form->close();
     QCOMPARE(unloads, 1);
     Flush();
     QVERIFY(form.isNull());
-    QVERIFY(!f.state.ConfigOpen);
 }
 
 // The reminder choices sit on a second page in the place of the first
@@ -449,6 +349,9 @@ void TestConfigform::secondPage()
         QCOMPARE(Child<QWidget>(form, second[i].toLatin1())->geometry(), places[i]);
     for (const char *button : {"comd1", "comd2", "comd3"})
         QVERIFY(Child<QWidget>(form, button)->isVisible());
+    // The language is named in both languages, and applies at the next start.
+    QCOMPARE(Child<QGroupBox>(form, "frmLang")->title(), QStringLiteral("界面语言 Language"));
+    QCOMPARE(Child<QLabel>(form, "Label12")->text(), QStringLiteral("下次启动生效"));
 
     Press(form, "comMore");
     QCOMPARE(visible(first), first);
@@ -468,30 +371,22 @@ void TestConfigform::reminderChoices_data()
     QTest::addColumn<QString>("breakChoice");
     QTest::addColumn<int>("fullChoice");
     QTest::addColumn<int>("dndChoice");
-    QTest::addColumn<QString>("breakmin");
-    QTest::addColumn<QString>("fullwait");
-    QTest::addColumn<QString>("dndwait");
+    QTest::addColumn<int>("breakMinutes");
+    QTest::addColumn<bool>("waitFullScreen");
+    QTest::addColumn<bool>("waitDoNotDisturb");
 
     // An older file without the keys shows the defaults.
-    QTest::newRow("older file, defaults kept") << QByteArray() << "5 分钟" << 0 << 0 << "" << -1 << -1 << "5"
-                                               << "True"
-                                               << "True";
+    QTest::newRow("older file, defaults kept")
+        << QByteArray() << "5 分钟" << 0 << 0 << "" << -1 << -1 << 5 << true << true;
     QTest::newRow("all off") << QByteArray("breakmin=5\nfullwait=True\ndndwait=True\n") << "5 分钟" << 0 << 0 << "关闭"
-                             << 1 << 1 << "0"
-                             << "False"
-                             << "False";
+                             << 1 << 1 << 0 << false << false;
     QTest::newRow("from off to 10") << QByteArray("breakmin=0\nfullwait=False\ndndwait=False\n") << "关闭" << 1 << 1
-                                    << "10 分钟" << 0 << 0 << "10"
-                                    << "True"
-                                    << "True";
-    // A hand-edited length shows the nearest choice, which OK then writes.
-    QTest::newRow("hand-edited 7") << QByteArray("breakmin=7\n") << "5 分钟" << 0 << 0 << "" << -1 << -1 << "5"
-                                   << "True"
-                                   << "True";
-    QTest::newRow("hand-edited 300") << QByteArray("breakmin=300\n") << "10 分钟" << 0 << 0 << "3 分钟" << -1 << 1
-                                     << "3"
-                                     << "True"
-                                     << "False";
+                                    << "10 分钟" << 0 << 0 << 10 << true << true;
+    // A hand-edited length shows the nearest choice, which OK then hands on.
+    QTest::newRow("hand-edited 7") << QByteArray("breakmin=7\n") << "5 分钟" << 0 << 0 << "" << -1 << -1 << 5 << true
+                                   << true;
+    QTest::newRow("hand-edited 300") << QByteArray("breakmin=300\n") << "10 分钟" << 0 << 0 << "3 分钟" << -1 << 1 << 3
+                                     << true << false;
 }
 
 void TestConfigform::reminderChoices()
@@ -506,7 +401,8 @@ void TestConfigform::reminderChoices()
     Fixture f;
     f.folder.write(QStringLiteral("config.ini"),
                    "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + stored);
-    LoadUserSettings(f.ini, f.state);
+    Rwini ini(f.folder.path());
+    LoadUserSettings(ini, f.shown);
     QPointer<configform> form = f.open();
     QCOMPARE(Child<QComboBox>(form, "breakmin")->currentText(), breakShown);
     QCOMPARE(CheckedIndex(form, "fullwait"), fullShown);
@@ -519,162 +415,120 @@ void TestConfigform::reminderChoices()
     if (dndChoice >= 0)
         Choose(form, "dndwait", dndChoice);
     Press(form, "comd1");
-    QTEST(f.stored("breakmin"), "breakmin");
-    QTEST(f.stored("fullwait"), "fullwait");
-    QTEST(f.stored("dndwait"), "dndwait");
-    QCOMPARE(QString::number(f.state.BreakMinutes), f.stored("breakmin"));
-    QCOMPARE(DateText::BoolText(f.state.WaitFullScreen), f.stored("fullwait"));
-    QCOMPARE(DateText::BoolText(f.state.WaitDoNotDisturb), f.stored("dndwait"));
+    QTEST(f.last().BreakMinutes, "breakMinutes");
+    QTEST(f.last().WaitFullScreen, "waitFullScreen");
+    QTEST(f.last().WaitDoNotDisturb, "waitDoNotDisturb");
     Flush();
 }
 
-// The daily goal on the second page: its four choices, saved with the
-// others, and a goal set by hand to another number shown as the nearest
-// choice.
-void TestConfigform::dailyGoal_data()
+namespace {
+
+// The setting each list of the second page shows.
+QVariant Get(const QByteArray &list, const UserSettings &s)
 {
-    QTest::addColumn<int>("goal");
-    QTest::addColumn<int>("choose"); // 0: nothing
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("shown");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("as installed") << 10 << 0 << "comd1" << 10 << "10";
-    QTest::newRow("twenty, OK") << 10 << 20 << "comd1" << 20 << "20";
-    QTest::newRow("five, apply") << 15 << 5 << "comd3" << 5 << "5";
-    QTest::newRow("five, cancel") << 15 << 5 << "comd2" << 5 << "";
-    QTest::newRow("seven by hand") << 7 << 0 << "comd1" << 5 << "5";
+    if (list == "mubiao")
+        return s.GoalMinutes;
+    if (list == "micromin")
+        return s.MicroMinutes;
+    if (list == "microsec")
+        return s.MicroSeconds;
+    if (list == "lang")
+        return s.Language;
+    qFatal("no list %s", list.constData());
 }
 
-void TestConfigform::dailyGoal()
+void Set(const QByteArray &list, UserSettings &s, const QVariant &value)
 {
-    QFETCH(int, goal);
-    QFETCH(int, choose);
-    QFETCH(QString, how);
-    QFETCH(int, shown);
-    QFETCH(QString, stored);
-    Fixture f;
-    f.state.GoalMinutes = goal;
-    QPointer<configform> form = f.open();
-    Press(form, "comMore");
-    auto *list = Child<QComboBox>(form, "mubiao");
-    QVERIFY(list->isVisible());
-    QCOMPARE(Child<QWidget>(form, "frmGoal")->geometry(), QRect(256, 206, 377, 54));
-    if (choose)
-        Pick(form, "mubiao", QStringLiteral("%1 分钟").arg(choose));
-    QCOMPARE(list->currentText(), QStringLiteral("%1 分钟").arg(shown));
-    Press(form, how.toLatin1());
-    QCOMPARE(f.stored("mubiao"), stored);
-    QCOMPARE(f.state.GoalMinutes, stored.isEmpty() ? goal : stored.toInt());
-    delete form;
+    if (list == "mubiao")
+        s.GoalMinutes = value.toInt();
+    else if (list == "micromin")
+        s.MicroMinutes = value.toInt();
+    else if (list == "microsec")
+        s.MicroSeconds = value.toInt();
+    else if (list == "lang")
+        s.Language = value.toString();
+    else
+        qFatal("no list %s", list.constData());
 }
 
-// The language on the second page, under the goal: the system's, Chinese or
-// English, saved with the others for the next start; the windows open now
-// keep theirs.
-void TestConfigform::language_data()
+} // namespace
+
+// The lists of the second page below the reminder choices: the daily goal,
+// the micro-rests (interval, 关闭 as installed, and length) and the
+// language. Each shows its setting, a hand-edited number as the nearest
+// choice, and hands on what it shows with OK or Apply; Cancel hands nothing.
+void TestConfigform::secondPageLists_data()
 {
-    QTest::addColumn<QString>("language"); // as read at the start
-    QTest::addColumn<QString>("choose");   // empty: nothing
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QString>("pick"); // empty: nothing
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("as installed") << "auto"
-                                  << ""
-                                  << "comd1"
-                                  << "跟随系统"
-                                  << "auto";
-    QTest::newRow("English, OK") << "auto"
-                                 << "English"
-                                 << "comd1"
-                                 << "English"
-                                 << "en";
-    QTest::newRow("Chinese, apply") << "en"
-                                    << "中文"
-                                    << "comd3"
-                                    << "中文"
-                                    << "zh";
-    QTest::newRow("system, cancel") << "zh"
-                                    << "跟随系统"
-                                    << "comd2"
-                                    << "跟随系统"
-                                    << "";
-}
+    QTest::addColumn<QVariant>("handedOn"); // invalid: nothing handed on
 
-void TestConfigform::language()
-{
-    QFETCH(QString, language);
-    QFETCH(QString, choose);
-    QFETCH(QString, how);
-    QFETCH(QString, shown);
-    QFETCH(QString, stored);
-    Fixture f;
-    f.state.Language = language;
-    QPointer<configform> form = f.open();
-    Press(form, "comMore");
-    auto *list = Child<QComboBox>(form, "lang");
-    QVERIFY(list->isVisible());
-    QCOMPARE(Child<QGroupBox>(form, "frmLang")->title(), QStringLiteral("界面语言 Language"));
-    QCOMPARE(Child<QLabel>(form, "Label12")->text(), QStringLiteral("下次启动生效"));
-    if (!choose.isEmpty())
-        Pick(form, "lang", choose);
-    QCOMPARE(list->currentText(), shown);
-    Press(form, how.toLatin1());
-    QCOMPARE(f.stored("lang"), stored);
-    QCOMPARE(f.state.Language, stored.isEmpty() ? language : stored);
-    delete form;
-}
-
-// Micro-rests on the second page: the interval (关闭 as installed) and the
-// length, saved with the others; a hand-edited interval shown as the
-// nearest choice.
-void TestConfigform::microRests_data()
-{
-    QTest::addColumn<int>("minutes");
-    QTest::addColumn<QString>("chooseMinutes"); // empty: nothing
-    QTest::addColumn<QString>("chooseSeconds");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("storedMinutes");
-    QTest::addColumn<QString>("storedSeconds");
     const auto s = [](const char *text) { return QString::fromUtf8(text); };
-    QTest::newRow("as installed") << 0 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
-    QTest::newRow("every 20 minutes, OK")
-        << 0 << s("20 分钟") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
-    QTest::newRow("every 10, 30 seconds, apply")
-        << 0 << s("10 分钟") << s("30 秒") << s("comd3") << s("10 分钟") << s("10") << s("30");
-    QTest::newRow("cancel") << 15 << s("30 分钟") << s("30 秒") << s("comd2") << s("30 分钟") << s("") << s("");
-    QTest::newRow("one minute by hand") << 1 << s("") << s("") << s("comd1") << s("关闭") << s("0") << s("20");
-    QTest::newRow("25 by hand") << 25 << s("") << s("") << s("comd1") << s("20 分钟") << s("20") << s("20");
+    QTest::newRow("goal as installed") << QByteArray("mubiao") << QVariant(10) << s("") << s("comd1") << s("10 分钟")
+                                       << QVariant(10);
+    QTest::newRow("goal twenty, OK") << QByteArray("mubiao") << QVariant(10) << s("20 分钟") << s("comd1")
+                                     << s("20 分钟") << QVariant(20);
+    QTest::newRow("goal five, apply") << QByteArray("mubiao") << QVariant(15) << s("5 分钟") << s("comd3") << s("5 分钟")
+                                      << QVariant(5);
+    QTest::newRow("goal five, cancel") << QByteArray("mubiao") << QVariant(15) << s("5 分钟") << s("comd2")
+                                       << s("5 分钟") << QVariant();
+    QTest::newRow("goal seven by hand") << QByteArray("mubiao") << QVariant(7) << s("") << s("comd1") << s("5 分钟")
+                                        << QVariant(5);
+    QTest::newRow("language as installed") << QByteArray("lang") << QVariant(s("auto")) << s("") << s("comd1")
+                                           << s("跟随系统") << QVariant(s("auto"));
+    QTest::newRow("English, OK") << QByteArray("lang") << QVariant(s("auto")) << s("English") << s("comd1")
+                                 << s("English") << QVariant(s("en"));
+    QTest::newRow("Chinese, apply") << QByteArray("lang") << QVariant(s("en")) << s("中文") << s("comd3") << s("中文")
+                                    << QVariant(s("zh"));
+    QTest::newRow("system, cancel") << QByteArray("lang") << QVariant(s("zh")) << s("跟随系统") << s("comd2")
+                                    << s("跟随系统") << QVariant();
+    QTest::newRow("micro-rests as installed") << QByteArray("micromin") << QVariant(0) << s("") << s("comd1")
+                                              << s("关闭") << QVariant(0);
+    QTest::newRow("every 20 minutes, OK") << QByteArray("micromin") << QVariant(0) << s("20 分钟") << s("comd1")
+                                          << s("20 分钟") << QVariant(20);
+    QTest::newRow("every 10, apply") << QByteArray("micromin") << QVariant(0) << s("10 分钟") << s("comd3")
+                                     << s("10 分钟") << QVariant(10);
+    QTest::newRow("every 30, cancel") << QByteArray("micromin") << QVariant(15) << s("30 分钟") << s("comd2")
+                                      << s("30 分钟") << QVariant();
+    QTest::newRow("one minute by hand") << QByteArray("micromin") << QVariant(1) << s("") << s("comd1") << s("关闭")
+                                        << QVariant(0);
+    QTest::newRow("25 by hand") << QByteArray("micromin") << QVariant(25) << s("") << s("comd1") << s("20 分钟")
+                                << QVariant(20);
+    QTest::newRow("length as installed") << QByteArray("microsec") << QVariant(20) << s("") << s("comd1") << s("20 秒")
+                                         << QVariant(20);
+    QTest::newRow("30 seconds, apply") << QByteArray("microsec") << QVariant(20) << s("30 秒") << s("comd3")
+                                       << s("30 秒") << QVariant(30);
+    QTest::newRow("30 seconds, cancel") << QByteArray("microsec") << QVariant(20) << s("30 秒") << s("comd2")
+                                        << s("30 秒") << QVariant();
 }
 
-void TestConfigform::microRests()
+void TestConfigform::secondPageLists()
 {
-    QFETCH(int, minutes);
-    QFETCH(QString, chooseMinutes);
-    QFETCH(QString, chooseSeconds);
+    QFETCH(QByteArray, list);
+    QFETCH(QVariant, given);
+    QFETCH(QString, pick);
     QFETCH(QString, how);
     QFETCH(QString, shown);
-    QFETCH(QString, storedMinutes);
-    QFETCH(QString, storedSeconds);
+    QFETCH(QVariant, handedOn);
     Fixture f;
-    f.state.MicroMinutes = minutes;
+    Set(list, f.shown, given);
     QPointer<configform> form = f.open();
-    QVERIFY(!Child<QWidget>(form, "frmMicro")->isVisible());
+    auto *combo = Child<QComboBox>(form, list.constData());
+    QVERIFY(!combo->isVisible());
     Press(form, "comMore");
-    auto *list = Child<QComboBox>(form, "micromin");
-    QVERIFY(list->isVisible());
-    QCOMPARE(Child<QWidget>(form, "frmMicro")->geometry(), QRect(256, 260, 377, 54));
-    QCOMPARE(list->count(), 5);
-    QCOMPARE(Child<QComboBox>(form, "microsec")->count(), 2);
-    if (!chooseMinutes.isEmpty())
-        Pick(form, "micromin", chooseMinutes);
-    if (!chooseSeconds.isEmpty())
-        Pick(form, "microsec", chooseSeconds);
-    QCOMPARE(list->currentText(), shown);
+    QVERIFY(combo->isVisible());
+    QVERIFY(!combo->isEditable());
+    if (!pick.isEmpty())
+        Pick(form, list.constData(), pick);
+    QCOMPARE(combo->currentText(), shown);
     Press(form, how.toLatin1());
-    QCOMPARE(f.stored("micromin"), storedMinutes);
-    QCOMPARE(f.stored("microsec"), storedSeconds);
-    QCOMPARE(f.state.MicroMinutes, storedMinutes.isEmpty() ? minutes : storedMinutes.toInt());
+    if (handedOn.isValid())
+        QCOMPARE(Get(list, f.last()), handedOn);
+    else
+        QCOMPARE(f.chosen.size(), 0);
     delete form;
 }
 

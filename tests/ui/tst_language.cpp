@@ -183,7 +183,7 @@ QStringList MeasureWindows(QObject *context)
         Shoot(menu, menu->objectName() + Suffix());
     }
 
-    auto *config = new configform(w.state, w.ini, w.clock, w.autostart, w.folder.path());
+    auto *config = new configform(w.state, w.folder.path());
     config->show();
     clipped << ClippedIn(config);
     Shoot(config, QStringLiteral("settings") + Suffix());
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(main.mnuPause->actions().value(3)->text(), QStringLiteral("直到明天"));
         QCOMPARE(ControlHint(QStringLiteral("ComHide")), QStringLiteral("关闭窗口，程序将在系统后台微资源待命。"));
 
-        configform config(w.state, w.ini, w.clock, w.autostart, w.folder.path());
+        configform config(w.state, w.folder.path());
         auto *ok = config.findChild<QPushButton *>(QStringLiteral("comd1"));
         QVERIFY(ok);
         QCOMPARE(ok->text(), QStringLiteral("确 定"));

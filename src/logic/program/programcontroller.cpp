@@ -2,6 +2,7 @@
 
 #include "logic/feed/feedloader.h"
 #include "logic/history/runhistory.h"
+#include "logic/program/settingssave.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/openlink.h"
@@ -236,10 +237,6 @@ void ProgramController::PopupSnooze()
     m_rests.snooze(m_deps.clock.now());
 }
 
-void ProgramController::RemindIntervalChosen(qint32 hours)
-{
-    m_rests.intervalChanged(hours, m_deps.clock.now());
-}
 
 void ProgramController::closeMicroRest()
 {
@@ -284,11 +281,24 @@ void ProgramController::OpenSettings(bool fromTrayMenu)
     m_windows.hideMain();
     if (fromTrayMenu)
         m_windows.closeReminderPopup();
+    // Up before the dialog is built, so no reminder comes meanwhile.
+    m_state.ConfigOpen = true;
     m_windows.openSettings();
+}
+
+void ProgramController::SettingsChosen(const UserSettings &chosen, Autostart &autostart)
+{
+    // Told while the state still holds the old interval.
+    m_rests.intervalChanged(chosen.RemindHours, m_deps.clock.now());
+    const QString problem = SaveChosenSettings(chosen, m_state, m_deps.ini, autostart);
+    // In a box of its own, which outlives the dialog that OK closes.
+    if (!problem.isEmpty())
+        m_windows.showMessageBox(Title(), problem, false);
 }
 
 void ProgramController::SettingsClosed()
 {
+    m_state.ConfigOpen = false;
     if (m_ending)
         return;
     m_windows.showMain();

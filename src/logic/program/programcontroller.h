@@ -11,6 +11,8 @@
 #include <optional>
 
 struct AppState;
+class Autostart;
+struct UserSettings;
 class Clock;
 class Connectivity;
 class FeedLoader;
@@ -94,9 +96,10 @@ public:
     // downloaded when it has not been today.
     void ChartFeedRefreshDue();
     void ChartClosed(); // the chart window has closed: the run has ended
-    // The settings dialog is about to store another interval between
-    // reminders (hours): the time already counted keeps counting.
-    void RemindIntervalChosen(qint32 hours);
+    // The settings dialog's OK or Apply: the choices are stored, the
+    // session's autostart entry written or removed, and a new interval
+    // between reminders counts on from the time already counted.
+    void SettingsChosen(const UserSettings &chosen, Autostart &autostart);
     void SettingsClosed();
     void PopupOpenMain(); // the pop-up's button to the main window
     void PopupSnooze();   // the pop-up's 稍后提醒: again in ten minutes
