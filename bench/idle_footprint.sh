@@ -13,7 +13,9 @@
 # context switches over the following 60 s of idling. IDLE_SETTLE and
 # IDLE_SECONDS change the two periods; IDLE_LANG (zh, the default, or en)
 # the program's language. IDLE_MICRO=<minutes> turns micro-rests on in the
-# copy's config.ini, every so many minutes of work.
+# copy's config.ini, every so many minutes of work. IDLE_CALLWAIT=False lets
+# reminders come during calls, so the calls are not watched at all (the
+# default, True, waits for a call's end).
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 app=$(cd "${1:-$root/build/app}" && pwd) || { echo "no program folder ${1:-$root/build/app}" >&2; exit 1; }
@@ -37,7 +39,9 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 cpu_ms() { sed 's/^.*) //' "/proc/$1/stat" | awk -v hz="$ticks_per_second" '{print int(($12 + $13) * 1000 / hz)}'; }
 # Time on a CPU to the nanosecond, summed over the threads alive now.
 sched_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.1f", n / 1e6}'; }
-switches() { awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}' "/proc/$1/status"; }
+# Wake-ups: the voluntary context switches of every thread (a thread that
+# sleeps until something is due switches once each time it wakes).
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ {n += $2} END {print n}'; }
 
 # Measures one started program (pid $1, name $2, output in file $3); appends
 # a row to ROWS.
@@ -82,6 +86,14 @@ if [[ -n "${IDLE_MICRO:-}" ]]; then
   fi
   echo "micro-rests every $IDLE_MICRO minutes"
 fi
+callwait=${IDLE_CALLWAIT:-True}
+[[ "$callwait" == True || "$callwait" == False ]] || { echo "IDLE_CALLWAIT is True or False: $callwait" >&2; exit 1; }
+if grep -q '^callwait=' "$WORK/app/config.ini"; then
+  sed -i "s/^callwait=.*/callwait=$callwait/" "$WORK/app/config.ini"
+else
+  sed -i "s/^\[basec\]/[basec]\ncallwait=$callwait/" "$WORK/app/config.ini"
+fi
+echo "waiting for calls: $callwait"
 start_x 1280x1024
 start_wm
 start_tray_host
@@ -96,7 +108,7 @@ measure "$bare_pid" bench_bare_tray "$WORK/bare.log"
 
 echo
 printf '%-16s %13s %13s %13s %13s %13s\n' "" "RSS kB" "RSS kB" "CPU ms" "on-CPU ms" "switches"
-printf '%-16s %13s %13s %13s %13s %13s\n' program "at ${settle} s" "at $((settle + idle)) s" "in ${idle} s" "in ${idle} s" "in ${idle} s"
+printf '%-16s %13s %13s %13s %13s %13s\n' program "at ${settle} s" "at $((settle + idle)) s" "in ${idle} s" "in ${idle} s" "(wake-ups)"
 for row in "${ROWS[@]}"; do
   read -r name r0 r1 c sc s <<<"$row"
   printf '%-16s %13d %13d %13d %13.1f %13d\n' "$name" "$r0" "$r1" "$c" "$sc" "$s"

@@ -265,6 +265,14 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>；%1</source>
         <translation>; %1</translation>
     </message>
+    <message>
+        <source>因通话推迟 %1 次</source>
+        <translation>%1 put off by calls</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>HistoryFormLoader</name>
@@ -461,6 +469,10 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source> - 等你回来再提醒</source>
         <translation> - reminds when you are back</translation>
+    </message>
+    <message>
+        <source> - 通话中，结束后提醒</source>
+        <translation> - In a call: reminder after it</translation>
     </message>
 </context>
 <context>
@@ -686,10 +698,6 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <translation>Back</translation>
     </message>
     <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>界面语言 Language</source>
         <translation>Language 界面语言</translation>
     </message>
@@ -725,6 +733,14 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>每隔</source>
         <comment>micro-rests</comment>
         <translation>Every</translation>
+    </message>
+    <message>
+        <source>通话、共享屏幕时</source>
+        <translation>In a call or sharing the screen</translation>
+    </message>
+    <message>
+        <source>通话结束后再提醒</source>
+        <translation>Remind after the call</translation>
     </message>
 </context>
 <context>

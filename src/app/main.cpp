@@ -5,6 +5,7 @@
 #include "logic/program/commandline.h"
 #include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
+#include "platform/callstate.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
 #include "platform/console.h"
@@ -137,6 +138,14 @@ int main(int argc, char *argv[])
     SystemConnectivity connectivity;
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     UserActivity activity = desktop->activity();
+    // Whether the user is in a call, watched from the first time a rest could
+    // wait for one: a user who lets reminders come during calls pays nothing.
+    std::unique_ptr<CallState> calls;
+    activity.calls = [&calls] {
+        if (!calls)
+            calls = MakeSystemCallState();
+        return calls.get();
+    };
 
     // The eye-rest history, beside the settings file in use; its database
     // code is loaded when it is first needed.

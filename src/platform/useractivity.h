@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/callstate.h"
+
 #include <QtGlobal>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -44,13 +48,16 @@ public:
     virtual std::optional<bool> sessionLocked() = 0;
 };
 
-// The four, as the reminder logic takes them.
+// The four, as the reminder logic takes them, and whether the user is in a
+// call: the call state is made when first asked for (only while the user
+// wants rests to wait for calls), null when nothing can tell.
 struct UserActivity
 {
     IdleMonitor &idle;
     FullScreenMonitor &fullScreen;
     DoNotDisturbMonitor &doNotDisturb;
     SessionLockMonitor &lock;
+    std::function<CallState *()> calls;
 };
 
 // Answers "cannot tell" to every question: where a desktop offers nothing.

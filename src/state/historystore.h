@@ -25,8 +25,9 @@ struct HistoryRun
 };
 
 // One calendar day: how long the program ran and how long the chart showed
-// in it, the daily goal in minutes that held when it was last recorded, and
-// the micro-rests taken and skipped in it.
+// in it, the daily goal in minutes that held when it was last recorded, the
+// micro-rests taken and skipped in it, and the rests (reminders and
+// micro-rests) that waited for a call's end.
 struct HistoryDay
 {
     QDate day;
@@ -35,6 +36,7 @@ struct HistoryDay
     qint32 goalMinutes = 0;
     qint32 microTaken = 0;
     qint32 microSkipped = 0;
+    qint32 callDeferred = 0;
     bool operator==(const HistoryDay &) const = default;
 };
 

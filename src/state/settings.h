@@ -53,6 +53,9 @@ inline constexpr SettingKey Autohide{"basec", "autohide", SettingKind::Bool, "Tr
 inline constexpr SettingKey BreakMin{"basec", "breakmin", SettingKind::Int, "5", 0, 1440};
 inline constexpr SettingKey FullWait{"basec", "fullwait", SettingKind::Bool, "True"};
 inline constexpr SettingKey DndWait{"basec", "dndwait", SettingKind::Bool, "True"};
+// Whether a due reminder or micro-rest waits for the end of a call (the
+// microphone or the camera in use, the screen shared).
+inline constexpr SettingKey CallWait{"basec", "callwait", SettingKind::Bool, "True"};
 // Minutes on the chart a day that count as a day of rest kept (the settings
 // dialog offers 5, 10, 15 and 20).
 inline constexpr SettingKey Mubiao{"basec", "mubiao", SettingKind::Int, "10", 5, 20};
@@ -85,8 +88,8 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 22> All{
-    &Delay,   &Nexts,    &Wstart,   &Minop,    &Autohide,    &BreakMin,  &FullWait, &DndWait,
+inline constexpr std::array<const SettingKey *, 23> All{
+    &Delay,   &Nexts,    &Wstart,   &Minop,    &Autohide,    &BreakMin,  &FullWait, &DndWait,  &CallWait,
     &Mubiao,  &MicroMin, &MicroSec, &Lang,     &StartTime,   &StartShow, &UseTime,
     &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };

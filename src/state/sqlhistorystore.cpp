@@ -164,24 +164,30 @@ void MergeDay(QMap<QDate, HistoryDay> &byDay, const HistoryDay &day)
     it->goalMinutes = day.goalMinutes;
     it->microTaken = Clamp32(qint64(it->microTaken) + day.microTaken, MaxMicroRests);
     it->microSkipped = Clamp32(qint64(it->microSkipped) + day.microSkipped, MaxMicroRests);
+    it->callDeferred = Clamp32(qint64(it->callDeferred) + day.callDeferred, MaxMicroRests);
 }
 
-// A days table made before micro-rests were kept gains their two columns,
-// zero on every day it holds; its rows stay as they are.
+// A days table made before micro-rests (or the rests a call put off) were
+// kept gains their columns, zero on every day it holds; its rows stay as
+// they are.
 bool AddMicroColumns(QSqlQuery &q)
 {
     if (!q.exec(QStringLiteral("PRAGMA table_info(days)")))
         return false;
     bool taken = false;
     bool skipped = false;
+    bool deferred = false;
     while (q.next()) {
         const QString column = q.value(1).toString();
         taken = taken || column == QLatin1String("micro_taken");
         skipped = skipped || column == QLatin1String("micro_skipped");
+        deferred = deferred || column == QLatin1String("call_deferred");
     }
     q.finish();
     return (taken || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_taken INTEGER NOT NULL DEFAULT 0"))) &&
-           (skipped || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_skipped INTEGER NOT NULL DEFAULT 0")));
+           (skipped ||
+            q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN micro_skipped INTEGER NOT NULL DEFAULT 0"))) &&
+           (deferred || q.exec(QStringLiteral("ALTER TABLE days ADD COLUMN call_deferred INTEGER NOT NULL DEFAULT 0")));
 }
 
 // The lines of the file that keeps what could not be written at the close.
@@ -189,13 +195,14 @@ QByteArray UnsavedText(const QList<HistoryDay> &days, const QList<HistoryRun> &r
 {
     QByteArray out = "# quellmor history not yet written\n";
     for (const HistoryDay &d : days)
-        out += QStringLiteral("day\t%1\t%2\t%3\t%4\t%5\t%6\n")
+        out += QStringLiteral("day\t%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
                    .arg(d.day.toString(Qt::ISODate))
                    .arg(d.runSeconds)
                    .arg(d.restSeconds)
                    .arg(d.goalMinutes)
                    .arg(d.microTaken)
                    .arg(d.microSkipped)
+                   .arg(d.callDeferred)
                    .toUtf8();
     for (const HistoryRun &r : runs)
         out += QStringLiteral("run\t%1\t%2\t%3\t%4\n")
@@ -265,11 +272,27 @@ namespace {
 // *error.
 bool ReadDays(QSqlDatabase &db, const QDate &from, QMap<QDate, HistoryDay> &byDay, QSqlError *error)
 {
+    // A file of an earlier version not brought forward yet (another program
+    // held it at the open) lacks the later columns: they read as zero.
+    QStringList columns{QStringLiteral("micro_taken"), QStringLiteral("micro_skipped"),
+                        QStringLiteral("call_deferred")};
+    {
+        QSqlQuery info(db);
+        QStringList present;
+        if (info.exec(QStringLiteral("PRAGMA table_info(days)"))) {
+            while (info.next())
+                present << info.value(1).toString();
+        }
+        for (QString &column : columns) {
+            if (!present.contains(column))
+                column = QStringLiteral("0");
+        }
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const bool ok = q.prepare(
-        QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes, micro_taken, micro_skipped FROM days%1")
-            .arg(from.isValid() ? QStringLiteral(" WHERE day >= ?") : QString()));
+        QStringLiteral("SELECT day, run_seconds, rest_seconds, goal_minutes, %1 FROM days%2")
+            .arg(columns.join(QStringLiteral(", ")), from.isValid() ? QStringLiteral(" WHERE day >= ?") : QString()));
     if (ok && from.isValid())
         q.bindValue(0, from.toString(Qt::ISODate));
     if (!ok || !q.exec()) {
@@ -284,6 +307,7 @@ bool ReadDays(QSqlDatabase &db, const QDate &from, QMap<QDate, HistoryDay> &byDa
         d.goalMinutes = Clamp32(q.value(3).toLongLong(), MaxGoalMinutes);
         d.microTaken = Clamp32(q.value(4).toLongLong(), MaxMicroRests);
         d.microSkipped = Clamp32(q.value(5).toLongLong(), MaxMicroRests);
+        d.callDeferred = Clamp32(q.value(6).toLongLong(), MaxMicroRests);
         if (d.day.isValid())
             MergeDay(byDay, d);
     }
@@ -437,7 +461,8 @@ bool SqlHistoryStore::ensureSchema(Connection &c, int version)
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS days("
                               "day TEXT PRIMARY KEY, run_seconds INTEGER NOT NULL DEFAULT 0, "
                               "rest_seconds INTEGER NOT NULL DEFAULT 0, goal_minutes INTEGER NOT NULL, "
-                              "micro_taken INTEGER NOT NULL DEFAULT 0, micro_skipped INTEGER NOT NULL DEFAULT 0)")) &&
+                              "micro_taken INTEGER NOT NULL DEFAULT 0, micro_skipped INTEGER NOT NULL DEFAULT 0, "
+                              "call_deferred INTEGER NOT NULL DEFAULT 0)")) &&
         AddMicroColumns(q) && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
     q.finish();
     if (!made || !c.db.commit()) {
@@ -643,12 +668,14 @@ bool SqlHistoryStore::writeBatches(Connection &c, QString *error, int *code)
     if (!db.transaction())
         return failed(db.lastError());
     const QString upsert =
-        QStringLiteral("INSERT INTO days(day, run_seconds, rest_seconds, goal_minutes, micro_taken, micro_skipped) "
-                       "VALUES(?, ?, ?, ?, ?, ?) "
+        QStringLiteral("INSERT INTO days(day, run_seconds, rest_seconds, goal_minutes, micro_taken, micro_skipped, "
+                       "call_deferred) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?) "
                        "ON CONFLICT(day) DO UPDATE SET run_seconds = run_seconds + excluded.run_seconds, "
                        "rest_seconds = rest_seconds + excluded.rest_seconds, goal_minutes = excluded.goal_minutes, "
                        "micro_taken = micro_taken + excluded.micro_taken, "
-                       "micro_skipped = micro_skipped + excluded.micro_skipped");
+                       "micro_skipped = micro_skipped + excluded.micro_skipped, "
+                       "call_deferred = call_deferred + excluded.call_deferred");
     for (const Batch &b : std::as_const(m_held)) {
         for (const HistoryDay &d : b.days) {
             if (!q.prepare(upsert))
@@ -659,6 +686,7 @@ bool SqlHistoryStore::writeBatches(Connection &c, QString *error, int *code)
             q.bindValue(3, d.goalMinutes);
             q.bindValue(4, d.microTaken);
             q.bindValue(5, d.microSkipped);
+            q.bindValue(6, d.callDeferred);
             if (!q.exec())
                 return failed(q.lastError());
         }
@@ -784,7 +812,7 @@ void SqlHistoryStore::readUnsavedFiles()
         while (!file.atEnd()) {
             const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
             Batch b;
-            if (f.size() == 7 && f[0] == QLatin1String("day")) {
+            if ((f.size() == 7 || f.size() == 8) && f[0] == QLatin1String("day")) {
                 HistoryDay d;
                 d.day = QDate::fromString(f[1], Qt::ISODate);
                 d.runSeconds = Clamp64(f[2].toLongLong(), MaxDaySeconds);
@@ -792,6 +820,7 @@ void SqlHistoryStore::readUnsavedFiles()
                 d.goalMinutes = Clamp32(f[4].toLongLong(), MaxGoalMinutes);
                 d.microTaken = Clamp32(f[5].toLongLong(), MaxMicroRests);
                 d.microSkipped = Clamp32(f[6].toLongLong(), MaxMicroRests);
+                d.callDeferred = f.size() == 8 ? Clamp32(f[7].toLongLong(), MaxMicroRests) : 0;
                 if (!d.day.isValid())
                     continue;
                 b.days << d;

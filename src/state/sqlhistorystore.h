@@ -25,7 +25,7 @@ class SqlHistoryStore final : public HistoryStore
 {
 public:
     // The schema this version writes; a file of a later one is only read.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // How long a write waits for another program's lock: in the middle of
     // the program's work, and at its end, when nobody waits for it.
     static constexpr int BusyWaitMs = 250;

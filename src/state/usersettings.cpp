@@ -41,6 +41,7 @@ QStringList LoadUserSettings(Rwini &ini, UserSettings &settings)
     settings.BreakMinutes = readInt(Settings::BreakMin, true);
     settings.WaitFullScreen = readBool(Settings::FullWait, true);
     settings.WaitDoNotDisturb = readBool(Settings::DndWait, true);
+    settings.WaitInCall = readBool(Settings::CallWait, true);
     settings.GoalMinutes = readInt(Settings::Mubiao, true);
     settings.MicroMinutes = readInt(Settings::MicroMin, true);
     settings.MicroSeconds = readInt(Settings::MicroSec, true);
@@ -67,6 +68,7 @@ bool SaveUserSettings(Rwini &ini, const UserSettings &settings)
     done(Settings::WriteInt(ini, Settings::BreakMin, settings.BreakMinutes));
     done(Settings::WriteBool(ini, Settings::FullWait, settings.WaitFullScreen));
     done(Settings::WriteBool(ini, Settings::DndWait, settings.WaitDoNotDisturb));
+    done(Settings::WriteBool(ini, Settings::CallWait, settings.WaitInCall));
     done(Settings::WriteInt(ini, Settings::Mubiao, settings.GoalMinutes));
     done(Settings::WriteInt(ini, Settings::MicroMin, settings.MicroMinutes));
     done(Settings::WriteInt(ini, Settings::MicroSec, settings.MicroSeconds));

@@ -20,6 +20,7 @@ struct UserSettings
     qint32 BreakMinutes = Settings::InstalledInt(Settings::BreakMin); // 0: absences never count as rests
     bool WaitFullScreen = Settings::InstalledBool(Settings::FullWait);
     bool WaitDoNotDisturb = Settings::InstalledBool(Settings::DndWait);
+    bool WaitInCall = Settings::InstalledBool(Settings::CallWait);
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao);    // daily rest goal
     qint32 MicroMinutes = Settings::InstalledInt(Settings::MicroMin); // work between micro-rests; 0: none
     qint32 MicroSeconds = Settings::InstalledInt(Settings::MicroSec); // length of one micro-rest

@@ -187,6 +187,8 @@ void configform::buildControls(const QString &programFolder)
                               {"fullwait_1", {188, 28, 176, 17}},
                               {"dndwait_0", {32, 28, 150, 17}},
                               {"dndwait_1", {188, 28, 176, 17}},
+                              {"callwait_0", {32, 28, 150, 17}},
+                              {"callwait_1", {188, 28, 176, 17}},
                               {"Label13", {8, 28, 50, 21}, beforeList},
                               {"micromin", {62, 24, 81, 20}},
                               {"Label14", {150, 28, 80, 21}},
@@ -196,9 +198,8 @@ void configform::buildControls(const QString &programFolder)
 
 void configform::buildSecondPage()
 {
-    // Six frames in the panel, a little closer together than the first
-    // page's five.
-    auto *frmBreak = AddFrame(this, "frmBreak", tr("离开电脑算休息"), {256, 44, 377, 54});
+    // Seven frames in the panel, closer together than the first page's five.
+    auto *frmBreak = AddFrame(this, "frmBreak", tr("离开电脑算休息"), {256, 44, 377, 48});
     AddLabel(frmBreak, "Label7", tr("离开键盘鼠标满"), {24, 28, 97, 21});
     m_breakmin = new QComboBox(frmBreak);
     m_breakmin->setObjectName(QStringLiteral("breakmin"));
@@ -208,17 +209,22 @@ void configform::buildSecondPage()
     m_breakmin->setGeometry(124, 24, 81, 20);
     AddLabel(frmBreak, "Label8", tr("算休息，重新计时"), {216, 28, 129, 21});
 
-    auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 98, 377, 54});
+    auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 92, 377, 48});
     m_fullwait[0] = AddOption(frmFull, "fullwait", 0, tr("退出全屏后再提醒"), {52, 28, 129, 17});
     m_fullwait[1] = AddOption(frmFull, "fullwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
-    auto *frmDnd = AddFrame(this, "frmDnd", tr("系统勿扰模式开启时"), {256, 152, 377, 54});
+    auto *frmDnd = AddFrame(this, "frmDnd", tr("系统勿扰模式开启时"), {256, 140, 377, 48});
     m_dndwait[0] = AddOption(frmDnd, "dndwait", 0, tr("勿扰结束后再提醒"), {52, 28, 129, 17});
     m_dndwait[1] = AddOption(frmDnd, "dndwait", 1, tr("照常提醒"), {200, 28, 81, 17});
 
+    // A call: the microphone or the camera in use, the screen shared.
+    auto *frmCall = AddFrame(this, "frmCall", tr("通话、共享屏幕时"), {256, 188, 377, 48});
+    m_callwait[0] = AddOption(frmCall, "callwait", 0, tr("通话结束后再提醒"), {52, 28, 129, 17});
+    m_callwait[1] = AddOption(frmCall, "callwait", 1, tr("照常提醒"), {200, 28, 81, 17});
+
     // The daily goal of minutes on the chart, which the history counts
     // days and streaks by.
-    auto *frmGoal = AddFrame(this, "frmGoal", tr("每日看图目标"), {256, 206, 377, 54});
+    auto *frmGoal = AddFrame(this, "frmGoal", tr("每日看图目标"), {256, 236, 377, 48});
     AddLabel(frmGoal, "Label9", tr("每天看图休息"), {24, 28, 97, 21});
     m_mubiao = new QComboBox(frmGoal);
     m_mubiao->setObjectName(QStringLiteral("mubiao"));
@@ -229,7 +235,7 @@ void configform::buildSecondPage()
     AddLabel(frmGoal, "Label10", tr("算达标"), {216, 28, 129, 21});
 
     // Micro-rests: a short far gaze every so many minutes of work.
-    auto *frmMicro = AddFrame(this, "frmMicro", tr("工作间隙远眺"), {256, 260, 377, 54});
+    auto *frmMicro = AddFrame(this, "frmMicro", tr("工作间隙远眺"), {256, 284, 377, 48});
     AddLabel(frmMicro, "Label13", tr("每隔", "micro-rests"), {24, 28, 33, 21});
     m_micromin = new QComboBox(frmMicro);
     m_micromin->setObjectName(QStringLiteral("micromin"));
@@ -248,7 +254,7 @@ void configform::buildSecondPage()
     // The language of the windows, named in both languages so that either
     // reader finds it. The windows take their texts when built: a change
     // applies at the next start.
-    auto *frmLang = AddFrame(this, "frmLang", tr("界面语言 Language"), {256, 314, 377, 54});
+    auto *frmLang = AddFrame(this, "frmLang", tr("界面语言 Language"), {256, 332, 377, 48});
     AddLabel(frmLang, "Label11", tr("界面显示"), {24, 28, 97, 21});
     m_lang = new QComboBox(frmLang);
     m_lang->setObjectName(QStringLiteral("lang"));
@@ -259,7 +265,7 @@ void configform::buildSecondPage()
     m_lang->setGeometry(124, 24, 81, 20);
     AddLabel(frmLang, "Label12", tr("下次启动生效"), {216, 28, 129, 21});
 
-    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmGoal, frmMicro, frmLang};
+    m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmCall, frmGoal, frmMicro, frmLang};
     for (QGroupBox *frame : m_secondPageFrames)
         frame->hide();
 }
@@ -290,6 +296,7 @@ void configform::showSettings(const UserSettings &settings)
     m_breakmin->setCurrentIndex(NearestChoice(BreakChoices, settings.BreakMinutes));
     m_fullwait[settings.WaitFullScreen ? 0 : 1]->setChecked(true);
     m_dndwait[settings.WaitDoNotDisturb ? 0 : 1]->setChecked(true);
+    m_callwait[settings.WaitInCall ? 0 : 1]->setChecked(true);
     m_mubiao->setCurrentIndex(NearestChoice(GoalChoices, settings.GoalMinutes));
     m_micromin->setCurrentIndex(NearestChoice(MicroChoices, settings.MicroMinutes));
     m_microsec->setCurrentIndex(NearestChoice(MicroLengths, settings.MicroSeconds));
@@ -309,6 +316,7 @@ UserSettings configform::choices() const
     settings.BreakMinutes = m_breakmin->currentData().toInt();
     settings.WaitFullScreen = m_fullwait[0]->isChecked();
     settings.WaitDoNotDisturb = m_dndwait[0]->isChecked();
+    settings.WaitInCall = m_callwait[0]->isChecked();
     settings.GoalMinutes = m_mubiao->currentData().toInt();
     settings.MicroMinutes = m_micromin->currentData().toInt();
     settings.MicroSeconds = m_microsec->currentData().toInt();

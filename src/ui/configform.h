@@ -71,6 +71,7 @@ private:
     QComboBox *m_microsec = nullptr;
     QRadioButton *m_fullwait[2] = {};
     QRadioButton *m_dndwait[2] = {};
+    QRadioButton *m_callwait[2] = {};
     QPushButton *m_more = nullptr;
     QList<QGroupBox *> m_firstPage;
     QList<QGroupBox *> m_secondPageFrames;

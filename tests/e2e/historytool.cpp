@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
     } else if (args[1] == QLatin1String("days")) {
         for (const HistoryDay &d : store.days())
             out << d.day.toString(Qt::ISODate) << ' ' << d.runSeconds << ' ' << d.restSeconds << ' ' << d.microTaken
-                << ' ' << d.microSkipped << '\n';
+                << ' ' << d.microSkipped << ' ' << d.callDeferred << '\n';
     } else if (args[1] == QLatin1String("runs")) {
         for (const HistoryRun &r : store.runs())
             out << r.start.toString(Qt::ISODate) << ' ' << r.seconds << ' '

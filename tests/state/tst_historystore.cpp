@@ -548,7 +548,7 @@ private Q_SLOTS:
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY(q.exec("ALTER TABLE days ADD COLUMN mood TEXT NOT NULL DEFAULT 'calm'"));
-            QVERIFY(q.exec("PRAGMA user_version=3"));
+            QVERIFY(q.exec("PRAGMA user_version=4"));
             q.finish();
             db.close();
         }

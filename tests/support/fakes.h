@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/autostart.h"
+#include "platform/callstate.h"
 #include "platform/connectivity.h"
 #include "platform/openlink.h"
 #include "platform/useractivity.h"
@@ -68,6 +69,20 @@ private:
     mutable int m_asked = 0;
 };
 
+// Whether the user is in a call, as the test sets it; a change is told as
+// the real backends tell theirs.
+class FakeCallState final : public CallState
+{
+public:
+    std::optional<CallReasons> state = CallReasons{};
+    std::optional<CallReasons> current() const override { return state; }
+    void set(std::optional<CallReasons> now)
+    {
+        state = now;
+        notifyChanged();
+    }
+};
+
 // The desktop's answers about the user as the test sets them, with a count
 // of each question asked. The idle time can be made to grow with a clock,
 // as a real one does while nobody touches keyboard or mouse.
@@ -86,7 +101,12 @@ public:
     int dndAsked = 0;
     int lockAsked = 0;
 
-    UserActivity activity() { return {*this, *this, *this, *this}; }
+    FakeCallState calls;
+
+    UserActivity activity()
+    {
+        return {*this, *this, *this, *this, [this] { return &calls; }};
+    }
 
     // The idle time reads as the seconds since the last input at clock's time.
     void followClock(const Clock *clock) { m_clock = clock; }

@@ -316,16 +316,17 @@ void TestConfigform::closing()
 }
 
 // The reminder choices sit on a second page in the place of the first
-// page's frames, which keep their places; its six frames stand a little
-// closer together, within the same panel.
+// page's frames, which keep their places; its seven frames stand closer
+// together, within the same panel.
 void TestConfigform::secondPage()
 {
     Fixture f;
     QPointer<configform> form = f.open();
     const QStringList first{"frm1", "Frame4", "Frame1", "Frame2", "Frame3"};
-    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmGoal", "frmMicro", "frmLang"};
-    const QList<QRect> places{{256, 44, 377, 54},  {256, 98, 377, 54},  {256, 152, 377, 54},
-                              {256, 206, 377, 54}, {256, 260, 377, 54}, {256, 314, 377, 54}};
+    const QStringList second{"frmBreak", "frmFull", "frmDnd", "frmCall", "frmGoal", "frmMicro", "frmLang"};
+    QList<QRect> places;
+    for (int i = 0; i < second.size(); ++i)
+        places << QRect(256, 44 + 48 * i, 377, 48);
     auto visible = [&](const QStringList &names) {
         QStringList shown;
         for (const QString &name : names) {
@@ -368,25 +369,28 @@ void TestConfigform::reminderChoices_data()
     QTest::addColumn<QString>("breakShown");
     QTest::addColumn<int>("fullShown");
     QTest::addColumn<int>("dndShown");
+    QTest::addColumn<int>("callShown");
     QTest::addColumn<QString>("breakChoice");
     QTest::addColumn<int>("fullChoice");
     QTest::addColumn<int>("dndChoice");
+    QTest::addColumn<int>("callChoice");
     QTest::addColumn<int>("breakMinutes");
     QTest::addColumn<bool>("waitFullScreen");
     QTest::addColumn<bool>("waitDoNotDisturb");
+    QTest::addColumn<bool>("waitInCall");
 
     // An older file without the keys shows the defaults.
     QTest::newRow("older file, defaults kept")
-        << QByteArray() << "5 分钟" << 0 << 0 << "" << -1 << -1 << 5 << true << true;
-    QTest::newRow("all off") << QByteArray("breakmin=5\nfullwait=True\ndndwait=True\n") << "5 分钟" << 0 << 0 << "关闭"
-                             << 1 << 1 << 0 << false << false;
-    QTest::newRow("from off to 10") << QByteArray("breakmin=0\nfullwait=False\ndndwait=False\n") << "关闭" << 1 << 1
-                                    << "10 分钟" << 0 << 0 << 10 << true << true;
+        << QByteArray() << "5 分钟" << 0 << 0 << 0 << "" << -1 << -1 << -1 << 5 << true << true << true;
+    QTest::newRow("all off") << QByteArray("breakmin=5\nfullwait=True\ndndwait=True\ncallwait=True\n") << "5 分钟" << 0
+                             << 0 << 0 << "关闭" << 1 << 1 << 1 << 0 << false << false << false;
+    QTest::newRow("from off to 10") << QByteArray("breakmin=0\nfullwait=False\ndndwait=False\ncallwait=False\n")
+                                    << "关闭" << 1 << 1 << 1 << "10 分钟" << 0 << 0 << 0 << 10 << true << true << true;
     // A hand-edited length shows the nearest choice, which OK then hands on.
-    QTest::newRow("hand-edited 7") << QByteArray("breakmin=7\n") << "5 分钟" << 0 << 0 << "" << -1 << -1 << 5 << true
-                                   << true;
-    QTest::newRow("hand-edited 300") << QByteArray("breakmin=300\n") << "10 分钟" << 0 << 0 << "3 分钟" << -1 << 1 << 3
-                                     << true << false;
+    QTest::newRow("hand-edited 7") << QByteArray("breakmin=7\n") << "5 分钟" << 0 << 0 << 0 << "" << -1 << -1 << -1 << 5
+                                   << true << true << true;
+    QTest::newRow("hand-edited 300") << QByteArray("breakmin=300\n") << "10 分钟" << 0 << 0 << 0 << "3 分钟" << -1 << 1
+                                     << -1 << 3 << true << false << true;
 }
 
 void TestConfigform::reminderChoices()
@@ -395,9 +399,11 @@ void TestConfigform::reminderChoices()
     QFETCH(QString, breakShown);
     QFETCH(int, fullShown);
     QFETCH(int, dndShown);
+    QFETCH(int, callShown);
     QFETCH(QString, breakChoice);
     QFETCH(int, fullChoice);
     QFETCH(int, dndChoice);
+    QFETCH(int, callChoice);
     Fixture f;
     f.folder.write(QStringLiteral("config.ini"),
                    "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + stored);
@@ -407,6 +413,7 @@ void TestConfigform::reminderChoices()
     QCOMPARE(Child<QComboBox>(form, "breakmin")->currentText(), breakShown);
     QCOMPARE(CheckedIndex(form, "fullwait"), fullShown);
     QCOMPARE(CheckedIndex(form, "dndwait"), dndShown);
+    QCOMPARE(CheckedIndex(form, "callwait"), callShown);
     Press(form, "comMore");
     if (!breakChoice.isEmpty())
         Pick(form, "breakmin", breakChoice);
@@ -414,10 +421,13 @@ void TestConfigform::reminderChoices()
         Choose(form, "fullwait", fullChoice);
     if (dndChoice >= 0)
         Choose(form, "dndwait", dndChoice);
+    if (callChoice >= 0)
+        Choose(form, "callwait", callChoice);
     Press(form, "comd1");
     QTEST(f.last().BreakMinutes, "breakMinutes");
     QTEST(f.last().WaitFullScreen, "waitFullScreen");
     QTEST(f.last().WaitDoNotDisturb, "waitDoNotDisturb");
+    QTEST(f.last().WaitInCall, "waitInCall");
     Flush();
 }
 
@@ -471,24 +481,24 @@ void TestConfigform::secondPageLists_data()
                                        << QVariant(10);
     QTest::newRow("goal twenty, OK") << QByteArray("mubiao") << QVariant(10) << s("20 分钟") << s("comd1")
                                      << s("20 分钟") << QVariant(20);
-    QTest::newRow("goal five, apply") << QByteArray("mubiao") << QVariant(15) << s("5 分钟") << s("comd3") << s("5 分钟")
-                                      << QVariant(5);
+    QTest::newRow("goal five, apply") << QByteArray("mubiao") << QVariant(15) << s("5 分钟") << s("comd3")
+                                      << s("5 分钟") << QVariant(5);
     QTest::newRow("goal five, cancel") << QByteArray("mubiao") << QVariant(15) << s("5 分钟") << s("comd2")
                                        << s("5 分钟") << QVariant();
     QTest::newRow("goal seven by hand") << QByteArray("mubiao") << QVariant(7) << s("") << s("comd1") << s("5 分钟")
                                         << QVariant(5);
-    QTest::newRow("language as installed") << QByteArray("lang") << QVariant(s("auto")) << s("") << s("comd1")
-                                           << s("跟随系统") << QVariant(s("auto"));
+    QTest::newRow("language as installed")
+        << QByteArray("lang") << QVariant(s("auto")) << s("") << s("comd1") << s("跟随系统") << QVariant(s("auto"));
     QTest::newRow("English, OK") << QByteArray("lang") << QVariant(s("auto")) << s("English") << s("comd1")
                                  << s("English") << QVariant(s("en"));
     QTest::newRow("Chinese, apply") << QByteArray("lang") << QVariant(s("en")) << s("中文") << s("comd3") << s("中文")
                                     << QVariant(s("zh"));
     QTest::newRow("system, cancel") << QByteArray("lang") << QVariant(s("zh")) << s("跟随系统") << s("comd2")
                                     << s("跟随系统") << QVariant();
-    QTest::newRow("micro-rests as installed") << QByteArray("micromin") << QVariant(0) << s("") << s("comd1")
-                                              << s("关闭") << QVariant(0);
-    QTest::newRow("every 20 minutes, OK") << QByteArray("micromin") << QVariant(0) << s("20 分钟") << s("comd1")
-                                          << s("20 分钟") << QVariant(20);
+    QTest::newRow("micro-rests as installed")
+        << QByteArray("micromin") << QVariant(0) << s("") << s("comd1") << s("关闭") << QVariant(0);
+    QTest::newRow("every 20 minutes, OK")
+        << QByteArray("micromin") << QVariant(0) << s("20 分钟") << s("comd1") << s("20 分钟") << QVariant(20);
     QTest::newRow("every 10, apply") << QByteArray("micromin") << QVariant(0) << s("10 分钟") << s("comd3")
                                      << s("10 分钟") << QVariant(10);
     QTest::newRow("every 30, cancel") << QByteArray("micromin") << QVariant(15) << s("30 分钟") << s("comd2")

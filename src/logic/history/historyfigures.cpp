@@ -101,6 +101,7 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         kept.goalMinutes = d.goalMinutes;
         kept.microTaken += std::max(0, d.microTaken);
         kept.microSkipped += std::max(0, d.microSkipped);
+        kept.callDeferred += std::max(0, d.callDeferred);
     }
     auto goalOf = [&](const HistoryDay &d) { return d.day == today ? goalMinutes : d.goalMinutes; };
     auto met = [&](const QDate &date) {
@@ -122,6 +123,14 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
     f.todayMicroSkipped = byDay.value(today).microSkipped;
     if (const QString micro = MicroText(f.todayMicroTaken, f.todayMicroSkipped); !micro.isEmpty())
         f.microText = QCoreApplication::translate("HistoryFigures", "今天%1").arg(micro);
+    f.todayCallDeferred = byDay.value(today).callDeferred;
+    if (f.todayCallDeferred > 0) {
+        const QString deferred =
+            QCoreApplication::translate("HistoryFigures", "因通话推迟 %1 次").arg(f.todayCallDeferred);
+        f.microText = f.microText.isEmpty()
+                          ? QCoreApplication::translate("HistoryFigures", "今天%1").arg(deferred)
+                          : f.microText + QCoreApplication::translate("HistoryFigures", "，") + deferred;
+    }
 
     // Streaks.
     for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))

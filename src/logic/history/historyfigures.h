@@ -39,9 +39,10 @@ struct HistoryFigures
     int bestStreak = 0;
     int todayMicroTaken = 0;
     int todayMicroSkipped = 0;
-    QString todayText;  // today's rest against the goal
-    QString microText;  // today's micro-rests; empty when there were none
-    QString streakText; // the two streaks
+    int todayCallDeferred = 0; // reminders and micro-rests that waited for a call's end
+    QString todayText;         // today's rest against the goal
+    QString microText;         // today's micro-rests and rests put off by calls; empty when none
+    QString streakText;        // the two streaks
     bool operator==(const HistoryFigures &) const = default;
 };
 

@@ -117,6 +117,15 @@ void HistoryRecorder::microRest(bool taken)
     save(now, nullptr, &micro);
 }
 
+void HistoryRecorder::restDeferredByCall()
+{
+    const QDateTime now = m_clock.now();
+    HistoryDay deferred;
+    deferred.day = now.date();
+    deferred.callDeferred = 1;
+    save(now, nullptr, &deferred);
+}
+
 void HistoryRecorder::heartbeat()
 {
     // What could not be written (another program held the file, the disk
@@ -156,6 +165,7 @@ void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const Hi
         HistoryDay &d = DayIn(days, micro->day);
         d.microTaken += micro->microTaken;
         d.microSkipped += micro->microSkipped;
+        d.callDeferred += micro->callDeferred;
     }
     for (HistoryDay &d : days)
         d.goalMinutes = m_state.GoalMinutes;

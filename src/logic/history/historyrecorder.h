@@ -46,14 +46,13 @@ public:
     void chartStarted(HistoryRun::Mode mode, const QDateTime &start) override;
     void chartEnded(HistoryRun::End end) override;
     void microRest(bool taken) override;
+    void restDeferredByCall() override;
     void heartbeat() override;
     void programEnded() override;
 
     // HistorySource
     HistoryFigures figures(HistorySpan span) override;
     ExportJob prepareExport(const QString &path) override;
-
-    bool chartRunOpen() const { return m_run.has_value(); }
 
 private:
     // Saves the run time not saved yet and, when given, a run.

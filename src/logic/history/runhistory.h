@@ -19,6 +19,8 @@ public:
     // A micro-rest prompt ended: taken (its time ran out, or the user went
     // on to the chart) or skipped.
     virtual void microRest(bool taken) = 0;
+    // A reminder or a micro-rest that fell due began to wait for a call's end.
+    virtual void restDeferredByCall() = 0;
     // One second of the heartbeat (not during a chart run).
     virtual void heartbeat() = 0;
     virtual void programEnded() = 0;

@@ -43,6 +43,15 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     if (!m_activity)
         return;
 
+    if (rules.waitInCall && m_activity->calls) {
+        if (const CallState *calls = m_activity->calls()) {
+            const std::optional<CallReasons> call = calls->current();
+            if (call && call->inCall())
+                m_lastCall = now;
+        }
+    }
+    situation.inCall = m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
+
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
     if (breaks) {

@@ -20,7 +20,9 @@ struct UserActivity;
 //   reminder falls due for as long as it waits, and as the idle time reaches
 //   the break length, then every ten seconds while it stays there (a film
 //   watched is not a rest);
-// - do-not-disturb: with the full-screen window while a reminder is due.
+// - do-not-disturb: with the full-screen window while a reminder is due;
+// - a call: at every tick, from what the call state last heard (it hears
+//   the system's events; asking it costs nothing).
 // A backend that answers from its last reply (the bus) is thus asked at least
 // once before its answer counts.
 // The heartbeat's own gaps are seen too: a jump of the wall clock between
@@ -57,4 +59,5 @@ private:
     QDateTime m_nextWindowRead;
     std::optional<bool> m_fullScreen;
     std::optional<bool> m_doNotDisturb;
+    QDateTime m_lastCall; // the last tick that saw a call
 };

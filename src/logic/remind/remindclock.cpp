@@ -11,7 +11,7 @@ qint64 RemindIntervalSeconds(qint32 remindHours)
 
 RemindRules RemindRulesOf(const AppState &state)
 {
-    return {qint64(state.BreakMinutes) * 60, state.WaitFullScreen, state.WaitDoNotDisturb};
+    return {qint64(state.BreakMinutes) * 60, state.WaitFullScreen, state.WaitDoNotDisturb, state.WaitInCall};
 }
 
 RemindDecision CountAndDecide(qint32 &elapsed, qint64 interval, RemindSituation seen, const AppState &state)

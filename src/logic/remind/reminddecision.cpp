@@ -12,7 +12,7 @@ bool Resting(const RemindSituation &s, const RemindRules &rules)
         return false;
     if (s.absentSeconds >= rules.breakSeconds)
         return true;
-    return s.idleSeconds && *s.idleSeconds >= rules.breakSeconds && s.fullScreen != true;
+    return s.idleSeconds && *s.idleSeconds >= rules.breakSeconds && s.fullScreen != true && !s.inCall;
 }
 
 WaitReason WhyWait(const RemindSituation &s, const RemindRules &rules)
@@ -21,6 +21,8 @@ WaitReason WhyWait(const RemindSituation &s, const RemindRules &rules)
         return WaitReason::Paused;
     if (s.settingsOpen)
         return WaitReason::SettingsOpen;
+    if (rules.waitInCall && s.inCall)
+        return WaitReason::InCall;
     if (rules.waitFullScreen && s.fullScreen == true)
         return WaitReason::FullScreen;
     if (rules.waitDoNotDisturb && s.doNotDisturb == true)

@@ -14,7 +14,7 @@ enum class RemindAction {
 };
 
 // Why a due reminder waits; the tray tip says it.
-enum class WaitReason { None, Paused, SettingsOpen, FullScreen, DoNotDisturb, Away };
+enum class WaitReason { None, Paused, SettingsOpen, InCall, FullScreen, DoNotDisturb, Away };
 
 // What the program knows at one tick. An unknown answer (the desktop cannot
 // tell) counts as the answer that lets the reminder come as it would with no
@@ -32,6 +32,9 @@ struct RemindSituation
     std::optional<bool> doNotDisturb;
     QDateTime pausedUntil; // invalid: no pause
     bool settingsOpen = false;
+    // In a call (the microphone or the camera in use, the screen shared),
+    // or out of one for less than CallEndWaitSeconds.
+    bool inCall = false;
 };
 
 // The user's choices.
@@ -40,6 +43,7 @@ struct RemindRules
     qint64 breakSeconds = 300; // absence that counts as a rest; 0: none does
     bool waitFullScreen = true;
     bool waitDoNotDisturb = true;
+    bool waitInCall = true;
 };
 
 struct RemindDecision
@@ -53,15 +57,21 @@ struct RemindDecision
 // this long, and comes when they are back: a pop-up that appears to an empty
 // desk closes itself unseen.
 constexpr qint64 AwayWaitSeconds = 60;
+// A call counts on for this long after the last sign of it: a microphone
+// closed for a moment is no call's end, and the reminder comes a little
+// after the call, not in its last words.
+constexpr qint64 CallEndWaitSeconds = 60;
 
 // The rules, in this order:
 // 1. Resting (natural breaks on): absent for at least the break length, or
 //    without input that long while no other program is full screen in front
-//    (watching a film is not a rest) -> start again.
+//    (watching a film is not a rest) and no call goes on (listening in a
+//    call is work) -> start again.
 // 2. Nothing due -> count.
-// 3. Paused, the settings dialog open, a full-screen window (if waiting for
-//    those), do-not-disturb (likewise), no input for AwayWaitSeconds
-//    (natural breaks on) -> wait, for the first of these reasons.
+// 3. Paused, the settings dialog open, a call (if waiting for calls), a
+//    full-screen window (if waiting for those), do-not-disturb (likewise),
+//    no input for AwayWaitSeconds (natural breaks on) -> wait, for the
+//    first of these reasons.
 // 4. Otherwise -> show.
 RemindDecision DecideReminder(const RemindSituation &situation, const RemindRules &rules);
 

@@ -36,16 +36,28 @@ RestBeat RestScheduler::tick(const QDateTime &now, bool reminderPopupOpen)
     const RemindDecision reminder = m_remind.tick(seen);
     beat.trayTip = m_tip.tipFor(nextBefore, reminder, m_state.PausedUntil, now);
     beat.remind = reminder.action == RemindAction::Show;
+    const auto waitsForCall = [](const RemindDecision &d) {
+        return d.action == RemindAction::Wait && d.reason == WaitReason::InCall;
+    };
+    if (waitsForCall(reminder) && !m_reminderInCall)
+        ++beat.deferredByCall;
+    m_reminderInCall = waitsForCall(reminder);
 
     if (beat.remind || reminderPopupOpen) {
         beat.closeMicroRest = closeMicroRest();
         m_micro.startAgain();
     } else if (m_microShown) {
         m_micro.startAgain();
-    } else if (m_micro.tick(seen).action == RemindAction::Show) {
-        m_micro.startAgain();
-        m_microShown = true;
-        beat.showMicroRest = true;
+    } else {
+        const RemindDecision micro = m_micro.tick(seen);
+        if (waitsForCall(micro) && !m_microInCall)
+            ++beat.deferredByCall;
+        m_microInCall = waitsForCall(micro);
+        if (micro.action == RemindAction::Show) {
+            m_micro.startAgain();
+            m_microShown = true;
+            beat.showMicroRest = true;
+        }
     }
     return beat;
 }

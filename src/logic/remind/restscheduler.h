@@ -21,6 +21,7 @@ struct RestBeat
     bool remind = false;         // draw the user's attention to a rest
     bool closeMicroRest = false; // the prompt on the screen goes (a reminder won)
     bool showMicroRest = false;  // the micro-rest prompt comes
+    int deferredByCall = 0;      // rests that began to wait for a call's end
 };
 
 // Where rests are scheduled: the reminder, the micro-rest and the pause.
@@ -78,4 +79,8 @@ private:
     MicroRestClock m_micro;
     ReminderTipWriter m_tip;
     bool m_microShown = false;
+    // Whether each clock's rest waited for a call at the last tick: a rest
+    // put off is counted once, when it begins to wait.
+    bool m_reminderInCall = false;
+    bool m_microInCall = false;
 };

@@ -27,6 +27,8 @@ QString ReminderTip(const QDateTime &next, const RemindDecision &decision, const
     }
     if (decision.action == RemindAction::Wait) {
         switch (decision.reason) {
+        case WaitReason::InCall:
+            return ProductName() + QCoreApplication::translate("ReminderTip", " - 通话中，结束后提醒");
         case WaitReason::FullScreen:
             return ProductName() + QCoreApplication::translate("ReminderTip", " - 全屏窗口退出后提醒");
         case WaitReason::DoNotDisturb:

@@ -43,6 +43,7 @@ public:
     void chartStarted(HistoryRun::Mode, const QDateTime &) override { log << "chartStarted"; }
     void chartEnded(HistoryRun::End) override { log << "chartEnded"; }
     void microRest(bool taken) override { log << (taken ? "micro taken" : "micro skipped"); }
+    void restDeferredByCall() override { log << "deferred by a call"; }
     void heartbeat() override {}
     void programEnded() override {}
 };
@@ -112,6 +113,22 @@ private Q_SLOTS:
         QVERIFY2(day.activity.fullScreenAsked <= 6, qPrintable(QString::number(day.activity.fullScreenAsked)));
     }
 
+    // A call across the moment a micro-rest falls due: it waits for the call's
+    // end and a minute more, and the history counts one rest put off.
+    void callAcrossAMicroRest()
+    {
+        Day day; // every 20 minutes
+        day.until(At(0, 15));
+        day.activity.calls.set(CallReasons{false, false, true});
+        day.until(At(0, 30));
+        QVERIFY(day.prompts.isEmpty());
+        day.activity.calls.set(CallReasons{});
+        day.until(At(0, 35));
+        QCOMPARE(day.prompts.size(), 1);
+        QCOMPARE_SOON(day.prompts.first(), At(0, 31), 2);
+        QCOMPARE(day.history.log, (QStringList{"deferred by a call", "micro taken"}));
+    }
+
     // Six minutes away from keyboard and mouse is a rest: the count starts
     // again when the user is back.
     void naturalBreak()
@@ -153,7 +170,7 @@ private Q_SLOTS:
         day.controller->OpenSettings(false);
         day.until(At(0, 27));
         QVERIFY(day.prompts.isEmpty());
-        day.windows.closeSettings();
+        day.windows.dialogs.clear(); // the user closes the dialog
         day.controller->SettingsClosed();
         day.until(At(0, 28));
         QCOMPARE(day.prompts.size(), 1);
@@ -180,8 +197,8 @@ private Q_SLOTS:
         day.until(At(0, 15));
         day.controller->StartChart(true);
         QVERIFY(!day.windows.heartbeat);
-        day.clock.setNow(At(0, 20)); // no heartbeat while the chart shows
-        day.windows.closeChart();
+        day.clock.setNow(At(0, 20));    // no heartbeat while the chart shows
+        day.state.ChartShowing = false; // the run ends
         day.controller->ChartClosed();
         day.until(At(0, 39));
         QVERIFY(day.prompts.isEmpty());
@@ -209,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(day.controller->rests().microRest().elapsed(), 0);
         day.until(day.clock.now().addSecs(30 * 60)); // the pop-up left open
         QVERIFY(day.prompts.isEmpty());
-        day.windows.closeReminderPopup();
+        day.windows.popup = false; // the user closes the pop-up
         const QDateTime closed = day.clock.now();
         day.until(closed.addSecs(20 * 60 + 3));
         QCOMPARE(day.prompts.size(), 1);
@@ -275,7 +292,6 @@ private Q_SLOTS:
         day.until(At(0, 20, 3));
         QVERIFY(day.windows.micro);
         day.controller->Exit();
-        QVERIFY(day.windows.log.contains("closeMicroRest"));
         QVERIFY(!day.windows.micro);
         QVERIFY(day.history.log.isEmpty());
     }

@@ -153,6 +153,62 @@ private Q_SLOTS:
         QCOMPARE_SOON(day.reminders.first(), At(1, 5), 3);
     }
 
+    // A call (the microphone, the camera or the screen shared) holds a due
+    // reminder until a minute after its end; a microphone closed for a
+    // moment is no end; the tray says why; listening without a key pressed
+    // is no rest; with the choice off the reminder comes over the call.
+    void duringACall_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("callFrom");  // minutes after the start
+        QTest::addColumn<int>("callUntil"); // likewise
+        QTest::addColumn<bool>("gap");      // the microphone closes for 20 s at 1:10
+        QTest::addColumn<bool>("typing");   // keys pressed during the call
+        QTest::addColumn<QDateTime>("reminder");
+        QTest::newRow("starts before, ends after the hour") << OneHour << 50 << 75 << false << true << At(1, 16);
+        QTest::newRow("starts as the reminder falls due") << OneHour << 60 << 70 << false << true << At(1, 11);
+        QTest::newRow("a moment's silence is no end") << OneHour << 50 << 75 << true << true << At(1, 16);
+        QTest::newRow("listening without typing is work") << OneHour << 50 << 75 << false << false << At(1, 16);
+        QTest::newRow("the choice off") << OneHour + "callwait=False\r\n" << 50 << 75 << false << true << At(1, 0, 1);
+    }
+    void duringACall()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, callFrom);
+        QFETCH(int, callUntil);
+        QFETCH(bool, gap);
+        QFETCH(bool, typing);
+        QFETCH(QDateTime, reminder);
+        Day day(config);
+        day.until(At(0, callFrom));
+        day.typing = typing;
+        day.activity.calls.set(CallReasons{true, false, false});
+        if (gap) {
+            day.until(At(1, 10));
+            day.activity.calls.set(CallReasons{});
+            day.until(At(1, 10, 20));
+            day.activity.calls.set(CallReasons{false, true, false});
+        }
+        day.until(At(1, 5));
+        if (config == OneHour)
+            QCOMPARE(day.windows.tip, QStringLiteral("Quellmor电脑版 - 通话中，结束后提醒"));
+        day.until(At(0, callUntil));
+        day.activity.calls.set(CallReasons{});
+        day.typing = true;
+        day.until(At(1, 30));
+        QCOMPARE(day.reminders.size(), 1);
+        QCOMPARE_SOON(day.reminders.first(), reminder, 2);
+    }
+
+    // A system that cannot tell about calls leaves the reminders as they were.
+    void callsUnknown()
+    {
+        Day day;
+        day.activity.calls.set(std::nullopt);
+        day.until(At(1, 5));
+        QCOMPARE(day.reminders, QList<QDateTime>{At(1, 0, 1)});
+    }
+
     // Due while the user is away a short while: it waits for their return.
     void dueWhileAway()
     {

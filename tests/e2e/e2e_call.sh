@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Reminders and calls in the real program (openbox + trayer on a private X
+# server, a private session bus and a private PipeWire with its PulseAudio
+# service), its clock sped up 60 times with libfaketime so the hour between
+# reminders passes in a minute. The program starts as at log-in ("sys").
+#  1. A recording of the microphone (parecord on a source) is a call: the
+#     reminder due during it waits, and comes shortly after it ends; the
+#     history counts one reminder put off by a call.
+#  2. A recording of what the speakers play (a monitor source) is no call:
+#     the next reminder comes on time.
+#   e2e_call.sh <program folder> <history_tool>
+TOOL=${2:?usage: e2e_call.sh <program folder> <history_tool>}
+source "$(dirname "$0")/xsession.sh"
+
+FAKETIME_LIB=""
+for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
+  [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
+done
+[[ -n "$FAKETIME_LIB" ]] || fail "needs libfaketime: run scripts/setup.sh --test"
+SPEED=60
+DUE=$((3600 / SPEED))
+POPUP="Quellmor电脑版|提醒窗口"
+
+popup_shown() { [[ -n "$(xdotool search --onlyvisible --name "^${POPUP}\$" 2>/dev/null)" ]]; }
+no_popup_for() {
+  local seconds=$1 why=$2 n=0
+  while ((n < seconds * 5)); do
+    popup_shown && fail "the reminder came $why"
+    sleep 0.2; n=$((n + 1))
+  done
+}
+answer_not_now() {
+  local popup x y
+  popup=$(xdotool search --onlyvisible --name "^${POPUP}\$" | head -n1)
+  read -r x y < <(xwininfo -id "$popup" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  xdotool mousemove $((x + 16 + 74)) $((y + 160 + 12)) click 1
+  wait_seconds 10 bash -c "! xdotool search --onlyvisible --name '^${POPUP}\$' >/dev/null 2>&1" \
+    || fail "the pop-up did not close when answered"
+}
+keep_working() {
+  while :; do
+    xdotool mousemove_relative -- 3 0 2>/dev/null || true
+    sleep 2
+    xdotool mousemove_relative -- -3 0 2>/dev/null || true
+    sleep 2
+  done
+}
+
+make_program_copy
+sed -i 's/^autohide=.*/autohide=False/' "$WORK/app/config.ini"
+start_x 1280x1024
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+export DBUS_SESSION_BUS_ADDRESS
+start_wm
+start_tray_host
+
+# The sound server, in the test's own runtime folder.
+pipewire >"$WORK/pipewire.log" 2>&1 &
+PIDS+=($!)
+wait_seconds 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start: $(cat "$WORK/pipewire.log")"
+wireplumber >"$WORK/wireplumber.log" 2>&1 &
+PIDS+=($!)
+pipewire-pulse >"$WORK/pulse.log" 2>&1 &
+PIDS+=($!)
+wait_seconds 10 pactl info >/dev/null 2>&1 || fail "pipewire-pulse did not start: $(cat "$WORK/pulse.log")"
+pactl load-module module-null-sink sink_name=speakers >/dev/null
+pactl load-module module-null-sink sink_name=mic media.class=Audio/Source/Virtual >/dev/null
+
+(cd "$WORK/app" && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor sys) >"$WORK/program.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+start=$SECONDS
+wait_tray_icon >/dev/null || fail "no tray icon: $(cat "$WORK/program.log")"
+keep_working &
+PIDS+=($!)
+
+# 1. A call from a little before the reminder's time to well after it.
+sleep $((DUE - 15))
+parecord --device=mic /dev/null &
+call=$!
+PIDS+=("$call")
+no_popup_for $((DUE / 2 + 15)) "during the call"
+kill "$call"; wait "$call" 2>/dev/null || true
+ended=$SECONDS
+# A minute of the program's time after the call (a second here), and the
+# program's own rounds.
+wait_seconds 10 popup_shown || fail "no reminder after the call ended"
+echo "call: the reminder waited and came $((SECONDS - ended)) s after the call"
+answer_not_now
+
+# 2. A recording of the speakers through the next reminder's time.
+parecord --device=speakers.monitor /dev/null &
+monitor=$!
+PIDS+=("$monitor")
+shown=$SECONDS
+wait_seconds $((DUE + 15)) popup_shown || fail "a recording of the speakers held the reminder"
+kill "$monitor"; wait "$monitor" 2>/dev/null || true
+echo "monitor: the reminder came after $((SECONDS - shown)) s"
+answer_not_now
+
+# The program's orderly end writes the history: one reminder put off.
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+deferred=$("$TOOL" days "$WORK/app" | awk '{n += $6} END {print n + 0}')
+((deferred == 1)) || fail "the history counts $deferred reminders put off by a call, not 1"
+echo "1 passed, 0 failed"
