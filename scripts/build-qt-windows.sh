@@ -18,7 +18,7 @@
 # not serve qt6-charts, QT_CHARTS_GIT may name a Git clone of upstream's
 # qtcharts (its tag for the same release is used instead). Build folders go to
 # the cache's work/ folder and are removed once the install is complete.
-# Takes about 40 minutes on two cores; -j follows JOBS (default: all cores).
+# Takes over an hour on two cores; -j follows JOBS (default: all cores).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${QUELLMOR_CACHE:-$HOME/.cache/quellmor}

@@ -7,7 +7,7 @@
 #   scripts/build-windows.sh
 #
 # The static Qt for Windows comes from scripts/build-qt-windows.sh: built the
-# first time (about 40 minutes on two cores), reused afterwards. The data
+# first time (over an hour on two cores), reused afterwards. The data
 # set's pictures and the icon are drawn by a native build in
 # build-windows/host. BUILD_DIR moves build-windows.
 set -euo pipefail

@@ -188,7 +188,7 @@ if qt_windows=$("$root/scripts/build-qt-windows.sh" --find); then
     && "$root/tests/win32/e2e_installer.sh" "$root/build-windows" "$root/build/app" || windows_status=$?
   end_phase "Windows program under Wine"
 else
-  echo "Windows program skipped: no Qt for Windows built here; scripts/build-windows.sh builds it (about 40 min)"
+  echo "Windows program skipped: no Qt for Windows built here; scripts/build-windows.sh builds it (over an hour on two cores)"
 fi
 
 echo "Time taken:"
