@@ -147,7 +147,8 @@ say "Building SQLite"
 sqlite_src=$(srcdir sqlite3)
 mkdir -p "$work/sqlite"
 (cd "$work/sqlite" && "$sqlite_src/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
-$cc -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_RTREE -DSQLITE_OMIT_LOAD_EXTENSION \
+# Qt's Sql plug-in asks for the columns' tables (column metadata).
+$cc -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_RTREE -DSQLITE_OMIT_LOAD_EXTENSION \
   -c "$work/sqlite/sqlite3.c" -o "$work/sqlite/sqlite3.o"
 $ar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o"
 cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/"
@@ -168,7 +169,10 @@ cp "$gif_src/gif_lib.h" "$prefix/include/"
 finish giflib
 fi
 
-# qtbase: static, only the modules and plug-ins the program uses.
+# qtbase: static, only the modules and plug-ins the program uses. Without
+# Direct2D, qtbase 6.4.2 leaves the DirectWrite font database out of Qt Gui
+# while the Windows plug-in still calls it: DirectWrite 3 goes too (the
+# plug-in then uses the GDI font database, its default anyway).
 if ! done_stage qtbase; then
 fetch qt6-base
 say "Configuring qtbase"
@@ -178,7 +182,7 @@ cmake -S "$(srcdir qt6-base)" -B "$work/qtbase" -G Ninja \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
   -DINPUT_opengl=desktop -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF \
   -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_vulkan=OFF \
-  -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
   -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_oci=OFF \
   -DFEATURE_sql_db2=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
   -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" >&2
