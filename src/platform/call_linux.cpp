@@ -210,15 +210,30 @@ CameraSource::CameraSource(const QString &folder, QObject *parent)
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return;
-    if (inotify_add_watch(m_fd, QFile::encodeName(m_folder).constData(),
-                          IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_CREATE | IN_DELETE) < 0) {
+    // The folder only for nodes that come and go (a camera plugged in or
+    // out); the opens and closes of each video node on the node itself, so
+    // that the many other files of /dev opened all the time wake nothing.
+    m_folderWatch = inotify_add_watch(m_fd, QFile::encodeName(m_folder).constData(), IN_CREATE | IN_DELETE);
+    if (m_folderWatch < 0) {
         ::close(m_fd);
         m_fd = -1;
         return;
     }
+    for (const QString &name : QDir(m_folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (IsVideoNode(name))
+            watchNode(name);
+    }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &CameraSource::readEvents);
     recount();
+}
+
+void CameraSource::watchNode(const QString &name)
+{
+    const int wd = inotify_add_watch(m_fd, QFile::encodeName(m_folder + QLatin1Char('/') + name).constData(),
+                                     IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+    if (wd >= 0)
+        m_nodes.insert(wd, name);
 }
 
 CameraSource::~CameraSource()
@@ -243,19 +258,30 @@ void CameraSource::readEvents()
         for (ssize_t i = 0; i < n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + i);
             i += ssize_t(sizeof(inotify_event) + event->len);
-            if (event->len == 0)
+            if (event->wd == m_folderWatch) {
+                const QString name = event->len ? QFile::decodeName(event->name) : QString();
+                if (!IsVideoNode(name))
+                    continue;
+                video = true;
+                if (event->mask & IN_CREATE)
+                    watchNode(name);
+                else
+                    m_heardOpen.remove(name);
                 continue;
-            const QString name = QFile::decodeName(event->name);
-            if (!IsVideoNode(name))
+            }
+            const auto node = m_nodes.constFind(event->wd);
+            if (node == m_nodes.cend())
                 continue;
             video = true;
-            int &open = m_heardOpen[name];
+            int &open = m_heardOpen[*node];
             if (event->mask & IN_OPEN)
                 ++open;
             else if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
                 open = std::max(0, open - 1);
-            else if (event->mask & IN_DELETE)
-                m_heardOpen.remove(name);
+            if (event->mask & IN_IGNORED) {
+                m_heardOpen.remove(*node);
+                m_nodes.remove(event->wd);
+            }
         }
     }
     if (video)

@@ -46,9 +46,10 @@ private:
 };
 
 // A camera in use: a video device node in the folder (normally /dev) opened
-// by some process. inotify reports each open and close of a node in the
-// folder; the holders are then counted from /proc, and where another user's
-// processes cannot be looked at, the opens and closes heard are counted.
+// by some process. inotify reports each open and close of a video node (and
+// the folder, nodes that come and go); the holders are then counted from
+// /proc, and where another user's processes cannot be looked at, the opens
+// and closes heard are counted.
 class CameraSource final : public CallSource
 {
     Q_OBJECT
@@ -60,9 +61,12 @@ public:
 private:
     void readEvents();
     void recount();
+    void watchNode(const QString &name);
 
     QString m_folder;
     int m_fd = -1;
+    int m_folderWatch = -1;
+    QHash<int, QString> m_nodes; // the watch of each video node, by its descriptor
     QSocketNotifier *m_notifier = nullptr;
     bool m_active = false;
     QHash<QString, int> m_heardOpen; // opens minus closes heard per node
