@@ -29,6 +29,7 @@
 #include "state/rwini.h"
 #include "ui/mainform.h"
 #include "ui/programwindowset.h"
+#include "ui/showform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,8 +210,8 @@ int main(int argc, char **argv)
                        .arg(screen == QGuiApplication::primaryScreen() ? QStringLiteral("*") : QString())
                        .arg(pixels.width())
                        .arg(pixels.height())
-                       .arg(QFile::exists(ChartPicturePath(folder, pixels)) &&
-                                    PickChartImage(ResolutionKey(pixels)) == ResolutionKey(pixels)
+                       .arg(!OwnChartPicturePath(folder, pixels).isEmpty() &&
+                                    QFile::exists(OwnChartPicturePath(folder, pixels))
                                 ? QStringLiteral(" (picture)")
                                 : QStringLiteral(" (no picture of its own)"));
     }
@@ -244,7 +245,7 @@ int main(int argc, char **argv)
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
         windowsShown = watch.shownWindows();
         Settle(100);
-        windows.closeChart();
+        windows.chartWindow()->close(); // the user leaves the chart
         Settle(250);
     }
     Settle(1000);

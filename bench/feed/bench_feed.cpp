@@ -5,6 +5,7 @@
 #include "logic/feed/feedloader.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "state/appstate.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 #include "ui/feedpanel.h"
@@ -138,22 +139,27 @@ int main(int argc, char **argv)
     window.show();
     app.processEvents();
 
+    // As the main window does: the pictures chosen, then the panel drawn.
+    const auto showFeed = [&] {
+        ShowFeed(state.FeedItems,
+                 ChoosePanelPictures(state.FeedItems, ini, folder, QStringLiteral("www.quellmor.example")), panel);
+    };
     std::printf("bench_feed: %d runs each, %s platform\n", Runs, qPrintable(QGuiApplication::platformName()));
     Print("ParseFeed, UTF-8 feed in memory", Time([&] { ParseFeed(utf8); }));
     Print("ParseFeed, GB2312-labelled feed in memory", Time([&] { ParseFeed(gbkBytes); }));
     Print("LoadFeed(true), downloaded UTF-8 feed", Time([&] { loader.LoadFeed(true); }));
-    ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
+    showFeed();
     Print("ShowFeed, downloaded pictures",
-          Time([&] { ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel); }));
+          Time([&] { showFeed(); }));
     Print("LoadFeed(true) + ShowFeed", Time([&] {
               loader.LoadFeed(true);
-              ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel);
+              showFeed();
           }));
 
     QFile::remove(folder + DownloadedFeedFile);
     Print("LoadFeed(true), default GB2312 feed", Time([&] { loader.LoadFeed(true); }));
     Print("ShowFeed, default feed pictures",
-          Time([&] { ShowFeed(state, ini, folder, QStringLiteral("www.quellmor.example"), panel); }));
+          Time([&] { showFeed(); }));
     const bool sane = IsDefaultFeed(state.FeedItems) && !panel.Imgbizhi->pixmap().isNull();
     std::printf("last load: %s, row 14 \"%s\", news picture %s\n", qPrintable(state.FeedFile),
                 qPrintable(state.FeedItems[AdvertRow].title), sane ? "shown" : "MISSING");

@@ -3,11 +3,7 @@
 #include "ui/songfont.h"
 
 #include "logic/feed/feedcolor.h"
-#include "logic/feed/feeddownload.h"
-#include "logic/feed/feedpicture.h"
 #include "platform/datetext.h"
-#include "state/rwini.h"
-#include "state/settings.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -97,15 +93,6 @@ void ShowPicture(QLabel *label, const QImage &image)
         label->setPixmap(QPixmap::fromImage(image));
 }
 
-// The stored extension comes from a file the user can edit: only the forms
-// the loader writes are let into a path.
-QImage DownloadedPicture(const Rwini &ini, const QString &programFolder, const QString &stem, const QString &extension)
-{
-    if (!extension.isEmpty() && extension != QLatin1String(".gif") && extension != QLatin1String(".jpg"))
-        return {};
-    return LoadPicture(DownloadedFilePath(ini, programFolder, stem + extension));
-}
-
 } // namespace
 
 std::array<ClickLabel *, FeedHeadlineRows + 3> FeedPanel::Controls() const
@@ -144,9 +131,8 @@ FeedPanel CreateFeedPanel(QWidget *parent)
     return panel;
 }
 
-void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost, FeedPanel &panel)
+void ShowFeed(const FeedTable &items, const PanelPictures &pictures, FeedPanel &panel)
 {
-    FeedTable &items = state.FeedItems;
     for (int n = 0; n < FeedHeadlineRows; ++n) {
         ClickLabel *label = panel.Lablinebold[n];
         label->setText(items[n].title);
@@ -159,24 +145,6 @@ void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const Q
 
     panel.LabImgText->setText(items[NewsPictureRow].title);
     SetTextColor(panel.LabImgText, ColorFromBgr(FeedDefaultColorValue));
-
-    const QString web = QStringLiteral("http://") + webHost;
-    const QString newsExtension = Settings::Read(ini, Settings::NewsImgType);
-    QImage news = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/ImgNews"), newsExtension);
-    if (news.isNull()) {
-        news = LoadPicture(programFolder + QStringLiteral("/web/img/ImgNewsdefault.gif"));
-        items[NewsPictureRow].url = web + QStringLiteral("/bizhi");
-    }
-    const QString adExtension = Settings::Read(ini, Settings::AdImgType);
-    QImage advert = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/mainAD"), adExtension);
-    if (advert.isNull()) {
-        advert = LoadPicture(programFolder + QStringLiteral("/web/img/mainADdefault.gif"));
-        items[AdvertRow].url = web + QStringLiteral("/");
-    }
-    if (IsDefaultFeed(items)) {
-        news = LoadPicture(programFolder + QStringLiteral("/web/img/Newsimg.gif"));
-        advert = LoadPicture(programFolder + QStringLiteral("/web/img/ADimg.gif"));
-    }
-    ShowPicture(panel.Imgbizhi, news);
-    ShowPicture(panel.ImgAD, advert);
+    ShowPicture(panel.Imgbizhi, pictures.news);
+    ShowPicture(panel.ImgAD, pictures.advert);
 }

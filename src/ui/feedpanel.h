@@ -1,6 +1,7 @@
 #pragma once
 
-#include "state/appstate.h"
+#include "logic/feed/panelpictures.h"
+#include "state/feeditem.h"
 #include "ui/clicklabel.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <array>
 
 class QWidget;
-class Rwini;
 
 // The news and advert panel on the main window: thirteen headlines, the news
 // picture with its caption, and the advert. Each is a link the user clicks;
@@ -34,8 +34,6 @@ struct FeedPanel
 FeedPanel CreateFeedPanel(QWidget *parent);
 
 // Puts the feed table on the panel: captions, colours, bold flags and
-// headline positions, then the news and advert pictures. A downloaded
-// picture that does not load is replaced by the shipped one and its link by
-// a page of the product web site (written into the table); while the
-// default feed is shown, the default feed's own pictures are used.
-void ShowFeed(AppState &state, Rwini &ini, const QString &programFolder, const QString &webHost, FeedPanel &panel);
+// headline positions, then the news and advert pictures chosen for it
+// (ChoosePanelPictures).
+void ShowFeed(const FeedTable &items, const PanelPictures &pictures, FeedPanel &panel);

@@ -2,8 +2,8 @@
 
 #include "art/faceart.h"
 #include "logic/feed/feedcolor.h"
-#include "logic/program/programcontroller.h"
 #include "state/appstate.h"
+#include "state/product.h"
 #include "state/rwini.h"
 #include "ui/clicklabel.h"
 #include "ui/feedpanel.h"
@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {} // namespace
-
 mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString webHost, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
@@ -34,7 +32,7 @@ mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString w
     , m_webHost(std::move(webHost))
 {
     setObjectName(QStringLiteral("mainform"));
-    setWindowTitle(ProgramController::Title());
+    setWindowTitle(ProductName());
     // A fixed single border with a minimize box and no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -48,16 +46,10 @@ mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString w
 
     Timc = new QTimer(this);
     Timc->setObjectName(QStringLiteral("Timc"));
-    connect(Timc, &QTimer::timeout, this, [this] { forward([](ProgramController &c) { c.tick(); }); });
+    connect(Timc, &QTimer::timeout, this, &mainform::heartbeat);
 }
 
 mainform::~mainform() = default;
-
-template <typename F> void mainform::forward(F &&command)
-{
-    if (m_controller)
-        command(*m_controller);
-}
 
 void mainform::buildControls()
 {
@@ -74,11 +66,9 @@ void mainform::buildControls()
     comStart = button("comStart", tr("倒计时模式"), 296);
     Comhand = button("Comhand", tr("手动模式"), 416);
     ComHide = button("ComHide", tr("关闭窗口"), 536);
-    connect(comStart, &QPushButton::clicked, this,
-            [this] { forward([](ProgramController &c) { c.StartChart(true); }); });
-    connect(Comhand, &QPushButton::clicked, this,
-            [this] { forward([](ProgramController &c) { c.StartChart(false); }); });
-    connect(ComHide, &QPushButton::clicked, this, [this] { forward([](ProgramController &c) { c.HideToTray(); }); });
+    connect(comStart, &QPushButton::clicked, this, [this] { emit chartRequested(true); });
+    connect(Comhand, &QPushButton::clicked, this, [this] { emit chartRequested(false); });
+    connect(ComHide, &QPushButton::clicked, this, &mainform::hideRequested);
 
     auto label = [this]<typename L>(L *l, const char *name, const QRect &place) {
         l->setObjectName(QString::fromLatin1(name));
@@ -97,8 +87,7 @@ void mainform::buildControls()
     LabConfig->setFont(configFont);
     LabConfig->setStyleSheet(QStringLiteral("color: gray;"));
     LabConfig->setCursor(Qt::PointingHandCursor);
-    connect(LabConfig, &ClickLabel::clicked, this,
-            [this] { forward([](ProgramController &c) { c.OpenSettings(false); }); });
+    connect(LabConfig, &ClickLabel::clicked, this, [this] { emit settingsRequested(false); });
 
     labTip = label(new QLabel(this), "labTip", QRect(300, 120, 333, 17));
 
@@ -124,13 +113,10 @@ void mainform::buildControls()
     for (ClickLabel *link : m_panel.Controls())
         link->installEventFilter(this);
     for (int i = 0; i < FeedHeadlineRows; ++i)
-        connect(Lablinebold[i], &ClickLabel::clicked, this,
-                [this, i] { forward([i](ProgramController &c) { c.OpenFeedLink(i); }); });
+        connect(Lablinebold[i], &ClickLabel::clicked, this, [this, i] { emit feedLinkRequested(i); });
     for (ClickLabel *news : {Imgbizhi, LabImgText})
-        connect(news, &ClickLabel::clicked, this,
-                [this] { forward([](ProgramController &c) { c.OpenFeedLink(NewsPictureRow); }); });
-    connect(ImgAD, &ClickLabel::clicked, this,
-            [this] { forward([](ProgramController &c) { c.OpenFeedLink(AdvertRow); }); });
+        connect(news, &ClickLabel::clicked, this, [this] { emit feedLinkRequested(NewsPictureRow); });
+    connect(ImgAD, &ClickLabel::clicked, this, [this] { emit feedLinkRequested(AdvertRow); });
 
     LabLink = label(new QLabel(WelcomeText(), this), "LabLink", QRect(16, 433, 388, 12));
     QFont linkFont = SongFont(9);
@@ -157,15 +143,12 @@ void mainform::buildTrayMenu()
     mnuWeb = item("mnuWeb", tr("官方网站"));
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp0"));
     mnuExit = item("mnuExit", tr("退出"));
-    auto command = [this](QAction *action, auto &&what) {
-        connect(action, &QAction::triggered, this, [this, what] { forward(what); });
-    };
-    command(mnuShow, [](ProgramController &c) { c.ToggleShow(); });
-    command(mnuConfig, [](ProgramController &c) { c.OpenSettings(true); });
-    command(mnuHistory, [](ProgramController &c) { c.OpenHistory(); });
-    command(mnuAbout, [](ProgramController &c) { c.OpenAbout(); });
-    command(mnuWeb, [](ProgramController &c) { c.OpenWebSite(); });
-    command(mnuExit, [](ProgramController &c) { c.Exit(); });
+    connect(mnuShow, &QAction::triggered, this, &mainform::showToggleRequested);
+    connect(mnuConfig, &QAction::triggered, this, [this] { emit settingsRequested(true); });
+    connect(mnuHistory, &QAction::triggered, this, &mainform::historyRequested);
+    connect(mnuAbout, &QAction::triggered, this, &mainform::aboutRequested);
+    connect(mnuWeb, &QAction::triggered, this, &mainform::webSiteRequested);
+    connect(mnuExit, &QAction::triggered, this, &mainform::exitRequested);
 }
 
 void mainform::buildPauseMenu()
@@ -186,14 +169,12 @@ void mainform::buildPauseMenu()
         const RemindPause pause = choice.second;
         QAction *a = mnuPause->addAction(tr(text));
         a->setObjectName(QStringLiteral("mnuPause%1").arg(n++));
-        connect(a, &QAction::triggered, this,
-                [this, pause] { forward([pause](ProgramController &c) { c.PauseReminders(pause); }); });
+        connect(a, &QAction::triggered, this, [this, pause] { emit pauseRequested(pause); });
     }
     mnuResume = mnuTray->addAction(tr("恢复提醒"));
     mnuResume->setObjectName(QStringLiteral("mnuResume"));
     mnuResume->setEnabled(false);
-    connect(mnuResume, &QAction::triggered, this,
-            [this] { forward([](ProgramController &c) { c.ResumeReminders(); }); });
+    connect(mnuResume, &QAction::triggered, this, &mainform::resumeRequested);
 }
 
 void mainform::showRemindersPaused(bool paused)
@@ -241,7 +222,8 @@ void mainform::ShowFeed()
         m_feedPending = true;
         return;
     }
-    ::ShowFeed(m_state, m_ini, m_programFolder, m_webHost, m_panel);
+    const PanelPictures pictures = ChoosePanelPictures(m_state.FeedItems, m_ini, m_programFolder, m_webHost);
+    ::ShowFeed(m_state.FeedItems, pictures, m_panel);
 }
 
 void mainform::focusControl(bool startButton)
@@ -253,9 +235,9 @@ void mainform::focusControl(bool startButton)
 void mainform::closeEvent(QCloseEvent *event)
 {
     // The user's own close from the title bar comes as a spontaneous event;
-    // the controller decides whether that hides the window or ends the
-    // program. Without a controller there is nothing to keep the window for.
-    if (!m_controller || m_controller->MainCloseRequested(event->spontaneous()))
+    // the program decides whether that hides the window or ends it. Without
+    // a handler there is nothing to keep the window for.
+    if (!m_closeHandler || m_closeHandler(event->spontaneous()))
         event->accept();
     else
         event->ignore();
@@ -310,12 +292,12 @@ void mainform::ledMouse(QWidget *led, QEvent *event)
     // A press that dragged the window is no click.
     const bool dragged = (global - m_ledPress).manhattanLength() >= QApplication::startDragDistance();
     if (!dragged && led->rect().contains(led->mapFromGlobal(global)))
-        forward([](ProgramController &c) { c.OpenHistory(); });
+        emit historyRequested();
 }
 
 void mainform::hoverBareWindow()
 {
-    labTip->setText(BareWindowHint(m_controller ? m_controller->rests().reminder().next() : QDateTime()));
+    labTip->setText(BareWindowHint(m_nextReminder ? m_nextReminder() : QDateTime()));
     LabLink->setText(WelcomeText());
     for (int i = 0; i < FeedHeadlineRows; ++i)
         setLinkLook(Lablinebold[i], false, FeedColor(m_state.FeedItems, i));

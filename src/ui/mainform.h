@@ -1,16 +1,18 @@
 #pragma once
 
+#include "logic/remind/reminddecision.h"
 #include "ui/feedpanel.h"
 
+#include <QDateTime>
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 struct AppState;
 class ClickLabel;
 class FrameCentring;
-class ProgramController;
 class QAction;
 class QLabel;
 class QMenu;
@@ -20,8 +22,8 @@ class Rwini;
 
 // The program's main window: its face, controls and tray menu, the LED
 // digits, the news panel, and the hints and link look under the pointer. It
-// draws what it is given and forwards every command to the program
-// controller, which decides.
+// draws what it is given and tells every command by a signal; the program
+// decides what each does.
 class mainform final : public QWidget
 {
     Q_OBJECT
@@ -29,8 +31,12 @@ public:
     mainform(AppState &state, Rwini &ini, QString programFolder, QString webHost, QWidget *parent = nullptr);
     ~mainform() override;
 
-    // Where the window's commands go; set once, before the start-up.
-    void setController(ProgramController &controller) { m_controller = &controller; }
+    // Asked when the window is to close: byUser is the user's own close
+    // from the title bar; false keeps the window. Without it the window
+    // closes.
+    void setCloseHandler(std::function<bool(bool byUser)> handler) { m_closeHandler = std::move(handler); }
+    // The next reminder's moment, for the hint over the bare window.
+    void setNextReminder(std::function<QDateTime()> next) { m_nextReminder = std::move(next); }
 
     // The window's face and controls are built when it is first shown.
     void setVisible(bool visible) override;
@@ -66,6 +72,20 @@ public:
     QAction *mnuWeb = nullptr;
     QAction *mnuExit = nullptr;
 
+Q_SIGNALS:
+    void heartbeat();                           // Timc, once a second while it runs
+    void chartRequested(bool countdown);        // comStart (true), Comhand (false)
+    void hideRequested();                       // ComHide
+    void settingsRequested(bool fromTrayMenu);  // LabConfig (false), mnuConfig (true)
+    void showToggleRequested();                 // mnuShow
+    void historyRequested();                    // mnuHistory, a click on the LED digits
+    void aboutRequested();                      // mnuAbout
+    void webSiteRequested();                    // mnuWeb
+    void exitRequested();                       // mnuExit
+    void pauseRequested(RemindPause pause);     // the items of mnuPause
+    void resumeRequested();                     // mnuResume
+    void feedLinkRequested(int row);            // a headline, the news picture or its caption, the advert
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -82,13 +102,13 @@ private:
     void hoverControl(QObject *control);
     void ledMouse(QWidget *led, QEvent *event);
     void setLinkLook(QLabel *label, bool on, const QColor &restColour);
-    template <typename F> void forward(F &&command);
 
     AppState &m_state;
     Rwini &m_ini;
     QString m_programFolder;
     QString m_webHost;
-    ProgramController *m_controller = nullptr;
+    std::function<bool(bool)> m_closeHandler;
+    std::function<QDateTime()> m_nextReminder;
     QPixmap m_face;
     FeedPanel m_panel;
     QPoint m_dragStart;

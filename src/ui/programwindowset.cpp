@@ -3,6 +3,7 @@
 #include "logic/program/programcontroller.h"
 #include "logic/program/settingssave.h"
 #include "state/appstate.h"
+#include "state/product.h"
 #include "ui/aboutus.h"
 #include "ui/configform.h"
 #include "ui/historyloader.h"
@@ -61,66 +62,78 @@ QWidget *ProgramWindowSet::historyWindow() const
 void ProgramWindowSet::attach(ProgramController &controller)
 {
     m_controller = &controller;
-    m_main->setController(controller);
-    connect(m_tray, &TrayModule::clicked, this, [this] { m_controller->TrayClicked(); });
+    ProgramController *c = &controller;
+    mainform *w = m_main.get();
+    connect(w, &mainform::heartbeat, this, [c] { c->tick(); });
+    connect(w, &mainform::chartRequested, this, [c](bool countdown) { c->StartChart(countdown); });
+    connect(w, &mainform::hideRequested, this, [c] { c->HideToTray(); });
+    connect(w, &mainform::settingsRequested, this, [c](bool fromTrayMenu) { c->OpenSettings(fromTrayMenu); });
+    connect(w, &mainform::showToggleRequested, this, [c] { c->ToggleShow(); });
+    connect(w, &mainform::historyRequested, this, [c] { c->OpenHistory(); });
+    connect(w, &mainform::aboutRequested, this, [c] { c->OpenAbout(); });
+    connect(w, &mainform::webSiteRequested, this, [c] { c->OpenWebSite(); });
+    connect(w, &mainform::exitRequested, this, [c] { c->Exit(); });
+    connect(w, &mainform::pauseRequested, this, [c](RemindPause pause) { c->PauseReminders(pause); });
+    connect(w, &mainform::resumeRequested, this, [c] { c->ResumeReminders(); });
+    connect(w, &mainform::feedLinkRequested, this, [c](int row) { c->OpenFeedLink(row); });
+    w->setCloseHandler([c](bool byUser) { return c->MainCloseRequested(byUser); });
+    w->setNextReminder([c] { return c->rests().reminder().next(); });
+    connect(m_tray, &TrayModule::clicked, this, [c] { c->TrayClicked(); });
 }
 
-// The main window ---------------------------------------------------------------
-
-bool ProgramWindowSet::mainShown() const
+ProgramWindows::Seen ProgramWindowSet::seen() const
 {
-    return m_main->isVisible();
+    Seen now;
+    now.mainShown = m_main->isVisible();
+    now.mainMinimized = m_main->isMinimized();
+    now.trayAvailable = m_tray->available();
+    now.reminderShown = m_popup && m_popup->isVisible();
+    now.windowInFront = QApplication::activeWindow() || (now.mainShown && !now.mainMinimized);
+    return now;
 }
 
-bool ProgramWindowSet::mainMinimized() const
+void ProgramWindowSet::programStarted()
 {
-    return m_main->isMinimized();
-}
-
-void ProgramWindowSet::showMain()
-{
-    m_main->show();
-}
-
-void ProgramWindowSet::restoreMain()
-{
-    m_main->showNormal();
-}
-
-void ProgramWindowSet::activateMain()
-{
-    m_main->raise();
-    m_main->activateWindow();
-}
-
-void ProgramWindowSet::hideMain()
-{
-    m_main->hide();
-}
-
-void ProgramWindowSet::minimizeMain()
-{
-    m_main->showMinimized();
-}
-
-void ProgramWindowSet::focusMain(Focus control)
-{
-    m_main->focusControl(control == Focus::Start);
-}
-
-void ProgramWindowSet::centreMain()
-{
+    m_tray->AddTrayIcon(m_main.get(), m_main->mnuTray);
+    m_tray->SetTrayTip(ProductName());
+    setHeartbeat(true);
     m_main->centreOnScreen();
 }
 
-void ProgramWindowSet::showLed(const QString &percentage)
+// The main window -------------------------------------------------------------
+
+void ProgramWindowSet::presentMain(Present how, Focus focus)
 {
-    m_main->ShowLed(percentage);
+    if (how == Present::Restored || how == Present::RestoredInFront)
+        m_main->showNormal();
+    else
+        m_main->show();
+    if (how == Present::InFront || how == Present::RestoredInFront) {
+        m_main->raise();
+        m_main->activateWindow();
+    }
+    if (focus != Focus::None)
+        m_main->focusControl(focus == Focus::Start);
 }
 
-void ProgramWindowSet::showFeed()
+void ProgramWindowSet::hideMain(Away how)
 {
-    m_main->ShowFeed();
+    if (how == Away::Minimized)
+        m_main->showMinimized();
+    else
+        m_main->hide();
+}
+
+void ProgramWindowSet::showStatus(const Status &status)
+{
+    if (status.led)
+        m_main->ShowLed(*status.led);
+    if (status.trayTip)
+        m_tray->SetTrayTip(*status.trayTip);
+    if (status.paused)
+        m_main->showRemindersPaused(*status.paused);
+    if (status.feed)
+        m_main->ShowFeed();
 }
 
 void ProgramWindowSet::setHeartbeat(bool running)
@@ -131,41 +144,9 @@ void ProgramWindowSet::setHeartbeat(bool running)
         m_main->Timc->stop();
 }
 
-// The tray icon -----------------------------------------------------------------
-
-void ProgramWindowSet::addTrayIcon()
-{
-    m_tray->AddTrayIcon(m_main.get(), m_main->mnuTray);
-}
-
-void ProgramWindowSet::removeTrayIcon()
-{
-    m_tray->RemoveTrayIcon();
-}
-
-bool ProgramWindowSet::trayAvailable() const
-{
-    return m_tray->available();
-}
-
-void ProgramWindowSet::setTrayTip(const QString &text)
-{
-    m_tray->SetTrayTip(text);
-}
-
-bool ProgramWindowSet::showTrayMessage(const QString &title, const QString &text)
-{
-    return m_tray->ShowMessage(title, text);
-}
-
-void ProgramWindowSet::showRemindersPaused(bool paused)
-{
-    m_main->showRemindersPaused(paused);
-}
-
 // The other windows -------------------------------------------------------------
 
-void ProgramWindowSet::openChart()
+void ProgramWindowSet::showChart()
 {
     if (!m_chart) {
         m_chart = new showform(m_deps.state, m_deps.clock, m_deps.programFolder, m_main.get());
@@ -176,14 +157,13 @@ void ProgramWindowSet::openChart()
     m_chart->open();
 }
 
-void ProgramWindowSet::closeChart()
+void ProgramWindowSet::showReminder(bool shown)
 {
-    if (m_chart)
-        m_chart->close();
-}
-
-void ProgramWindowSet::showReminderPopup()
-{
+    if (!shown) {
+        if (m_popup)
+            m_popup->close();
+        return;
+    }
     if (!m_popup) {
         m_popup = new startboxform(m_deps.state, m_deps.programFolder);
         connect(m_popup, &startboxform::openMainRequested, this, [this] { m_controller->PopupOpenMain(); });
@@ -192,22 +172,13 @@ void ProgramWindowSet::showReminderPopup()
     m_popup->showReminder();
 }
 
-void ProgramWindowSet::closeReminderPopup()
-{
-    if (m_popup)
-        m_popup->close();
-}
-
-bool ProgramWindowSet::reminderPopupShown() const
-{
-    return m_popup && m_popup->isVisible();
-}
-
-void ProgramWindowSet::showMicroRest()
+void ProgramWindowSet::showMicroRest(bool shown)
 {
     // A fresh one each time: the one before has closed (or is fading out).
     if (m_micro)
         m_micro->dismiss();
+    if (!shown)
+        return;
     m_micro = new microrestform(m_deps.state.MicroSeconds);
     using End = ProgramController::MicroEnd;
     connect(m_micro, &microrestform::taken, this, [this] { m_controller->MicroRestEnded(End::Taken); });
@@ -216,10 +187,26 @@ void ProgramWindowSet::showMicroRest()
     m_micro->showPrompt();
 }
 
-void ProgramWindowSet::closeMicroRest()
+QString ProgramWindowSet::openDialog(Dialog dialog)
 {
-    if (m_micro)
-        m_micro->dismiss();
+    switch (dialog) {
+    case Dialog::Settings:
+        openSettings();
+        break;
+    case Dialog::About:
+        openAbout();
+        break;
+    case Dialog::History:
+        return openHistory();
+    }
+    return {};
+}
+
+void ProgramWindowSet::bringForward(QWidget *window)
+{
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void ProgramWindowSet::openSettings()
@@ -230,31 +217,14 @@ void ProgramWindowSet::openSettings()
         connect(m_config, &configform::chosen, this,
                 [this](const UserSettings &chosen) { m_controller->SettingsChosen(chosen, m_deps.autostart); });
     }
-    // An open dialog comes back to view whatever state it was left in.
-    m_config->showNormal();
-    m_config->raise();
-    m_config->activateWindow();
-}
-
-void ProgramWindowSet::closeSettings()
-{
-    if (m_config)
-        m_config->close();
+    bringForward(m_config);
 }
 
 void ProgramWindowSet::openAbout()
 {
     if (!m_about)
         m_about = new aboutus(m_deps.webHost, m_deps.programFolder, m_deps.opener);
-    m_about->showNormal();
-    m_about->raise();
-    m_about->activateWindow();
-}
-
-void ProgramWindowSet::closeAbout()
-{
-    if (m_about)
-        m_about->close();
+    bringForward(m_about);
 }
 
 QString ProgramWindowSet::openHistory()
@@ -276,33 +246,40 @@ QString ProgramWindowSet::openHistory()
     return {};
 }
 
-void ProgramWindowSet::closeHistory()
+bool ProgramWindowSet::tellProblem(const QString &text, ProblemPlace place)
 {
-    if (m_history)
-        m_history->close();
-}
-
-bool ProgramWindowSet::windowInFront() const
-{
-    return QApplication::activeWindow() || (m_main->isVisible() && !m_main->isMinimized());
-}
-
-void ProgramWindowSet::showMessageBox(const QString &title, const QString &text, bool overWindowInFront)
-{
+    if (place == ProblemPlace::TrayBalloon)
+        return m_tray->ShowMessage(ProductName(), text);
     QWidget *front = nullptr;
-    if (overWindowInFront) {
+    if (place == ProblemPlace::OverWindowInFront) {
         front = QApplication::activeWindow();
         if (!front && m_main->isVisible() && !m_main->isMinimized())
             front = m_main.get();
     }
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, front);
+    auto *box = new QMessageBox(QMessageBox::Warning, ProductName(), text, QMessageBox::Ok, front);
     box->setObjectName(QStringLiteral("problemBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->button(QMessageBox::Ok)->setText(tr("确定"));
     box->show();
+    return true;
 }
 
-void ProgramWindowSet::programEnded()
+void ProgramWindowSet::endProgram(const QString &led)
 {
+    setHeartbeat(false);
+    m_main->ShowLed(led);
+    m_tray->RemoveTrayIcon();
+    // In the order they can have been opened.
+    if (m_chart && m_deps.state.ChartShowing)
+        m_chart->close();
+    if (m_config)
+        m_config->close();
+    showReminder(false);
+    showMicroRest(false);
+    if (m_about)
+        m_about->close();
+    if (m_history)
+        m_history->close();
+    m_main->hide();
     Q_EMIT ended();
 }

@@ -42,7 +42,7 @@ struct WindowDeps
 
 // The program's real windows and tray icon: the main window from the start,
 // the others when first asked for. It carries out what the controller asks
-// and hands the windows' events to it.
+// and hands the windows' events to it: the one place that knows both.
 class ProgramWindowSet final : public QObject, public ProgramWindows
 {
     Q_OBJECT
@@ -63,46 +63,30 @@ public:
     TrayModule &tray() const { return *m_tray; }
 
     // ProgramWindows
-    bool mainShown() const override;
-    bool mainMinimized() const override;
-    void showMain() override;
-    void restoreMain() override;
-    void activateMain() override;
-    void hideMain() override;
-    void minimizeMain() override;
-    void focusMain(Focus control) override;
-    void centreMain() override;
-    void showLed(const QString &percentage) override;
-    void showFeed() override;
+    Seen seen() const override;
+    void programStarted() override;
+    void presentMain(Present how, Focus focus) override;
+    void hideMain(Away how) override;
+    void showStatus(const Status &status) override;
     void setHeartbeat(bool running) override;
-    void addTrayIcon() override;
-    void removeTrayIcon() override;
-    bool trayAvailable() const override;
-    void setTrayTip(const QString &text) override;
-    bool showTrayMessage(const QString &title, const QString &text) override;
-    void showRemindersPaused(bool paused) override;
-    void openChart() override;
-    void closeChart() override;
-    void showReminderPopup() override;
-    void closeReminderPopup() override;
-    bool reminderPopupShown() const override;
-    void showMicroRest() override;
-    void closeMicroRest() override;
-    void openSettings() override;
-    void closeSettings() override;
-    void openAbout() override;
-    void closeAbout() override;
-    QString openHistory() override;
-    void closeHistory() override;
-    bool windowInFront() const override;
-    void showMessageBox(const QString &title, const QString &text, bool overWindowInFront) override;
-    void programEnded() override;
+    void showChart() override;
+    void showReminder(bool shown) override;
+    void showMicroRest(bool shown) override;
+    QString openDialog(Dialog dialog) override;
+    bool tellProblem(const QString &text, ProblemPlace place) override;
+    void endProgram(const QString &led) override;
 
 Q_SIGNALS:
     // The program has ended its orderly unload and may quit.
     void ended();
 
 private:
+    void openSettings();
+    void openAbout();
+    QString openHistory();
+    // A dialog comes back to view whatever state it was left in.
+    static void bringForward(QWidget *window);
+
     WindowDeps m_deps;
     ProgramController *m_controller = nullptr;
     std::unique_ptr<mainform> m_main;

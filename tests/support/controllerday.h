@@ -57,7 +57,6 @@ struct ControllerDay
         controller = std::make_unique<ProgramController>(deps, windows);
         controller->Load(false);
         controller->HideToTray(); // in the tray: a reminder opens the pop-up
-        windows.take();
     }
 
     // One heartbeat; the user at the keyboard touches it first when typing.
@@ -70,15 +69,15 @@ struct ControllerDay
             windows.micro = false;
             controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
         }
+        const int promptsBefore = windows.promptsShown;
+        const int popupsBefore = windows.popupsShown;
         controller->tick();
-        for (const QString &entry : windows.take()) {
-            if (entry == QLatin1String("showMicroRest")) {
-                prompts << clock.now();
-                shownAt = clock.now();
-            } else if (entry == QLatin1String("showReminderPopup")) {
-                reminders << clock.now();
-            }
+        if (windows.promptsShown > promptsBefore) {
+            prompts << clock.now();
+            shownAt = clock.now();
         }
+        if (windows.popupsShown > popupsBefore)
+            reminders << clock.now();
     }
     // Heartbeats up to and including the one at t.
     void until(const QDateTime &t, const std::function<void()> &each = {})

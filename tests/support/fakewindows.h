@@ -6,14 +6,13 @@
 #include <QStringList>
 
 #include <functional>
-#include <utility>
 
-// The program's windows as a controller test sees them: every request is
-// logged by name, and the few states the controller asks about are kept
-// as the real windows would keep them (the chart and settings windows set
-// ChartShowing and ConfigOpen as they open and close). The windows' own
-// events (the chart closing, the settings dialog closing) are for the test
-// to send to the controller.
+// The program's windows as a controller test sees them: not the calls the
+// controller makes but what the user would see after them, kept as the real
+// windows would keep it. The few answers the controller asks for (a tray
+// there, a window in front) are the test's to set. The windows' own events
+// (the chart closing, the settings dialog closing) are for the test to send
+// to the controller.
 class FakeWindows final : public ProgramWindows
 {
 public:
@@ -21,138 +20,163 @@ public:
         : m_state(state)
     {}
 
-    QStringList log;
-    bool shown = false;
+    // The main window.
+    bool shown = false;     // mapped, minimized included
     bool minimized = false;
-    bool tray = true;
-    bool trayMessages = true;
-    bool front = false;
-    bool heartbeat = false;
-    bool popup = false;
-    bool micro = false; // the micro-rest prompt is shown
+    QString focus;          // the control with the keyboard's focus: "comStart", "ComHide" or none yet
+    bool centred = false;
+    // The window in front with the keyboard: "main", "settings", "about",
+    // "history", or empty.
+    QString active;
     QString led;
+    int feedShown = 0; // times the news panel was drawn
+    bool heartbeat = false;
+    // The tray.
+    bool tray = true; // a notification area is there
+    bool trayMessages = true;
+    bool trayIcon = false;
     QString tip;
-    bool paused = false;  // what the tray menu was told of the pause
-    QStringList messages; // "box over: …", "box alone: …", "tray: …"
-    bool ended = false;
+    bool paused = false; // the tray menu offers to resume
+    // The other windows.
+    bool popup = false;
+    int popupsShown = 0;
+    bool micro = false; // the micro-rest prompt is shown
+    int promptsShown = 0;
+    int chartsShown = 0;
+    QStringList dialogs; // open: "settings", "about", "history"
     QString historyProblem; // what opening the history window answers
-    // What opening the chart does; by default, what the chart window does to
+    bool front = false;     // another of the program's windows is in front
+    QStringList messages;   // "box over: …", "box alone: …", "tray: …"
+    bool ended = false;
+    // What showing the chart does; by default, what the chart window does to
     // the state. A chart window test puts its real window's open() here.
     std::function<void()> chartOpens;
 
-    // Takes the log so far, leaving it empty.
-    QStringList take() { return std::exchange(log, {}); }
+    // The main window as the user sees it: "hidden", "minimized", or
+    // "shown", then " in front" when it has the keyboard, and the control
+    // with the focus.
+    QString main() const
+    {
+        if (!shown)
+            return QStringLiteral("hidden");
+        if (minimized)
+            return QStringLiteral("minimized");
+        QString seen = QStringLiteral("shown");
+        if (active == QLatin1String("main"))
+            seen += QStringLiteral(" in front");
+        if (!focus.isEmpty())
+            seen += QStringLiteral(", focus ") + focus;
+        return seen;
+    }
 
-    bool mainShown() const override { return shown; }
-    bool mainMinimized() const override { return minimized; }
-    void showMain() override
+    Seen seen() const override
     {
-        log << "showMain";
+        Seen now;
+        now.mainShown = shown;
+        now.mainMinimized = minimized;
+        now.trayAvailable = tray;
+        now.reminderShown = popup;
+        now.windowInFront = front || (shown && !minimized);
+        return now;
+    }
+    void programStarted() override
+    {
+        trayIcon = true;
+        tip = QStringLiteral("Quellmor电脑版");
+        heartbeat = true;
+        centred = true;
+    }
+    void presentMain(Present how, Focus control) override
+    {
         shown = true;
+        if (how == Present::Restored || how == Present::RestoredInFront)
+            minimized = false;
+        if (how == Present::InFront || how == Present::RestoredInFront)
+            active = QStringLiteral("main");
+        if (control != Focus::None)
+            focus = control == Focus::Start ? QStringLiteral("comStart") : QStringLiteral("ComHide");
     }
-    void restoreMain() override
+    void hideMain(Away how) override
     {
-        log << "restoreMain";
-        shown = true;
-        minimized = false;
+        if (how == Away::Minimized) {
+            shown = true;
+            minimized = true;
+        } else {
+            shown = false;
+        }
+        if (active == QLatin1String("main"))
+            active.clear();
     }
-    void activateMain() override { log << "activateMain"; }
-    void hideMain() override
+    void showStatus(const Status &status) override
     {
-        log << "hideMain";
-        shown = false;
+        if (status.led)
+            led = *status.led;
+        if (status.trayTip)
+            tip = *status.trayTip;
+        if (status.paused)
+            paused = *status.paused;
+        if (status.feed)
+            ++feedShown;
     }
-    void minimizeMain() override
+    void setHeartbeat(bool running) override { heartbeat = running; }
+    void showChart() override
     {
-        log << "minimizeMain";
-        shown = true;
-        minimized = true;
-    }
-    void focusMain(Focus control) override { log << (control == Focus::Start ? "focus comStart" : "focus ComHide"); }
-    void centreMain() override { log << "centreMain"; }
-    void showLed(const QString &percentage) override
-    {
-        log << "showLed " + percentage;
-        led = percentage;
-    }
-    void showFeed() override { log << "showFeed"; }
-    void setHeartbeat(bool running) override
-    {
-        log << (running ? "heartbeat on" : "heartbeat off");
-        heartbeat = running;
-    }
-    void addTrayIcon() override { log << "addTrayIcon"; }
-    void removeTrayIcon() override { log << "removeTrayIcon"; }
-    bool trayAvailable() const override { return tray; }
-    void setTrayTip(const QString &text) override { tip = text; }
-    bool showTrayMessage(const QString &, const QString &text) override
-    {
-        if (!tray || !trayMessages)
-            return false;
-        messages << "tray: " + text;
-        return true;
-    }
-    void showRemindersPaused(bool on) override { paused = on; }
-    void openChart() override
-    {
-        log << "openChart";
+        ++chartsShown;
         if (chartOpens)
             chartOpens();
         else
             m_state.ChartShowing = true;
     }
-    void closeChart() override
+    void showReminder(bool on) override
     {
-        log << "closeChart";
+        popupsShown += on;
+        popup = on;
+    }
+    void showMicroRest(bool on) override
+    {
+        promptsShown += on;
+        micro = on;
+    }
+    QString openDialog(Dialog dialog) override
+    {
+        const QString name = dialog == Dialog::Settings ? QStringLiteral("settings")
+                             : dialog == Dialog::About  ? QStringLiteral("about")
+                                                        : QStringLiteral("history");
+        if (dialog == Dialog::History && !historyProblem.isEmpty())
+            return historyProblem;
+        if (!dialogs.contains(name))
+            dialogs << name;
+        active = name;
+        return {};
+    }
+    bool tellProblem(const QString &text, ProblemPlace place) override
+    {
+        switch (place) {
+        case ProblemPlace::OverWindowInFront:
+            messages << "box over: " + text;
+            return true;
+        case ProblemPlace::TrayBalloon:
+            if (!tray || !trayMessages)
+                return false;
+            messages << "tray: " + text;
+            return true;
+        case ProblemPlace::OwnBox:
+            messages << "box alone: " + text;
+            return true;
+        }
+        return false;
+    }
+    void endProgram(const QString &lastLed) override
+    {
+        heartbeat = false;
+        led = lastLed;
+        trayIcon = false;
         m_state.ChartShowing = false;
-    }
-    void showReminderPopup() override
-    {
-        log << "showReminderPopup";
-        popup = true;
-    }
-    void closeReminderPopup() override
-    {
-        log << "closeReminderPopup";
+        dialogs.clear();
         popup = false;
-    }
-    bool reminderPopupShown() const override { return popup; }
-    void showMicroRest() override
-    {
-        log << "showMicroRest";
-        micro = true;
-    }
-    void closeMicroRest() override
-    {
-        log << "closeMicroRest";
         micro = false;
-    }
-    void openSettings() override
-    {
-        log << "openSettings";
-        m_state.ConfigOpen = true;
-    }
-    void closeSettings() override
-    {
-        log << "closeSettings";
-        m_state.ConfigOpen = false;
-    }
-    void openAbout() override { log << "openAbout"; }
-    void closeAbout() override { log << "closeAbout"; }
-    QString openHistory() override
-    {
-        log << "openHistory";
-        return historyProblem;
-    }
-    void closeHistory() override { log << "closeHistory"; }
-    bool windowInFront() const override { return front; }
-    void showMessageBox(const QString &, const QString &text, bool overWindowInFront) override
-    {
-        messages << (overWindowInFront ? "box over: " : "box alone: ") + text;
-    }
-    void programEnded() override
-    {
-        log << "programEnded";
+        shown = false;
+        active.clear();
         ended = true;
     }
 

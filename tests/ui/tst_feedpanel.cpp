@@ -1,6 +1,7 @@
 #include "logic/feed/feedcolor.h"
 #include "logic/feed/feeddocument.h"
 #include "logic/feed/feedpicture.h"
+#include "state/appstate.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 #include "support/fakes.h"
@@ -99,7 +100,11 @@ private slots:
     void pictureLoads();
 
 private:
-    void show() { ShowFeed(m_state, *m_ini, m_folder->path(), WebHost, m_panel); }
+    // As the main window does: the pictures chosen, then the panel drawn.
+    void show()
+    {
+        ShowFeed(m_state.FeedItems, ChoosePanelPictures(m_state.FeedItems, *m_ini, m_folder->path(), WebHost), m_panel);
+    }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<Rwini> m_ini;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/product.h"
 #include "state/rwini.h"
 #include "state/sqlhistorystore.h"
 #include "support/fakes.h"
@@ -111,11 +112,11 @@ private Q_SLOTS:
         mainform &w = p.window();
         p.controller->Load(false);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.windowTitle(), ProgramController::Title());
+        QCOMPARE(w.windowTitle(), ProductName());
         QCOMPARE(w.size(), QSize(667, 451));
         QVERIFY(w.Timc->isActive());
         QCOMPARE(w.Timc->interval(), 1000);
-        QCOMPARE(p.windows->tray().tip(), ProgramController::Title());
+        QCOMPARE(p.windows->tray().tip(), ProductName());
         // The default feed is on the panel.
         QVERIFY(!w.Lablinebold[0]->text().isEmpty());
         QCOMPARE(w.Lablinebold[0]->text(), p.state.FeedItems[0].title);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         // In the tray with no notification area to hold a balloon: a box of
         // its own all the same, so the user learns it.
         w.hide();
-        QVERIFY(!p.windows->windowInFront());
+        QVERIFY(!p.windows->seen().windowInFront);
         p.controller->ReportProblem(QStringLiteral("无法读取设置文件"));
         shown = boxes();
         QCOMPARE(shown.size(), 1);
@@ -510,7 +511,7 @@ private Q_SLOTS:
         p.clock.advance(125);
         w.close(); // not the user's close box: the program ends
         QCOMPARE(ended.count(), 1);
-        QVERIFY(p.controller->unloaded());
+        QVERIFY(!w.Timc->isActive()); // the heartbeat stopped for good
         QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("125"));
     }
 

@@ -251,7 +251,7 @@ void TestShowForm::drawsChartWhenPictureMissing()
 {
     Fixture f;
     const QSize pixels = GetScreenSize();
-    QFile::remove(ChartPicturePath(f.folder.path(), pixels));
+    QFile::remove(OwnChartPicturePath(f.folder.path(), pixels));
     f.start(300);
 
     QVERIFY(!f.w.chartPixmap().isNull());

@@ -13,11 +13,6 @@
 #include <QCoreApplication>
 #include <utility>
 
-QString ProgramController::Title()
-{
-    return ProductName();
-}
-
 ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &windows)
     : m_deps(deps)
     , m_state(deps.state)
@@ -44,22 +39,18 @@ void ProgramController::Load(bool startedBySystem)
     m_state.ConfigOpen = false;
     m_rests.start(m_deps.clock.now(), startedBySystem);
 
-    m_windows.addTrayIcon();
-    m_windows.setTrayTip(Title());
-    m_windows.showRemindersPaused(m_state.PausedUntil.isValid());
-    m_windows.setHeartbeat(true);
-
-    m_windows.centreMain();
-    m_windows.showLed(m_chart.programStarted());
+    m_windows.programStarted();
+    m_windows.showStatus({.paused = m_state.PausedUntil.isValid()});
+    m_windows.showStatus({.led = m_chart.programStarted()});
     // What a download killed while saving left behind goes, as config.ini's
     // does.
     RemoveStaleDownloadTemporaries(m_deps.ini, m_deps.programFolder);
     m_feed->LoadFeed(true);
-    m_windows.showFeed();
+    m_windows.showStatus({.feed = true});
 
     if (!startedBySystem)
-        m_windows.showMain();
-    else if (!m_windows.trayAvailable())
+        m_windows.presentMain(Present::AsItWas, Focus::None);
+    else if (!m_windows.seen().trayAvailable)
         // At log-in the panel that holds the tray often starts after the
         // program: wait for it hidden. Without one in the end, the window
         // must still be reachable, so it waits minimized on the taskbar.
@@ -68,22 +59,21 @@ void ProgramController::Load(bool startedBySystem)
 
 void ProgramController::tick()
 {
-    const RestBeat beat = m_rests.tick(m_deps.clock.now(), m_windows.reminderPopupShown());
-    if (beat.pauseEnded)
-        m_windows.showRemindersPaused(false);
-    m_windows.setTrayTip(beat.trayTip);
+    const RestBeat beat = m_rests.tick(m_deps.clock.now(), m_windows.seen().reminderShown);
+    m_windows.showStatus({.trayTip = beat.trayTip, .paused = beat.pauseEnded ? std::optional(false) : std::nullopt});
     if (beat.remind)
         remind();
     if (beat.closeMicroRest)
-        m_windows.closeMicroRest();
+        m_windows.showMicroRest(false);
     if (beat.showMicroRest)
-        m_windows.showMicroRest();
+        m_windows.showMicroRest(true);
     m_chart.heartbeat();
     if (m_trayWaitLeft > 0) {
-        if (m_windows.trayAvailable() || m_windows.mainShown() || m_ending)
+        const ProgramWindows::Seen seen = m_windows.seen();
+        if (seen.trayAvailable || seen.mainShown || m_ending)
             m_trayWaitLeft = 0;
         else if (--m_trayWaitLeft == 0)
-            m_windows.minimizeMain();
+            m_windows.hideMain(Away::Minimized);
     }
 }
 
@@ -101,8 +91,8 @@ void ProgramController::startChart(bool countdown, qint32 seconds)
         return;
     m_windows.setHeartbeat(false);
     if (m_rests.chartStarted(m_deps.clock.now()))
-        m_windows.closeMicroRest();
-    m_windows.openChart();
+        m_windows.showMicroRest(false);
+    m_windows.showChart();
 }
 
 void ProgramController::ChartOnScreen()
@@ -113,7 +103,7 @@ void ProgramController::ChartOnScreen()
 void ProgramController::logChartStart()
 {
     if (const auto led = m_chart.logStart())
-        m_windows.showLed(*led);
+        m_windows.showStatus({.led = *led});
 }
 
 void ProgramController::ChartFeedRefreshDue()
@@ -130,14 +120,11 @@ void ProgramController::ChartClosed()
     m_rests.chartEnded(m_deps.clock.now());
     if (m_ending)
         return;
-    m_windows.showLed(led);
+    m_windows.showStatus({.led = led});
     m_rests.heartbeatResumed();
     m_windows.setHeartbeat(true);
-    if (!m_state.ConfigOpen) {
-        m_windows.showMain();
-        m_windows.activateMain();
-        m_windows.focusMain(ProgramWindows::Focus::Hide);
-    }
+    if (!m_state.ConfigOpen)
+        m_windows.presentMain(Present::InFront, Focus::Hide);
     for (const QString &message : std::exchange(m_heldProblems, {}))
         ReportProblem(message);
 }
@@ -148,24 +135,20 @@ void ProgramController::HideToTray()
 {
     // Hiding also takes the window off the taskbar. Without a notification
     // area a hidden window could not be reached again: minimize instead.
-    if (m_windows.trayAvailable())
-        m_windows.hideMain();
-    else
-        m_windows.minimizeMain();
+    m_windows.hideMain(m_windows.seen().trayAvailable ? Away::Hidden : Away::Minimized);
 }
 
 void ProgramController::ShowFromTray()
 {
-    m_windows.showLed(m_chart.mainWindowShown());
-    m_windows.closeReminderPopup();
-    m_windows.restoreMain();
-    m_windows.activateMain();
-    m_windows.focusMain(ProgramWindows::Focus::Start);
+    m_windows.showStatus({.led = m_chart.mainWindowShown()});
+    m_windows.showReminder(false);
+    m_windows.presentMain(Present::RestoredInFront, Focus::Start);
 }
 
 template <typename Show> void ProgramController::showOrHide(Show show)
 {
-    switch (DecideTrayClick(m_windows.mainMinimized(), m_windows.mainShown(), m_state.ConfigOpen)) {
+    const ProgramWindows::Seen seen = m_windows.seen();
+    switch (DecideTrayClick(seen.mainMinimized, seen.mainShown, m_state.ConfigOpen)) {
     case TrayClickAction::Show:
         show();
         break;
@@ -186,17 +169,15 @@ void ProgramController::ToggleShow()
 {
     // The tray's decision, with the menu's own show steps: a minimized
     // window is only restored, and the pop-up stays.
-    const bool minimized = m_windows.mainMinimized();
+    const bool minimized = m_windows.seen().mainMinimized;
     showOrHide([this, minimized] {
-        m_windows.showLed(m_chart.mainWindowShown());
+        m_windows.showStatus({.led = m_chart.mainWindowShown()});
         if (minimized) {
-            m_windows.restoreMain();
+            m_windows.presentMain(Present::Restored, Focus::Start);
         } else {
-            m_windows.closeReminderPopup();
-            m_windows.showMain();
-            m_windows.activateMain();
+            m_windows.showReminder(false);
+            m_windows.presentMain(Present::InFront, Focus::Start);
         }
-        m_windows.focusMain(ProgramWindows::Focus::Start);
     });
 }
 
@@ -204,31 +185,27 @@ void ProgramController::ActivateFromOtherStart()
 {
     if (m_ending)
         return;
-    m_windows.restoreMain();
-    m_windows.activateMain();
+    m_windows.presentMain(Present::RestoredInFront, Focus::None);
 }
 
 void ProgramController::PopupOpenMain()
 {
-    m_windows.showMain(); // in its current state: a window hidden while minimized stays minimized
-    m_windows.focusMain(ProgramWindows::Focus::Start);
+    // A window hidden while minimized stays minimized.
+    m_windows.presentMain(Present::AsItWas, Focus::Start);
 }
 
 // Rests ---------------------------------------------------------------------
 
 void ProgramController::remind()
 {
-    if (m_windows.mainShown()) {
-        m_windows.restoreMain();
-        m_windows.activateMain();
-        m_windows.focusMain(ProgramWindows::Focus::Start);
-    } else {
-        m_windows.showReminderPopup();
-    }
+    if (m_windows.seen().mainShown)
+        m_windows.presentMain(Present::RestoredInFront, Focus::Start);
+    else
+        m_windows.showReminder(true);
     // The panel's default feed is read again from the local files.
     if (IsDefaultFeed(m_state.FeedItems)) {
         m_feed->LoadFeed(true);
-        m_windows.showFeed();
+        m_windows.showStatus({.feed = true});
     }
 }
 
@@ -237,12 +214,6 @@ void ProgramController::PopupSnooze()
     m_rests.snooze(m_deps.clock.now());
 }
 
-
-void ProgramController::closeMicroRest()
-{
-    if (m_rests.closeMicroRest())
-        m_windows.closeMicroRest();
-}
 
 void ProgramController::MicroRestEnded(MicroEnd end)
 {
@@ -269,7 +240,7 @@ void ProgramController::ResumeReminders()
 void ProgramController::setPause(const QDateTime &until)
 {
     m_rests.setPause(until);
-    m_windows.showRemindersPaused(m_rests.paused());
+    m_windows.showStatus({.paused = m_rests.paused()});
 }
 
 // Dialogs and links -----------------------------------------------------------
@@ -278,12 +249,12 @@ void ProgramController::OpenSettings(bool fromTrayMenu)
 {
     if (fromTrayMenu && m_state.ChartShowing)
         return;
-    m_windows.hideMain();
+    m_windows.hideMain(Away::Hidden);
     if (fromTrayMenu)
-        m_windows.closeReminderPopup();
+        m_windows.showReminder(false);
     // Up before the dialog is built, so no reminder comes meanwhile.
     m_state.ConfigOpen = true;
-    m_windows.openSettings();
+    m_windows.openDialog(Dialog::Settings);
 }
 
 void ProgramController::SettingsChosen(const UserSettings &chosen, Autostart &autostart)
@@ -293,7 +264,7 @@ void ProgramController::SettingsChosen(const UserSettings &chosen, Autostart &au
     const QString problem = SaveChosenSettings(chosen, m_state, m_deps.ini, autostart);
     // In a box of its own, which outlives the dialog that OK closes.
     if (!problem.isEmpty())
-        m_windows.showMessageBox(Title(), problem, false);
+        m_windows.tellProblem(problem, ProblemPlace::OwnBox);
 }
 
 void ProgramController::SettingsClosed()
@@ -301,14 +272,13 @@ void ProgramController::SettingsClosed()
     m_state.ConfigOpen = false;
     if (m_ending)
         return;
-    m_windows.showMain();
-    m_windows.activateMain();
+    m_windows.presentMain(Present::InFront, Focus::None);
 }
 
 void ProgramController::OpenAbout()
 {
-    m_windows.closeReminderPopup();
-    m_windows.openAbout();
+    m_windows.showReminder(false);
+    m_windows.openDialog(Dialog::About);
 }
 
 void ProgramController::OpenHistory()
@@ -316,8 +286,8 @@ void ProgramController::OpenHistory()
     // Like the settings: not from the tray menu under a chart run.
     if (m_state.ChartShowing || m_ending)
         return;
-    m_windows.closeReminderPopup();
-    const QString problem = m_windows.openHistory();
+    m_windows.showReminder(false);
+    const QString problem = m_windows.openDialog(Dialog::History);
     if (!problem.isEmpty())
         ReportProblem(QCoreApplication::translate("ProgramController", "无法打开用眼记录：%1。").arg(problem));
 }
@@ -344,12 +314,10 @@ void ProgramController::ReportProblem(const QString &message)
     }
     // Over the window the user looks at; in the tray, the icon's balloon;
     // with neither, a box of its own, so the user learns it all the same.
-    if (m_windows.windowInFront()) {
-        m_windows.showMessageBox(Title(), message, true);
-        return;
-    }
-    if (!m_windows.showTrayMessage(Title(), message))
-        m_windows.showMessageBox(Title(), message, false);
+    if (m_windows.seen().windowInFront)
+        m_windows.tellProblem(message, ProblemPlace::OverWindowInFront);
+    else if (!m_windows.tellProblem(message, ProblemPlace::TrayBalloon))
+        m_windows.tellProblem(message, ProblemPlace::OwnBox);
 }
 
 // Ending ----------------------------------------------------------------------
@@ -370,27 +338,10 @@ void ProgramController::Exit()
     if (m_ending)
         return;
     m_ending = true;
-    unload();
-    // The other windows in the order they can have been opened; none of them
-    // brings the main window back while the program ends.
-    if (m_state.ChartShowing)
-        m_windows.closeChart();
-    m_windows.closeSettings();
-    m_windows.closeReminderPopup();
-    closeMicroRest();
-    m_windows.closeAbout();
-    m_windows.closeHistory();
-    m_windows.hideMain();
-    m_windows.programEnded();
-}
-
-void ProgramController::unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    m_windows.setHeartbeat(false);
+    // A run still on the screen is counted, from its start, before the
+    // program's own time; its end comes as the chart closes.
     logChartStart();
-    m_windows.showLed(m_chart.programEnded());
-    m_windows.removeTrayIcon();
+    const QString led = m_chart.programEnded();
+    m_rests.closeMicroRest();
+    m_windows.endProgram(led);
 }

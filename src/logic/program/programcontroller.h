@@ -54,8 +54,6 @@ struct ProgramDeps
 class ProgramController final
 {
 public:
-    static QString Title(); // the main window's title, the tray's tip at start
-
     ProgramController(const ProgramDeps &deps, ProgramWindows &windows);
     ~ProgramController();
 
@@ -92,8 +90,9 @@ public:
     // The chart's first paint of a run is on the screen: the run's start is
     // logged now (the statistic and the history), not at the click.
     void ChartOnScreen();
-    // The chart run reached the point where the feed is refreshed: it is
-    // downloaded when it has not been today.
+    // The chart run reached the moment of the feed's daily refresh
+    // (logic/feed/dailyrefresh.h): it is downloaded when it has not been
+    // today.
     void ChartFeedRefreshDue();
     void ChartClosed(); // the chart window has closed: the run has ended
     // The settings dialog's OK or Apply: the choices are stored, the
@@ -111,20 +110,23 @@ public:
     };
     void MicroRestEnded(MicroEnd end);
 
-    bool unloaded() const { return m_unloaded; }
     const RestScheduler &rests() const { return m_rests; }
     FeedLoader &feedLoader() { return *m_feed; }
 
 private:
+    using Present = ProgramWindows::Present;
+    using Focus = ProgramWindows::Focus;
+    using Away = ProgramWindows::Away;
+    using Dialog = ProgramWindows::Dialog;
+    using ProblemPlace = ProgramWindows::ProblemPlace;
+
     // The one tray decision: show (by the given steps), hide, or nothing.
     template <typename Show> void showOrHide(Show show);
-    void unload();
     void setPause(const QDateTime &until);
     // A rest is due: the main window comes forward, or the pop-up shows.
     void remind();
     // The start of the chart run on the screen, when it is not logged yet.
     void logChartStart();
-    void closeMicroRest();
     // A chart run; seconds: a countdown's length, the settings' when 0.
     void startChart(bool countdown, qint32 seconds);
 
@@ -137,5 +139,4 @@ private:
     int m_trayWaitLeft = 0;
     bool m_ending = false;
     QStringList m_heldProblems; // found while the chart showed
-    bool m_unloaded = false;
 };

@@ -2,69 +2,89 @@
 
 #include <QString>
 
-// What the program controller asks of its windows and its tray icon. The
-// real windows implement it; controller tests put a recording fake in its
-// place. Each call is one thing a window does; the decisions of when and in
-// which order are the controller's.
+#include <optional>
+
+// What the program controller asks of its windows and its tray icon, said as
+// what the user is to see; how a window gets there is its own business. The
+// real windows implement it; controller tests put a fake in its place that
+// keeps what the user would see.
 class ProgramWindows
 {
 public:
     virtual ~ProgramWindows() = default;
 
-    // The control of the main window that takes the focus.
-    enum class Focus { Start, Hide }; // comStart, ComHide
+    // What the program's rules ask about the windows.
+    struct Seen
+    {
+        bool mainShown = false; // mapped, minimized included
+        bool mainMinimized = false;
+        bool trayAvailable = false; // a notification area holds the icon
+        bool reminderShown = false; // the reminder pop-up is on the screen
+        bool windowInFront = false; // one of the program's windows is in front of the user
+    };
+    virtual Seen seen() const = 0;
 
-    // The main window.
-    virtual bool mainShown() const = 0; // mapped, minimized included
-    virtual bool mainMinimized() const = 0;
-    virtual void showMain() = 0;     // as it was: minimized stays minimized
-    virtual void restoreMain() = 0;  // shown and not minimized
-    virtual void activateMain() = 0; // raised and given the keyboard
-    virtual void hideMain() = 0;     // off the screen and the taskbar
-    virtual void minimizeMain() = 0;
-    virtual void focusMain(Focus control) = 0;
-    virtual void centreMain() = 0;
-    virtual void showLed(const QString &percentage) = 0; // the run log's "0.0"
-    virtual void showFeed() = 0;                         // the panel from the feed table
-    // The one-second heartbeat that drives the reminder clock.
+    // The program has started: its tray icon is there with the product's
+    // name as its tip, the main window centred (not shown yet) and the
+    // heartbeat running.
+    virtual void programStarted() = 0;
+
+    // How the main window comes forward.
+    enum class Present {
+        AsItWas,         // shown as it was left: a minimized window stays minimized
+        InFront,         // shown as it was left, raised and given the keyboard
+        Restored,        // shown and not minimized, where it stands among the windows
+        RestoredInFront, // shown, not minimized, raised and given the keyboard
+    };
+    // The control that takes the focus then.
+    enum class Focus { None, Start, Hide }; // comStart, ComHide
+    virtual void presentMain(Present how, Focus focus) = 0;
+    // The main window goes: off the screen and the taskbar, or minimized.
+    enum class Away { Hidden, Minimized };
+    virtual void hideMain(Away how) = 0;
+
+    // What the main window and the tray show of the program's state; what
+    // is left empty stays as it is.
+    struct Status
+    {
+        std::optional<QString> led;     // the LED digits: the run log's "0.0"
+        std::optional<QString> trayTip; // the tray icon's tip
+        std::optional<bool> paused;     // the reminders are paused: the tray menu offers to resume them
+        bool feed = false;              // the news panel drawn again from the feed table
+    };
+    virtual void showStatus(const Status &status) = 0;
+    // The one-second heartbeat that drives the rests; stopped during a
+    // chart run.
     virtual void setHeartbeat(bool running) = 0;
 
-    // The tray icon.
-    virtual void addTrayIcon() = 0;
-    virtual void removeTrayIcon() = 0;
-    virtual bool trayAvailable() const = 0;
-    virtual void setTrayTip(const QString &text) = 0;
-    // A balloon from the icon; false when none can be shown.
-    virtual bool showTrayMessage(const QString &title, const QString &text) = 0;
-    // Whether the reminders are paused: the tray menu offers to resume them.
-    virtual void showRemindersPaused(bool paused) = 0;
-
-    // The other windows.
-    virtual void openChart() = 0; // the chart for the run AppState describes
-    virtual void closeChart() = 0;
-    virtual void showReminderPopup() = 0; // created, or the one there kept with its countdown
-    virtual void closeReminderPopup() = 0;
-    virtual bool reminderPopupShown() const = 0;
+    // The chart for the run AppState describes, on every screen.
+    virtual void showChart() = 0;
+    // The reminder pop-up: shown (a new one, or the one there kept with its
+    // countdown) or closed.
+    virtual void showReminder(bool shown) = 0;
     // The micro-rest prompt, in the pop-up's corner, with its countdown of
-    // AppState::MicroSeconds; shown without taking the keyboard. Its end
-    // comes back as ProgramController::MicroRestEnded. Closing it from here
+    // AppState::MicroSeconds, shown without taking the keyboard; its end
+    // comes back as ProgramController::MicroRestEnded. Closed from here, it
     // reports no end.
-    virtual void showMicroRest() = 0;
-    virtual void closeMicroRest() = 0;
-    virtual void openSettings() = 0; // created when there is none; shown and activated
-    virtual void closeSettings() = 0;
-    virtual void openAbout() = 0;
-    virtual void closeAbout() = 0;
-    // Created when there is none; shown and activated. Empty, or why it
-    // could not be opened, in plain Chinese.
-    virtual QString openHistory() = 0;
-    virtual void closeHistory() = 0;
+    virtual void showMicroRest(bool shown) = 0;
 
-    // Whether one of the program's windows is in front of the user.
-    virtual bool windowInFront() const = 0;
-    // A message box: over the window in front, or on its own.
-    virtual void showMessageBox(const QString &title, const QString &text, bool overWindowInFront) = 0;
+    // A dialog, made when there is none, shown in front with the keyboard.
+    // Empty, or why it could not be opened, in plain words.
+    enum class Dialog { Settings, About, History };
+    virtual QString openDialog(Dialog dialog) = 0;
 
-    // The orderly end is done: the program may quit.
-    virtual void programEnded() = 0;
+    // A problem the user is told, under the product's name.
+    enum class ProblemPlace {
+        OverWindowInFront, // a box over the window in front
+        TrayBalloon,       // a balloon from the tray icon
+        OwnBox,            // a box of its own
+    };
+    // False when that place cannot show it (no tray).
+    virtual bool tellProblem(const QString &text, ProblemPlace place) = 0;
+
+    // The orderly end: the heartbeat stops, the LED digits show the last
+    // statistic, the tray icon goes, every other window closes (none of them
+    // brings the main window back) and the main window is hidden; then the
+    // program may quit.
+    virtual void endProgram(const QString &led) = 0;
 };

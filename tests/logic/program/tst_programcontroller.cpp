@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "state/appstate.h"
+#include "state/product.h"
 #include "state/rwini.h"
 #include "state/sqlhistorystore.h"
 #include "support/fakes.h"
@@ -113,13 +114,18 @@ class TestProgramController : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void startUpInItsOrder()
+    void startUp()
     {
         Program p;
         p.controller->Load(false);
-        QCOMPARE(p.windows.take(),
-                 (QStringList{"addTrayIcon", "heartbeat on", "centreMain", "showLed 0.0", "showFeed", "showMain"}));
-        QCOMPARE(p.windows.tip, ProgramController::Title());
+        QVERIFY(p.windows.trayIcon);
+        QVERIFY(p.windows.heartbeat);
+        QVERIFY(p.windows.centred);
+        QCOMPARE(p.windows.led, QStringLiteral("0.0"));
+        QCOMPARE(p.windows.feedShown, 1);
+        QCOMPARE(p.windows.main(), QStringLiteral("shown"));
+        QVERIFY(!p.windows.paused);
+        QCOMPARE(p.windows.tip, ProductName());
         QCOMPARE(p.state.RemindHours, 3);
         QCOMPARE(p.reminder().elapsed(), 0);
         QCOMPARE(p.reminder().next(), Start.addSecs(3 * 3600));
@@ -172,7 +178,7 @@ private Q_SLOTS:
         Program p;
         p.windows.tray = tray;
         p.controller->Load(true);
-        QVERIFY(!p.windows.log.contains("showMain"));
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
         QCOMPARE(p.reminder().elapsed(), 3 * 3600 - 3600);
         QCOMPARE(p.reminder().next(), Start.addSecs(3600));
         for (int i = 0; i < 4; ++i) { // the wait is five heartbeats here
@@ -182,67 +188,70 @@ private Q_SLOTS:
         }
         QVERIFY(!p.windows.shown);
         p.ticks(10);
-        QCOMPARE(p.windows.minimized, minimized);
-        QCOMPARE(p.windows.log.count("minimizeMain"), minimized ? 1 : 0);
+        QCOMPARE(p.windows.main(), minimized ? QStringLiteral("minimized") : QStringLiteral("hidden"));
 
         // The first reminder comes 3601 heartbeats after the start.
-        p.windows.take();
         p.ticks(3600 - 14);
-        QVERIFY(!p.windows.log.contains("showReminderPopup") && !p.windows.log.contains("restoreMain"));
+        QCOMPARE(p.windows.main(), minimized ? QStringLiteral("minimized") : QStringLiteral("hidden"));
+        QCOMPARE(p.windows.popupsShown, 0);
         p.ticks(1);
         // A minimized window is brought back rather than a pop-up opened.
-        QCOMPARE(p.windows.take().filter(QRegularExpression("Reminder|restore")),
-                 minimized ? QStringList{"restoreMain"} : QStringList{"showReminderPopup"});
+        QCOMPARE(p.windows.main(), minimized ? QStringLiteral("shown in front, focus comStart") : QStringLiteral("hidden"));
+        QCOMPARE(p.windows.popupsShown, minimized ? 0 : 1);
     }
 
-    // A left click on the tray icon and mnuShow take the same decision, each
-    // with its own show steps.
+    // A left click on the tray icon and mnuShow take the same decision; the
+    // menu only restores a minimized window, and leaves the pop-up.
     void trayClickAndToggle_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<bool>("configOpen");
         QTest::addColumn<bool>("tray");
-        QTest::addColumn<QStringList>("click");
-        QTest::addColumn<QStringList>("toggle");
-        const QStringList showFromTray{"showLed 0.0", "closeReminderPopup", "restoreMain", "activateMain",
-                                       "focus comStart"};
-        QTest::newRow("shown") << "shown" << false << true << QStringList{"hideMain"} << QStringList{"hideMain"};
-        QTest::newRow("shown, no tray") << "shown" << false << false << QStringList{"minimizeMain"}
-                                        << QStringList{"minimizeMain"};
-        QTest::newRow("shown, settings open")
-            << "shown" << true << true << QStringList{"hideMain"} << QStringList{"hideMain"};
-        QTest::newRow("hidden") << "hidden" << false << true << showFromTray
-                                << QStringList{"showLed 0.0", "closeReminderPopup", "showMain", "activateMain",
-                                               "focus comStart"};
-        QTest::newRow("hidden, settings open")
-            << "hidden" << true << true << QStringList{"hideMain"} << QStringList{"hideMain"};
-        QTest::newRow("minimized") << "minimized" << false << true << showFromTray
-                                   << QStringList{"showLed 0.0", "restoreMain", "focus comStart"};
-        QTest::newRow("minimized, settings open") << "minimized" << true << true << QStringList{} << QStringList{};
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<bool>("popupAfterToggle");
+        const QString front = QStringLiteral("shown in front, focus comStart");
+        QTest::newRow("shown") << "shown" << false << true << "hidden"
+                               << "hidden" << true;
+        QTest::newRow("shown, no tray") << "shown" << false << false << "minimized"
+                                        << "minimized" << true;
+        QTest::newRow("shown, settings open") << "shown" << true << true << "hidden"
+                                              << "hidden" << true;
+        QTest::newRow("hidden") << "hidden" << false << true << front << front << false;
+        QTest::newRow("hidden, settings open") << "hidden" << true << true << "hidden"
+                                               << "hidden" << true;
+        QTest::newRow("minimized") << "minimized" << false << true << front << "shown, focus comStart" << true;
+        QTest::newRow("minimized, settings open") << "minimized" << true << true << "minimized"
+                                                  << "minimized" << true;
     }
     void trayClickAndToggle()
     {
         QFETCH(QString, before);
         QFETCH(bool, configOpen);
         QFETCH(bool, tray);
-        QFETCH(QStringList, click);
-        QFETCH(QStringList, toggle);
+        QFETCH(QString, click);
+        QFETCH(QString, toggle);
+        QFETCH(bool, popupAfterToggle);
         for (bool byMenu : {false, true}) {
             Program p;
             p.windows.tray = tray;
             p.controller->Load(false);
             p.windows.shown = before != QLatin1String("hidden");
             p.windows.minimized = before == QLatin1String("minimized");
+            p.windows.popup = true;
             p.state.ConfigOpen = configOpen;
-            p.windows.take();
+            p.ini->WriteIni("runtime", "baifenbi", "7");
             if (byMenu)
                 p.controller->ToggleShow();
             else
                 p.controller->TrayClicked();
-            QCOMPARE(p.windows.take(), byMenu ? toggle : click);
+            const QString seen = byMenu ? toggle : click;
+            QCOMPARE(p.windows.main(), seen);
+            const bool cameForward = seen.contains(QLatin1String("focus"));
+            // The pop-up goes when the window comes forward from the tray.
+            QCOMPARE(p.windows.popup, byMenu ? popupAfterToggle : !cameForward);
             // Showing again refreshes the percentage (run log code 3).
-            if ((byMenu ? toggle : click).contains("showLed 0.0"))
-                QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("0"));
+            QCOMPARE(p.read("runtime", "baifenbi"), cameForward ? QStringLiteral("0") : QStringLiteral("7"));
         }
     }
 
@@ -253,10 +262,10 @@ private Q_SLOTS:
         p.controller->HideToTray();
         p.ticks(820);
         QCOMPARE(p.reminder().elapsed(), 820);
-        p.windows.take();
         const QString before = p.read("runtime", "startshow");
         p.controller->StartChart(true);
-        QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart"}));
+        QVERIFY(!p.windows.heartbeat);
+        QCOMPARE(p.windows.chartsShown, 1);
         QVERIFY(p.state.ChartShowing);
         QCOMPARE(p.state.ChartSeconds, 180);
         QCOMPARE(p.reminder().elapsed(), 0);
@@ -264,22 +273,29 @@ private Q_SLOTS:
         // the click's time.
         QCOMPARE(p.read("runtime", "startshow"), before);
         p.clock.advance(1);
+        p.windows.led.clear();
         p.controller->ChartOnScreen();
-        QCOMPARE(p.windows.take(), QStringList{"showLed 0.0"});
+        QCOMPARE(p.windows.led, QStringLiteral("0.0"));
         QCOMPARE(p.read("runtime", "startshow"), DateText::DateTimeText(Start.addSecs(820)));
+        p.windows.led.clear();
         p.controller->ChartOnScreen(); // once a run
-        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.windows.led, QString());
+        QCOMPARE(p.read("runtime", "startshow"), DateText::DateTimeText(Start.addSecs(820)));
         // While it shows: no second run over it, no settings from the tray.
         p.state.ChartSeconds = 100;
         p.controller->StartChart(false);
         p.controller->OpenSettings(true);
-        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.windows.chartsShown, 1);
+        QCOMPARE(p.windows.dialogs, QStringList());
+        QVERIFY(!p.state.ConfigOpen);
         QCOMPARE(p.state.ChartSeconds, 100);
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
 
         p.clock.advance(179); // 180 s after the click
         p.chartEnds();
-        QCOMPARE(p.windows.take(),
-                 (QStringList{"showLed 18.0", "heartbeat on", "showMain", "activateMain", "focus ComHide"}));
+        QCOMPARE(p.windows.led, QStringLiteral("18.0"));
+        QVERIFY(p.windows.heartbeat);
+        QCOMPARE(p.windows.main(), QStringLiteral("shown in front, focus ComHide"));
         QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("180"));
         QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("18")); // 180 of 1000 seconds
 
@@ -288,9 +304,9 @@ private Q_SLOTS:
         p.controller->StartChart(false);
         QCOMPARE(p.state.ChartSeconds, -1);
         p.state.ConfigOpen = true;
-        p.windows.take();
+        p.windows.shown = false;
         p.chartEnds();
-        QVERIFY(!p.windows.log.contains("showMain"));
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
         QVERIFY(p.windows.heartbeat);
     }
 
@@ -311,65 +327,123 @@ private Q_SLOTS:
     void reminders_data()
     {
         QTest::addColumn<QString>("main");
-        QTest::addColumn<QStringList>("reaction");
-        QTest::newRow("in the tray") << "hidden" << QStringList{"showReminderPopup", "showFeed"};
-        QTest::newRow("shown") << "shown" << QStringList{"restoreMain", "activateMain", "focus comStart", "showFeed"};
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("in the tray") << "hidden"
+                                     << "hidden" << true;
+        QTest::newRow("shown") << "shown"
+                               << "shown in front, focus comStart" << false;
         QTest::newRow("minimized") << "minimized"
-                                   << QStringList{"restoreMain", "activateMain", "focus comStart", "showFeed"};
+                                   << "shown in front, focus comStart" << false;
     }
     void reminders()
     {
         QFETCH(QString, main);
-        QFETCH(QStringList, reaction);
         Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
         p.controller->Load(false);
         p.windows.shown = main != QLatin1String("hidden");
         p.windows.minimized = main == QLatin1String("minimized");
-        p.windows.take();
+        const int feedShown = p.windows.feedShown;
         p.ticks(3600);
-        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.windows.main(), main);
+        QVERIFY(!p.windows.popup);
         QCOMPARE(p.windows.tip, QStringLiteral("Quellmor电脑版 - 下次提醒：10:30"));
-        // The default feed is read again at each reminder.
         p.ticks(1);
-        QCOMPARE(p.windows.take(), reaction);
+        QTEST(p.windows.main(), "after");
+        QTEST(p.windows.popup, "popup");
+        // The default feed is read again at each reminder.
+        QCOMPARE(p.windows.feedShown, feedShown + 1);
         QCOMPARE(p.reminder().next(), Start.addSecs(3601 + 3600));
     }
 
+    // The dialog holds the reminders back from its opening to its closing,
+    // and the main window waits hidden meanwhile.
     void noReminderWhileTheSettingsAreOpen()
     {
         Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
         p.controller->Load(false);
-        p.windows.take();
         p.controller->OpenSettings(false);
-        QCOMPARE(p.windows.take(), (QStringList{"hideMain", "openSettings"}));
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
+        QCOMPARE(p.windows.dialogs, QStringList{"settings"});
+        QCOMPARE(p.windows.active, QStringLiteral("settings"));
+        QVERIFY(p.state.ConfigOpen);
         p.ticks(3700);
-        QCOMPARE(p.windows.take(), QStringList{});
-        p.windows.closeSettings();
+        QCOMPARE(p.windows.popupsShown, 0);
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
+        p.windows.dialogs.clear();
         p.controller->SettingsClosed();
-        QCOMPARE(p.windows.take(), (QStringList{"closeSettings", "showMain", "activateMain"}));
+        QVERIFY(!p.state.ConfigOpen);
+        QCOMPARE(p.windows.main(), QStringLiteral("shown in front"));
         p.controller->HideToTray();
         p.ticks(1); // overdue: at once
         QVERIFY(p.windows.popup);
     }
 
-    void settingsFromTheTrayMenu()
+    // The dialog's choices: stored with the rules of saving, and a new
+    // interval counts on from the time already counted.
+    void settingsChosen()
     {
-        Program p;
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        FakeAutostart entry;
         p.controller->Load(false);
-        p.windows.take();
-        p.controller->OpenSettings(true);
-        QCOMPARE(p.windows.take(), (QStringList{"hideMain", "closeReminderPopup", "openSettings"}));
-        p.controller->OpenAbout();
-        QCOMPARE(p.windows.take(), (QStringList{"closeReminderPopup", "openAbout"}));
+        p.ticks(1800);
+        p.controller->OpenSettings(false);
+        UserSettings chosen = p.state;
+        chosen.RemindHours = 2;
+        chosen.DelayMinutes = 9;
+        chosen.AutoStart = true;
+        p.controller->SettingsChosen(chosen, entry);
+        QCOMPARE(p.reminder().next(), Start.addSecs(2 * 3600));
+        QCOMPARE(p.state.RemindHours, 2);
+        QCOMPARE(p.read("basec", "delay"), QStringLiteral("9"));
+        QCOMPARE(p.read("basec", "wstart"), QStringLiteral("True"));
+        QVERIFY(entry.registered);
+        QCOMPARE(p.windows.messages, QStringList());
+
+        // An entry that cannot be written is told in a box of its own, which
+        // the dialog's closing leaves.
+        entry.registered = false;
+        entry.refuse = true;
+        p.controller->SettingsChosen(chosen, entry);
+        QCOMPARE(p.read("basec", "wstart"), QStringLiteral("False"));
+        QCOMPARE(p.windows.messages.size(), 1);
+        QVERIFY(p.windows.messages[0].startsWith(QStringLiteral("box alone: ")));
     }
 
-    void popupOpensTheMainWindowAsItWas()
+    void settingsAndAboutFromTheTrayMenu()
     {
         Program p;
         p.controller->Load(false);
-        p.windows.take();
+        p.windows.popup = true;
+        p.controller->OpenSettings(true);
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
+        QVERIFY(!p.windows.popup);
+        QCOMPARE(p.windows.dialogs, QStringList{"settings"});
+        p.windows.popup = true;
+        p.controller->OpenAbout();
+        QVERIFY(!p.windows.popup);
+        QCOMPARE(p.windows.dialogs, (QStringList{"settings", "about"}));
+        QCOMPARE(p.windows.active, QStringLiteral("about"));
+    }
+
+    // The pop-up's button shows the window as it was left, without taking
+    // the keyboard from the pop-up.
+    void popupOpensTheMainWindowAsItWas_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("hidden") << false << "shown, focus comStart";
+        QTest::newRow("hidden while minimized") << true << "minimized";
+    }
+    void popupOpensTheMainWindowAsItWas()
+    {
+        QFETCH(bool, minimized);
+        Program p;
+        p.controller->Load(true);
+        p.windows.minimized = minimized;
         p.controller->PopupOpenMain();
-        QCOMPARE(p.windows.take(), (QStringList{"showMain", "focus comStart"}));
+        QTEST(p.windows.main(), "after");
+        QVERIFY(p.windows.shown);
     }
 
     void closeByTheUser_data()
@@ -391,60 +465,61 @@ private Q_SLOTS:
         p.clock.advance(125);
         QCOMPARE(p.controller->MainCloseRequested(byUser), !kept);
         QCOMPARE(p.windows.ended, !kept);
-        QCOMPARE(p.controller->unloaded(), !kept);
+        QCOMPARE(p.windows.trayIcon, kept);
         QCOMPARE(p.windows.shown, false);
         if (!kept)
             QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("125"));
     }
 
-    // The orderly end: the run log closed once, the tray icon taken away,
-    // every other window closed, and nothing shown again.
-    void exitInItsOrder_data()
+    // The orderly end: the run log closed once and before the chart's run
+    // (the chart's own closing adds its time afterwards), the tray icon taken
+    // away, every other window closed, and nothing shown again.
+    void exitLeavesNothing_data()
     {
         QTest::addColumn<bool>("chart");
         QTest::newRow("chart closed") << false;
         QTest::newRow("chart showing") << true;
     }
-    void exitInItsOrder()
+    void exitLeavesNothing()
     {
         QFETCH(bool, chart);
         Program p;
         p.controller->Load(false);
+        p.controller->OpenAbout();
+        p.controller->OpenSettings(false);
         if (chart) {
             p.controller->StartChart(false);
             p.controller->ChartOnScreen();
         }
         p.clock.advance(60);
-        p.windows.take();
         p.controller->Exit();
-        // The run log is closed before the chart: the chart's own closing
-        // adds its time afterwards.
-        QStringList expected{"heartbeat off", "showLed 0.0", "removeTrayIcon"};
-        if (chart)
-            expected << "closeChart";
-        expected << "closeSettings"
-                 << "closeReminderPopup"
-                 << "closeAbout"
-                 << "closeHistory"
-                 << "hideMain"
-                 << "programEnded";
-        QCOMPARE(p.windows.take(), expected);
+        QVERIFY(p.windows.ended);
+        QVERIFY(!p.windows.heartbeat);
+        QVERIFY(!p.windows.trayIcon);
+        QCOMPARE(p.windows.led, QStringLiteral("0.0"));
+        QCOMPARE(p.windows.dialogs, QStringList());
+        QVERIFY(!p.state.ChartShowing);
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
         QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
         // What the closing windows report afterwards brings nothing back.
         p.controller->ChartClosed();
         p.controller->SettingsClosed();
         p.controller->ActivateFromOtherStart();
         p.controller->Exit();
-        QCOMPARE(p.windows.take(), QStringList{});
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
+        QVERIFY(!p.windows.heartbeat);
+        QVERIFY(!p.state.ConfigOpen);
+        QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
     }
 
     void anotherStartBringsTheWindowForward()
     {
         Program p;
         p.controller->Load(true);
-        p.windows.take();
+        p.windows.shown = true;
+        p.windows.minimized = true;
         p.controller->ActivateFromOtherStart();
-        QCOMPARE(p.windows.take(), (QStringList{"restoreMain", "activateMain"}));
+        QCOMPARE(p.windows.main(), QStringLiteral("shown in front"));
     }
 
     void links()
@@ -541,15 +616,14 @@ private Q_SLOTS:
         QCOMPARE(p.folder.read("history.db.damaged"), noise);
 
         for (int run = 0; run < 2; ++run) {
-            p.windows.take();
             p.controller->StartChart(true);
             QVERIFY(p.state.ChartShowing);
+            QCOMPARE(p.windows.chartsShown, run + 1);
             p.controller->ChartOnScreen();
-            QCOMPARE(p.windows.take(), (QStringList{"heartbeat off", "openChart", "showLed 0.0"}));
             p.clock.advance(300);
             p.state.ChartSeconds = 0;
             p.chartEnds();
-            QVERIFY(p.windows.log.contains("showMain"));
+            QCOMPARE(p.windows.main(), QStringLiteral("shown in front, focus ComHide"));
         }
         QCOMPARE(RunsIn(*p.store), (QStringList{"09:30:00 300s countdown ran out", "09:35:00 300s countdown ran out"}));
         QCOMPARE(p.windows.messages.size(), 1);
@@ -578,14 +652,17 @@ private Q_SLOTS:
     {
         Program p;
         p.controller->Load(false);
-        p.windows.take();
+        p.windows.popup = true;
         p.controller->OpenHistory();
-        QCOMPARE(p.windows.take(), (QStringList{"closeReminderPopup", "openHistory"}));
+        QVERIFY(!p.windows.popup);
+        QCOMPARE(p.windows.dialogs, QStringList{"history"});
+        p.windows.dialogs.clear();
         // Not from the tray menu while a chart covers the screen.
         p.controller->StartChart(false);
-        p.windows.take();
+        p.windows.popup = true;
         p.controller->OpenHistory();
-        QCOMPARE(p.windows.take(), QStringList());
+        QCOMPARE(p.windows.dialogs, QStringList());
+        QVERIFY(p.windows.popup);
         p.chartEnds();
         p.windows.historyProblem = QStringLiteral("窗口组件无法加载");
         p.windows.front = true;

@@ -59,12 +59,11 @@ private slots:
         QTest::newRow("start by hand") << true << false << false << false << false << 0 << 1 << "False" << false;
         QTest::newRow("kept off") << false << false << false << false << false << 0 << 1 << "False" << false;
         // What cannot be done is stored as the entry is, and told.
-        QTest::newRow("entry cannot be written") << false << true << true << false << false << 1 << 0 << "False"
-                                                 << true;
-        QTest::newRow("entry cannot be removed") << true << false << false << true << true << 0 << 1 << "True"
-                                                 << true;
-        QTest::newRow("none to remove, refused") << false << false << false << true << false << 0 << 1 << "False"
-                                                 << true;
+        QTest::newRow("entry cannot be written")
+            << false << true << true << false << false << 1 << 0 << "False" << true;
+        QTest::newRow("entry cannot be removed") << true << false << false << true << true << 0 << 1 << "True" << true;
+        QTest::newRow("none to remove, refused")
+            << false << false << false << true << false << 0 << 1 << "False" << true;
     }
     void autostart()
     {
@@ -115,6 +114,7 @@ private slots:
         chosen.BreakMinutes = 10;
         chosen.WaitFullScreen = false;
         chosen.WaitDoNotDisturb = false;
+        chosen.WaitInCall = false;
         chosen.GoalMinutes = 20;
         chosen.MicroMinutes = 15;
         chosen.MicroSeconds = 30;
@@ -128,10 +128,11 @@ private slots:
         QVERIFY(read == chosen);
         QFile file(folder.path() + QStringLiteral("/config.ini"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[basec]\r\ndelay=12\r\nnexts=3\r\nwstart=False\r\nminop=False\r\n"
-                                            "autohide=False\r\nbreakmin=10\r\nfullwait=False\r\ndndwait=False\r\n"
-                                            "mubiao=20\r\nmicromin=15\r\nmicrosec=30\r\nlang=en\r\n"
-                                            "[runtime]\r\nusetime=7\r\n"));
+        QCOMPARE(file.readAll(),
+                 QByteArray("[basec]\r\ndelay=12\r\nnexts=3\r\nwstart=False\r\nminop=False\r\n"
+                            "autohide=False\r\nbreakmin=10\r\nfullwait=False\r\ndndwait=False\r\ncallwait=False\r\n"
+                            "mubiao=20\r\nmicromin=15\r\nmicrosec=30\r\nlang=en\r\n"
+                            "[runtime]\r\nusetime=7\r\n"));
     }
 };
 
