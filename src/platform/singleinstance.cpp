@@ -59,7 +59,7 @@ bool PeerIsOurs(qintptr descriptor)
 #else
     // Windows: the pipe is made with an access list for this user only
     // (UserAccessOption), and whoever has a pipe of that name is taken at
-    // its word, as before.
+    // its word.
     Q_UNUSED(descriptor);
     return true;
 #endif

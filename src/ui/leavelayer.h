@@ -19,5 +19,5 @@ public:
 
 // The asker for this desktop: the layer on Wayland (natively or through
 // XWayland), where a separate question window may land behind the chart or
-// on another screen; the message box elsewhere, as before.
+// on another screen; the message box elsewhere.
 std::unique_ptr<LeaveAsker> MakeLeaveAsker();

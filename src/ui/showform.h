@@ -37,10 +37,10 @@ class QTimer;
 // pixel size on a worker thread while the windows are mapped, and let go of
 // when the run ends.
 //
-// The main window starts a run by setting ChartSeconds and calling open(),
-// then logs the start itself. What the chart window cannot do on its own it
-// asks for through signals: the run log update with the LED refresh, the feed
-// refresh, and the main window's part of closing.
+// The program starts a run by setting ChartSeconds and calling open(). What
+// the chart window cannot do on its own it tells through signals: its first
+// paint on the screen (the run's start is logged then), the moment of the
+// feed's daily refresh, and its closing (the run's end).
 class showform : public QWidget
 {
     Q_OBJECT
@@ -81,8 +81,8 @@ public:
     const std::vector<ChartScreenWindow *> &screenWindows() const { return m_others; }
 
 signals:
-    // Load the feed with the network allowed (280 s before the end of a
-    // countdown, 19 s into a manual run).
+    // The run reached the moment of the feed's daily refresh
+    // (DailyFeedRefreshDue).
     void feedRefreshRequested();
     // The window has closed and its own part of closing is done: the run
     // has ended (ChartShowing is false).

@@ -23,19 +23,9 @@ const QStringList &ChartKeys()
     return keys;
 }
 
-QString PickChartImage(const QString &resolution)
-{
-    return ChartKeys().contains(resolution, Qt::CaseSensitive) ? resolution : QString::fromLatin1(DefaultChartKey);
-}
-
 QString ResolutionKey(QSize size)
 {
     return QString::number(size.width()) + QLatin1Char('.') + QString::number(size.height());
-}
-
-QString ChartPicturePath(const QString &programFolder, QSize screen)
-{
-    return programFolder + QStringLiteral("/img/qlm/") + PickChartImage(ResolutionKey(screen)) + QStringLiteral(".gif");
 }
 
 QString OwnChartPicturePath(const QString &programFolder, QSize pixels)

@@ -11,21 +11,12 @@ class QScreen;
 
 // The 23 resolution keys the program carries a picture for, smallest first.
 const QStringList &ChartKeys();
-// The largest picture; every size without a picture of its own takes it.
-inline constexpr char DefaultChartKey[] = "2560.1600";
-
-// The key itself when it is one of ChartKeys() (compared exactly, with no
-// trimming or nearest match), otherwise DefaultChartKey.
-QString PickChartImage(const QString &resolution);
-
 // "<width>.<height>" in plain decimal.
 QString ResolutionKey(QSize size);
 
-// Path of the chart picture for a screen of this size.
-QString ChartPicturePath(const QString &programFolder, QSize screen);
-
-// Path of the picture drawn for exactly this many pixels, when the program
-// carries one; empty for every other size, whose chart is drawn at its size
+// Path of the picture drawn for exactly this many pixels (its key compared
+// exactly with ChartKeys(), with no trimming or nearest match), when the
+// program carries one; empty for every other size, whose chart is drawn at its size
 // rather than another size's picture stretched to it.
 QString OwnChartPicturePath(const QString &programFolder, QSize pixels);
 

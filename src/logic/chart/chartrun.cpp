@@ -1,5 +1,6 @@
 #include "chartrun.h"
 
+#include "logic/feed/dailyrefresh.h"
 #include "platform/datetext.h"
 #include "state/language.h"
 #include "state/settings.h"
@@ -60,8 +61,7 @@ ChartTick ChartRun::tick(const QDateTime &now)
         m_idleCounter = 0;
     }
 
-    // 280 s before the end of a countdown, or 19 s into a manual run.
-    out.refreshFeed = (c == 280 || c == -20);
+    out.refreshFeed = DailyFeedRefreshDue(c);
     out.end = atEnd();
     return out;
 }

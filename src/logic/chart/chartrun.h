@@ -25,7 +25,7 @@ struct ChartTick
     int tip = NoTipChange;  // tip picture 0..2 that this second asks for
     bool barVisible = true; // the top bar is shown
     bool hidePointer = false;
-    bool refreshFeed = false;
+    bool refreshFeed = false; // the moment of the feed's daily refresh (DailyFeedRefreshDue)
     bool end = false; // the run is over; the window closes without a question
 };
 

@@ -83,8 +83,6 @@ public:
     void DownloadFeed(Done done);
     QString ChooseFeedFile() const;
 
-    bool downloading() const { return m_fetch.running(); }
-
     // Receives each problem once; problems found before it was set are
     // handed to it at once.
     void setProblemHandler(ToldOnce::Handler handler) { m_problems.setHandler(std::move(handler)); }

@@ -52,8 +52,8 @@ public:
     void intervalChanged(qint32 hours, const QDateTime &now);
 
     qint32 elapsed() const { return m_elapsed; }
-    // When the next reminder falls due, as the tray tip and the main window
-    // name it.
+    // When the next reminder falls due, as the tray tip and the hint over
+    // the main window name it.
     const QDateTime &next() const { return m_next; }
 
 private:

@@ -132,10 +132,7 @@ class TestChartImage : public QObject
     Q_OBJECT
 
 private slots:
-    void pickChartImage_data();
-    void pickChartImage();
     void keysInOrder();
-    void picturePath();
     void screenPixels_data();
     void screenPixels();
     void screenSizeOfRealScreen_data();
@@ -153,53 +150,14 @@ private slots:
     void chartsMadeOnWorkers();
 };
 
-void TestChartImage::pickChartImage_data()
-{
-    QTest::addColumn<QString>("resolution");
-    QTest::addColumn<QString>("picked");
-
-    // Written out here, not taken from the program, so a mistyped key shows.
-    const QStringList listed{
-        "400.240",   "640.480",   "800.480",   "800.600",   "1024.600",  "1024.768",  "1152.864",  "1280.720",
-        "1280.768",  "1280.800",  "1280.960",  "1280.1024", "1366.768",  "1400.1050", "1440.900",  "1600.900",
-        "1600.1200", "1680.1050", "1920.1080", "1920.1200", "2048.1536", "2560.1440", "2560.1600",
-    };
-    for (const QString &key : listed)
-        QTest::newRow(qPrintable(key)) << key << key;
-
-    const QString fallback = QStringLiteral("2560.1600");
-    QTest::newRow("unlisted, close to 1366.768") << "1360.768" << fallback;
-    QTest::newRow("portrait") << "768.1366" << fallback;
-    QTest::newRow("leading blank") << " 1024.768" << fallback;
-    QTest::newRow("trailing blank") << "1024.768 " << fallback;
-    QTest::newRow("leading zero") << "01024.768" << fallback;
-    QTest::newRow("comma") << "1024,768" << fallback;
-    QTest::newRow("empty") << "" << fallback;
-}
-
-void TestChartImage::pickChartImage()
-{
-    QFETCH(QString, resolution);
-    QFETCH(QString, picked);
-    QCOMPARE(PickChartImage(resolution), picked);
-}
-
 void TestChartImage::keysInOrder()
 {
     const QStringList &keys = ChartKeys();
     QCOMPARE(keys.size(), 23);
     QCOMPARE(keys.first(), QStringLiteral("400.240"));
     QCOMPARE(keys.at(12), QStringLiteral("1366.768"));
-    QCOMPARE(keys.last(), QString::fromLatin1(DefaultChartKey));
-}
-
-void TestChartImage::picturePath()
-{
+    QCOMPARE(keys.last(), QStringLiteral("2560.1600"));
     QCOMPARE(ResolutionKey(QSize(1920, 1080)), QStringLiteral("1920.1080"));
-    QCOMPARE(ChartPicturePath(QStringLiteral("/opt/q"), QSize(1920, 1080)),
-             QStringLiteral("/opt/q/img/qlm/1920.1080.gif"));
-    QCOMPARE(ChartPicturePath(QStringLiteral("/opt/q"), QSize(1360, 768)),
-             QStringLiteral("/opt/q/img/qlm/2560.1600.gif"));
 }
 
 void TestChartImage::screenPixels_data()
@@ -427,7 +385,10 @@ void TestChartImage::pictureFallsBackToDrawing()
 
     TestFolder folder;
     if (!content.isEmpty())
-        folder.write(QStringLiteral("img/qlm/") + PickChartImage(ResolutionKey(screen)) + ".gif", content);
+        // Where its own picture would be, or in the largest one's place.
+        folder.write(QStringLiteral("img/qlm/") +
+                         (ChartKeys().contains(ResolutionKey(screen)) ? ResolutionKey(screen) : "2560.1600") + ".gif",
+                     content);
 
     const QImage chart = LoadChartPicture(folder.path(), screen);
     QCOMPARE(chart.size(), screen);

@@ -165,7 +165,7 @@ void TestChartRun::shortCountdowns()
     QCOMPARE(shown.front().tip, firstTip);
     QCOMPARE(shown.back().runTime, QStringLiteral("00:00:01"));
     QVERIFY(shown.back().end);
-    // c never equals 280, so the feed is never refreshed.
+    // Never 280 seconds before the end: no refresh of the feed.
     QVERIFY(TicksWhere(shown, [](const ChartTick &t) { return t.refreshFeed; }).isEmpty());
 }
 

@@ -72,10 +72,8 @@ class TestRunLog : public QObject
 private slots:
     void firstStartOfNewDayResets();
     void secondStartSameDayKeeps();
-    void chartOpenedWritesOnlyStartShow();
-    void chartClosedAddsChartTime();
-    void mainWindowShownWritesOnlyPercent();
-    void programEndAddsRunTime();
+    void moments_data();
+    void moments();
     void otherKindOnlyShows_data();
     void otherKindOnlyShows();
     void fullPercentResets();
@@ -121,68 +119,65 @@ void TestRunLog::secondStartSameDayKeeps()
     QCOMPARE(v.starttime, QStringLiteral("2026/12/13 9:00:00"));
 }
 
-void TestRunLog::chartOpenedWritesOnlyStartShow()
+// Each moment writes only its own part of the statistic: the file is as it
+// was but for the values the moment changes.
+void TestRunLog::moments_data()
 {
+    QTest::addColumn<qint32>("moment");
+    QTest::addColumn<RuntimeValues>("before");
+    QTest::addColumn<RuntimeValues>("after");
+    QTest::addColumn<QString>("shown"); // null: not asked
+
+    const QString started = Stamp(Now.addSecs(-1200));
+    const QString shownAt = Stamp(Now.addSecs(-300));
+    QTest::newRow("chart opened: its start")
+        << qint32(RunLog::ChartOpened) << RuntimeValues{"2026/12/13 8:00:00", "2026/12/12 8:00:00", "600", "3000", "20"}
+        << RuntimeValues{"2026/12/13 8:00:00", Stamp(Now), "600", "3000", "20"} << QString();
+    // The run so far is counted in the percentage, not stored.
+    QTest::newRow("chart closed: its time") << qint32(RunLog::ChartClosed)
+                                            << RuntimeValues{started, shownAt, "600", "3000", "0"}
+                                            << RuntimeValues{started, shownAt, "900", "3000", "21.4285714285714"}
+                                            << QStringLiteral("21.4");
+    QTest::newRow("main window shown: the percentage")
+        << qint32(RunLog::MainWindowShown) << RuntimeValues{started, shownAt, "600", "3000", "1"}
+        << RuntimeValues{started, shownAt, "600", "3000", "14.2857142857143"} << QStringLiteral("14.3");
+    QTest::newRow("program end: its run time") << qint32(RunLog::ProgramEnd)
+                                               << RuntimeValues{started, shownAt, "420", "3000", "1"}
+                                               << RuntimeValues{started, shownAt, "420", "4200", "10"}
+                                               << QStringLiteral("10.0");
+}
+
+void TestRunLog::moments()
+{
+    QFETCH(qint32, moment);
+    QFETCH(RuntimeValues, before);
+    QFETCH(RuntimeValues, after);
+    QFETCH(QString, shown);
     TestFolder folder;
     ManualClock clock(Now);
-    WriteRuntime(folder, {"2026/12/13 8:00:00", "2026/12/12 8:00:00", "600", "3000", "20"});
-    const QByteArray before = folder.read(QStringLiteral("config.ini"));
+    WriteRuntime(folder, before);
+    const QByteArray file = folder.read(QStringLiteral("config.ini"));
     Rwini ini(folder.path());
 
-    RunLog(ini, clock).UpdateRunLog(RunLog::ChartOpened);
+    const QString led = RunLog(ini, clock).UpdateRunLog(moment);
 
-    const QByteArray expected =
-        ProfileFile::WriteValue(before, QStringLiteral("runtime"), QStringLiteral("startshow"), Stamp(Now));
+    if (!shown.isNull())
+        QCOMPARE(led, shown);
+    const RuntimeValues v = ReadRuntime(folder);
+    QCOMPARE(v.starttime, after.starttime);
+    QCOMPARE(v.startshow, after.startshow);
+    QCOMPARE(v.usetime, after.usetime);
+    QCOMPARE(v.alltime, after.alltime);
+    QCOMPARE(v.baifenbi, after.baifenbi);
+    QByteArray expected = file;
+    const QStringList keys{"starttime", "startshow", "usetime", "alltime", "baifenbi"};
+    const QStringList was{before.starttime, before.startshow, before.usetime, before.alltime, before.baifenbi};
+    const QStringList now{after.starttime, after.startshow, after.usetime, after.alltime, after.baifenbi};
+    for (int k = 0; k < keys.size(); ++k) {
+        if (now[k] != was[k])
+            expected = ProfileFile::WriteValue(expected, QStringLiteral("runtime"), keys[k], now[k]);
+    }
     QCOMPARE(folder.read(QStringLiteral("config.ini")), expected);
-}
-
-void TestRunLog::chartClosedAddsChartTime()
-{
-    TestFolder folder;
-    ManualClock clock(Now);
-    WriteRuntime(folder, {Stamp(Now.addSecs(-1200)), Stamp(Now.addSecs(-300)), "600", "3000", "0"});
-    Rwini ini(folder.path());
-
-    const QString shown = RunLog(ini, clock).UpdateRunLog(RunLog::ChartClosed);
-
-    const RuntimeValues v = ReadRuntime(folder);
-    QCOMPARE(v.usetime, QStringLiteral("900"));
-    QCOMPARE(v.alltime, QStringLiteral("3000")); // the run so far is counted, not stored
-    QCOMPARE(v.baifenbi, QStringLiteral("21.4285714285714"));
-    QCOMPARE(shown, QStringLiteral("21.4"));
-    QCOMPARE(LedDigitsFor(shown), (LedDigits{'2', '1', '4'}));
-}
-
-void TestRunLog::mainWindowShownWritesOnlyPercent()
-{
-    TestFolder folder;
-    ManualClock clock(Now);
-    WriteRuntime(folder, {Stamp(Now.addSecs(-1200)), Stamp(Now.addSecs(-300)), "600", "3000", "1"});
-    Rwini ini(folder.path());
-
-    QCOMPARE(RunLog(ini, clock).UpdateRunLog(RunLog::MainWindowShown), QStringLiteral("14.3"));
-
-    const RuntimeValues v = ReadRuntime(folder);
-    QCOMPARE(v.baifenbi, QStringLiteral("14.2857142857143"));
-    QCOMPARE(v.usetime, QStringLiteral("600"));
-    QCOMPARE(v.alltime, QStringLiteral("3000"));
-    QCOMPARE(v.startshow, Stamp(Now.addSecs(-300)));
-    QCOMPARE(v.starttime, Stamp(Now.addSecs(-1200)));
-}
-
-void TestRunLog::programEndAddsRunTime()
-{
-    TestFolder folder;
-    ManualClock clock(Now);
-    WriteRuntime(folder, {Stamp(Now.addSecs(-1200)), Stamp(Now.addSecs(-300)), "420", "3000", "1"});
-    Rwini ini(folder.path());
-
-    QCOMPARE(RunLog(ini, clock).UpdateRunLog(RunLog::ProgramEnd), QStringLiteral("10.0"));
-
-    const RuntimeValues v = ReadRuntime(folder);
-    QCOMPARE(v.alltime, QStringLiteral("4200"));
-    QCOMPARE(v.baifenbi, QStringLiteral("10"));
-    QCOMPARE(v.usetime, QStringLiteral("420"));
 }
 
 void TestRunLog::otherKindOnlyShows_data()
