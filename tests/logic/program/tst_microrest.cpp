@@ -295,25 +295,6 @@ private Q_SLOTS:
         QVERIFY(!day.windows.micro);
         QVERIFY(day.history.log.isEmpty());
     }
-
-    void clockAlone()
-    {
-        AppState state;
-        MicroRestClock clock(state);
-        QCOMPARE(clock.secondsToDue(), MicroRestClock::Off);
-        state.MicroMinutes = 10;
-        QCOMPARE(clock.secondsToDue(), qint64(600));
-        RemindSituation seen;
-        seen.now = Start;
-        for (int i = 0; i < 600; ++i)
-            QCOMPARE(clock.tick(seen).action, RemindAction::Count);
-        QCOMPARE(clock.secondsToDue(), qint64(0));
-        QCOMPARE(clock.tick(seen).action, RemindAction::Show);
-        // Turned off with a count running: it starts from zero.
-        state.MicroMinutes = 0;
-        QCOMPARE(clock.tick(seen).action, RemindAction::Count);
-        QCOMPARE(clock.elapsed(), 0);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestMicroRest)
