@@ -67,6 +67,8 @@ void ProgramController::tick()
         m_windows.showMicroRest(false);
     if (beat.showMicroRest)
         m_windows.showMicroRest(true);
+    for (int i = 0; m_deps.history && i < beat.deferredByCall; ++i)
+        m_deps.history->restDeferredByCall();
     m_chart.heartbeat();
     if (m_trayWaitLeft > 0) {
         const ProgramWindows::Seen seen = m_windows.seen();
