@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A chart run on two screens in the real program: two RandR monitors on one
 # X screen, each covered by a chart window of its size; a click on the second
-# asks the leave question on the first; the second screen unplugged and
+# asks the leave question there, where the user looks; the second screen unplugged and
 # plugged in again during the run; the run ends cleanly and its time is in
 # the run log.
 source "$(dirname "$0")/xsession.sh"
@@ -40,12 +40,13 @@ xdotool mousemove $((x + 416 + 54)) $((y + 144 + 17)) click 1 # Comhand, manual 
 wait_until both_covered || fail "the chart did not cover both screens: $(xrandr --listmonitors)"
 started=$SECONDS
 
-# A click on the second screen asks, over the chart on the first.
+# A click on the second screen asks there, over its chart.
 xdotool mousemove 1400 300 click 1
 wait_until question_shown || fail "a click on the second screen did not ask the leave question"
 read -r qx qy qw qh < <(xwininfo -id "$(question)" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
                                                            /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-((qx >= 0 && qx + qw <= 1024 && qy + qh <= 768)) || fail "the question is not on the primary screen: ${qw}x${qh}+${qx}+${qy}"
+((qx >= 1024 && qx + qw <= 1824 && qy >= 0 && qy + qh <= 600)) ||
+  fail "the question is not on the second screen, where the click was: ${qw}x${qh}+${qx}+${qy}"
 xdotool key Escape
 wait_until question_gone || fail "Escape did not close the question"
 both_covered || fail "Cancel did not keep the run on both screens"
