@@ -395,15 +395,8 @@ ScreenShareSource::ScreenShareSource(QObject *parent)
     const QString socket = PipeWireSocket();
     if (socket.isEmpty())
         return;
-    pw_init(nullptr, nullptr);
-    d->loop = pw_loop_new(nullptr);
-    if (!d->loop)
-        return;
-    m_notifier = new QSocketNotifier(pw_loop_get_fd(d->loop), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] { pw_loop_iterate(d->loop, 0); });
-    pw_loop_enter(d->loop);
-    d->context = pw_context_new(d->loop, pw_properties_new(PW_KEY_CONFIG_NAME, "client.conf", nullptr), 0);
-    // The server's socket appearing or going is heard from its folder.
+    // The server's socket appearing or going is heard from its folder;
+    // PipeWire's client library is set up only once there is a server.
     m_watcher = new QFileSystemWatcher(QStringList{QFileInfo(socket).absolutePath()}, this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, socket] {
         if (!d->connected && QFileInfo::exists(socket)) {
@@ -411,7 +404,23 @@ ScreenShareSource::ScreenShareSource(QObject *parent)
             connectToServer();
         }
     });
-    connectToServer();
+    if (QFileInfo::exists(socket))
+        connectToServer();
+}
+
+bool ScreenShareSource::setUp()
+{
+    if (d->context)
+        return true;
+    pw_init(nullptr, nullptr);
+    d->loop = pw_loop_new(nullptr);
+    if (!d->loop)
+        return false;
+    m_notifier = new QSocketNotifier(pw_loop_get_fd(d->loop), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { pw_loop_iterate(d->loop, 0); });
+    pw_loop_enter(d->loop);
+    d->context = pw_context_new(d->loop, pw_properties_new(PW_KEY_CONFIG_NAME, "client.conf", nullptr), 0);
+    return d->context != nullptr;
 }
 
 ScreenShareSource::~ScreenShareSource()
@@ -427,7 +436,7 @@ ScreenShareSource::~ScreenShareSource()
 
 void ScreenShareSource::connectToServer()
 {
-    if (!d->context || d->connected)
+    if (d->connected || !setUp())
         return;
     d->core = pw_context_connect(d->context, nullptr, 0);
     if (!d->core) {

@@ -89,6 +89,7 @@ public:
     struct Private;
 
 private:
+    bool setUp();
     void connectToServer();
     void disconnectFromServer();
 
