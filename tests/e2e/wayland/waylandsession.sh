@@ -21,10 +21,36 @@ if [[ $(id -u) -eq 0 ]]; then
     cp "$helper" "$stage/bin/"
     args+=("$stage/bin/$(basename "$helper")")
   done
+  # In the sanitizer build, the reports go to a folder that user can write,
+  # and are copied at the end to where the test run collects them.
+  reports=""
+  sanitizer_env=()
+  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    value=${!var:-}
+    [[ -n "$value" ]] || continue
+    if [[ "$value" =~ (^|:)log_path=([^:]*) ]]; then
+      reports=$(dirname "${BASH_REMATCH[2]}")
+      value=${value/log_path=${BASH_REMATCH[2]}/log_path=$stage/sanitizer/report}
+    fi
+    if [[ "$value" =~ (^|:)suppressions=([^:]*) ]]; then
+      cp "${BASH_REMATCH[2]}" "$stage/bin/"
+      value=${value/suppressions=${BASH_REMATCH[2]}/suppressions=$stage/bin/$(basename "${BASH_REMATCH[2]}")}
+    fi
+    # Mesa's driver, loaded and unloaded by Qt's Wayland plug-in, keeps
+    # memory for the process's life: the stacks are walked whole so that
+    # the suppression can name the library (fast walks stop in the unloaded
+    # driver).
+    [[ "$var" == ASAN_OPTIONS ]] && value="$value:fast_unwind_on_malloc=0"
+    sanitizer_env+=("$var=$value")
+  done
+  mkdir "$stage/sanitizer"
   chown -R 65534:65534 "$stage"
   rc=0
-  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR \
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR "${sanitizer_env[@]}" \
     "$stage/bin/$(basename "$0")" "${args[@]}" || rc=$?
+  if [[ -n "$reports" ]] && compgen -G "$stage/sanitizer/*" >/dev/null; then
+    cp "$stage"/sanitizer/* "$reports"/
+  fi
   rm -rf "$stage"
   exit "$rc"
 fi
