@@ -915,24 +915,35 @@ void SqlHistoryStore::checkpoint()
     }
 }
 
+void SqlHistoryStore::readMain(const std::function<bool(QSqlDatabase &, QSqlError *)> &read)
+{
+    // A file found damaged now is set aside and the new one read instead.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlError error;
+        if ((m_main != Main::Writable && m_main != Main::ReadOnly) || !m_mainDb->db.isOpen() ||
+            read(m_mainDb->db, &error))
+            return;
+        if (TroubleOf(PrimaryCode(error)) == Trouble::Damaged && setAside(ErrorText(error))) {
+            openMain();
+            continue;
+        }
+        report(Problem::ReadFailed,
+               QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
+        return;
+    }
+}
+
 QList<HistoryDay> SqlHistoryStore::days(const QDate &from)
 {
     QMap<QDate, HistoryDay> byDay;
     ensureOpen();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlError error;
-        if ((m_main == Main::Writable || m_main == Main::ReadOnly) && m_mainDb->db.isOpen() &&
-            !ReadDays(m_mainDb->db, from, byDay, &error)) {
-            byDay.clear();
-            if (TroubleOf(PrimaryCode(error)) == Trouble::Damaged && setAside(ErrorText(error))) {
-                openMain();
-                continue;
-            }
-            report(Problem::ReadFailed,
-                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
-        }
-        break;
-    }
+    readMain([&](QSqlDatabase &db, QSqlError *error) {
+        byDay.clear();
+        if (ReadDays(db, from, byDay, error))
+            return true;
+        byDay.clear(); // nothing of a failed read
+        return false;
+    });
     if (m_extraDb && m_extraDb->db.isOpen()) {
         QSqlError error;
         ReadDays(m_extraDb->db, from, byDay, &error);
@@ -950,20 +961,13 @@ QList<HistoryRun> SqlHistoryStore::runs()
 {
     QList<HistoryRun> out;
     ensureOpen();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QSqlError error;
-        if ((m_main == Main::Writable || m_main == Main::ReadOnly) && m_mainDb->db.isOpen() &&
-            !ReadRuns(m_mainDb->db, out, &error)) {
-            out.clear();
-            if (TroubleOf(PrimaryCode(error)) == Trouble::Damaged && setAside(ErrorText(error))) {
-                openMain();
-                continue;
-            }
-            report(Problem::ReadFailed,
-                   QCoreApplication::translate("HistoryStore", "无法读取用眼记录（%1）。").arg(ErrorText(error)));
-        }
-        break;
-    }
+    readMain([&](QSqlDatabase &db, QSqlError *error) {
+        out.clear();
+        if (ReadRuns(db, out, error))
+            return true;
+        out.clear(); // nothing of a failed read
+        return false;
+    });
     const qsizetype fromMain = out.size();
     if (m_extraDb && m_extraDb->db.isOpen()) {
         QSqlError error;

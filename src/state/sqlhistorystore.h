@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+class QSqlDatabase;
+class QSqlError;
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +85,9 @@ private:
     bool setAside(const QString &reason);
     void cannotWrite(const QString &reason);
     Outcome writeHeld();
+    // Reads the database at path with read (which starts from empty), on
+    // the set-aside file's successor when it proves damaged.
+    void readMain(const std::function<bool(QSqlDatabase &, QSqlError *)> &read);
     bool writeBatches(Connection &c, QString *error, int *code);
     void readUnsavedFiles();
     void keepUnsaved();

@@ -12,39 +12,7 @@
 TOOL=${2:?usage: e2e_call.sh <program folder> <history_tool>}
 source "$(dirname "$0")/xsession.sh"
 
-FAKETIME_LIB=""
-for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
-  [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
-done
-[[ -n "$FAKETIME_LIB" ]] || fail "needs libfaketime: run scripts/setup.sh --test"
-SPEED=60
-DUE=$((3600 / SPEED))
-POPUP="Quellmor电脑版|提醒窗口"
-
-popup_shown() { [[ -n "$(xdotool search --onlyvisible --name "^${POPUP}\$" 2>/dev/null)" ]]; }
-no_popup_for() {
-  local seconds=$1 why=$2 n=0
-  while ((n < seconds * 5)); do
-    popup_shown && fail "the reminder came $why"
-    sleep 0.2; n=$((n + 1))
-  done
-}
-answer_not_now() {
-  local popup x y
-  popup=$(xdotool search --onlyvisible --name "^${POPUP}\$" | head -n1)
-  read -r x y < <(xwininfo -id "$popup" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
-  xdotool mousemove $((x + 16 + 74)) $((y + 160 + 12)) click 1
-  wait_seconds 10 bash -c "! xdotool search --onlyvisible --name '^${POPUP}\$' >/dev/null 2>&1" \
-    || fail "the pop-up did not close when answered"
-}
-keep_working() {
-  while :; do
-    xdotool mousemove_relative -- 3 0 2>/dev/null || true
-    sleep 2
-    xdotool mousemove_relative -- -3 0 2>/dev/null || true
-    sleep 2
-  done
-}
+source "$(dirname "$0")/remindsession.sh"
 
 make_program_copy
 sed -i 's/^autohide=.*/autohide=False/' "$WORK/app/config.ini"

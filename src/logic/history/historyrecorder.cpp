@@ -59,25 +59,29 @@ void HistoryRecorder::programStarted()
     CleanInterruptedExport();
 }
 
-qint64 HistoryRecorder::runSecondsSinceSave(const QDateTime &now)
+qint64 HistoryRecorder::unsavedRunSeconds(const QDateTime &now) const
 {
-    const qint64 monotonic = m_clock.monotonicMs();
-    if (!m_savedUntil.isValid()) {
-        m_savedMonotonicMs = monotonic;
+    if (!m_savedUntil.isValid())
         return 0;
-    }
     // The smaller of the two: a clock set forward, or a suspend (which the
     // monotonic count does not see), is a gap; a clock set back counts as
     // no time.
     const qint64 wall = m_savedUntil.secsTo(now);
-    const qint64 ran = std::max<qint64>(0, monotonic - m_savedMonotonicMs) / 1000;
-    if (wall >= ran && ran > 0) {
-        // The part of a second not counted yet stays for the next save.
-        m_savedMonotonicMs += ran * 1000;
-        return ran;
-    }
-    m_savedMonotonicMs = monotonic;
+    const qint64 ran = std::max<qint64>(0, m_clock.monotonicMs() - m_savedMonotonicMs) / 1000;
     return std::max<qint64>(0, std::min(wall, ran));
+}
+
+qint64 HistoryRecorder::runSecondsSinceSave(const QDateTime &now)
+{
+    const qint64 monotonic = m_clock.monotonicMs();
+    const qint64 counted = unsavedRunSeconds(now);
+    if (counted > 0 && counted == (monotonic - m_savedMonotonicMs) / 1000) {
+        // The part of a second not counted yet stays for the next save.
+        m_savedMonotonicMs += counted * 1000;
+    } else {
+        m_savedMonotonicMs = monotonic;
+    }
+    return counted;
 }
 
 void HistoryRecorder::chartStarted(HistoryRun::Mode mode, const QDateTime &start)
@@ -153,7 +157,7 @@ void HistoryRecorder::programEnded()
     m_store.close();
 }
 
-void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const HistoryDay *micro)
+void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const HistoryDay *counts)
 {
     QList<HistoryDay> days;
     const qint64 ran = runSecondsSinceSave(now);
@@ -161,11 +165,11 @@ void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const Hi
         AddInto(days, SecondsByDay(now.addSecs(-ran), now), false);
     if (run)
         AddInto(days, SecondsByDay(run->start, run->start.addSecs(run->seconds)), true);
-    if (micro) {
-        HistoryDay &d = DayIn(days, micro->day);
-        d.microTaken += micro->microTaken;
-        d.microSkipped += micro->microSkipped;
-        d.callDeferred += micro->callDeferred;
+    if (counts) {
+        HistoryDay &d = DayIn(days, counts->day);
+        d.microTaken += counts->microTaken;
+        d.microSkipped += counts->microSkipped;
+        d.callDeferred += counts->callDeferred;
     }
     for (HistoryDay &d : days)
         d.goalMinutes = m_state.GoalMinutes;
@@ -180,12 +184,8 @@ HistoryFigures HistoryRecorder::figures(HistorySpan span)
     const QDateTime now = m_clock.now();
     QList<HistoryDay> days = m_store.days();
     // The run time since the last save counts too, without a write.
-    if (m_savedUntil.isValid()) {
-        const qint64 wall = m_savedUntil.secsTo(now);
-        const qint64 ran = std::max<qint64>(0, m_clock.monotonicMs() - m_savedMonotonicMs) / 1000;
-        const qint64 counted = std::max<qint64>(0, std::min(wall, ran));
-        AddInto(days, SecondsByDay(now.addSecs(-counted), now), false);
-    }
+    const qint64 unsaved = unsavedRunSeconds(now);
+    AddInto(days, SecondsByDay(now.addSecs(-unsaved), now), false);
     return ComputeHistoryFigures(days, now.date(), m_state.GoalMinutes, span);
 }
 

@@ -56,12 +56,14 @@ public:
 
 private:
     // Saves the run time not saved yet and, when given, a run.
-    void save(const QDateTime &now, const HistoryRun *run, const HistoryDay *micro = nullptr);
+    void save(const QDateTime &now, const HistoryRun *run, const HistoryDay *counts = nullptr);
 
     HistoryStore &m_store;
     const Clock &m_clock;
     const AppState &m_state;
-    // The run time since the last save, by the monotonic count.
+    // The run time since the last save, by the monotonic count; the second
+    // form also moves the count on to now.
+    qint64 unsavedRunSeconds(const QDateTime &now) const;
     qint64 runSecondsSinceSave(const QDateTime &now);
 
     QDateTime m_savedUntil; // the run time up to here is in the store
