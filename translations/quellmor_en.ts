@@ -269,10 +269,6 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>因通话推迟 %1 次</source>
         <translation>%1 put off by calls</translation>
     </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
-    </message>
 </context>
 <context>
     <name>HistoryFormLoader</name>

@@ -152,6 +152,13 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     labRange->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(FaceColors::InkSoft).name()));
     switches->addSpacing(12);
     switches->addWidget(labRange, 1);
+    // Today's rests that waited for a call's end, when there were any.
+    labCalls = new QLabel(this);
+    labCalls->setObjectName(QStringLiteral("labCalls"));
+    labCalls->setStyleSheet(labRange->styleSheet());
+    labCalls->hide();
+    switches->addWidget(labCalls);
+    switches->addSpacing(12);
     comExport = new QPushButton(tr("导出CSV…"), this);
     comExport->setObjectName(QStringLiteral("comExport"));
     connect(comExport, &QPushButton::clicked, this, &historyform::exportRuns);
@@ -213,6 +220,8 @@ void historyform::refresh()
     labStreak->setText(m_figures.streakText);
     labMicro->setText(m_figures.microText);
     labMicro->setVisible(!m_figures.microText.isEmpty());
+    labCalls->setText(m_figures.callText);
+    labCalls->setVisible(!m_figures.callText.isEmpty());
     labRange->setText(m_figures.rangeText);
     rebuildChart();
     m_shownBar = -1;

@@ -57,6 +57,7 @@ public:
     QLabel *labToday = nullptr;
     QProgressBar *goalBar = nullptr;
     QLabel *labStreak = nullptr;
+    QLabel *labCalls = nullptr;             // today's rests put off by calls, hidden while there are none
     QLabel *labMicro = nullptr;             // today's micro-rests, hidden while there are none
     std::array<QPushButton *, 3> comSpan{}; // by day, week, month
     QLabel *labRange = nullptr;

@@ -124,13 +124,10 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
     if (const QString micro = MicroText(f.todayMicroTaken, f.todayMicroSkipped); !micro.isEmpty())
         f.microText = QCoreApplication::translate("HistoryFigures", "今天%1").arg(micro);
     f.todayCallDeferred = byDay.value(today).callDeferred;
-    if (f.todayCallDeferred > 0) {
-        const QString deferred =
-            QCoreApplication::translate("HistoryFigures", "因通话推迟 %1 次").arg(f.todayCallDeferred);
-        f.microText = f.microText.isEmpty()
-                          ? QCoreApplication::translate("HistoryFigures", "今天%1").arg(deferred)
-                          : f.microText + QCoreApplication::translate("HistoryFigures", "，") + deferred;
-    }
+    if (f.todayCallDeferred > 0)
+        f.callText =
+            QCoreApplication::translate("HistoryFigures", "今天%1")
+                .arg(QCoreApplication::translate("HistoryFigures", "因通话推迟 %1 次").arg(f.todayCallDeferred));
 
     // Streaks.
     for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))

@@ -41,7 +41,8 @@ struct HistoryFigures
     int todayMicroSkipped = 0;
     int todayCallDeferred = 0; // reminders and micro-rests that waited for a call's end
     QString todayText;         // today's rest against the goal
-    QString microText;         // today's micro-rests and rests put off by calls; empty when none
+    QString microText;         // today's micro-rests; empty when there were none
+    QString callText;          // today's rests put off by calls; empty when none
     QString streakText;        // the two streaks
     bool operator==(const HistoryFigures &) const = default;
 };
