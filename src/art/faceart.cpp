@@ -161,6 +161,15 @@ void PaintPanel(QPainter &p, const QRectF &r)
 
 } // namespace
 
+QImage FaceImage(QSize size, QImage::Format format, qreal ratio)
+{
+    if (!(ratio > 0))
+        ratio = 1;
+    QImage img(int(std::ceil(size.width() * ratio - 0.01)), int(std::ceil(size.height() * ratio - 0.01)), format);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
 QColor FaceColor(QRgb rgb, int alpha)
 {
     QColor c = QColor::fromRgb(rgb);
@@ -296,6 +305,20 @@ QImage DrawProgramIcon(int size)
     return img;
 }
 
+void PaintProgramIcon(QPainter &p, QPointF topLeft, int size)
+{
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (ratio == 1.0 || size <= 0) {
+        p.drawImage(topLeft, DrawProgramIcon(size));
+        return;
+    }
+    // Drawn with the device's pixels, and placed as size units square.
+    const int pixels = int(std::lround(size * ratio));
+    QImage icon = DrawProgramIcon(pixels);
+    icon.setDevicePixelRatio(double(pixels) / size);
+    p.drawImage(topLeft, icon);
+}
+
 QByteArray ProgramIconSvg()
 {
     // Drawn on a 256-unit square; scaled by whoever shows it.
@@ -330,9 +353,9 @@ QByteArray ProgramIconSvg()
     return svg;
 }
 
-QImage DrawHintIcon()
+QImage DrawHintIcon(qreal ratio)
 {
-    QImage img(16, 16, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(16, 16), QImage::Format_RGB32, ratio);
     img.fill(FaceColor(FaceColors::TipGround));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -348,18 +371,18 @@ QImage DrawHintIcon()
     return img;
 }
 
-QImage DrawLedDigit(int digit)
+QImage DrawLedDigit(int digit, qreal ratio)
 {
-    QImage img(24, 35, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(24, 35), QImage::Format_RGB32, ratio);
     img.fill(FaceColor(FaceColors::LedGround));
     QPainter p(&img);
     PaintLedCell(p, digit);
     return img;
 }
 
-QImage DrawLedPoint()
+QImage DrawLedPoint(qreal ratio)
 {
-    QImage img(9, 38, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(9, 38), QImage::Format_RGB32, ratio);
     img.fill(FaceColor(FaceColors::LedGround));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -373,7 +396,7 @@ QRectF PaintLogo(QPainter &p, QPointF topLeft, int iconSize, QColor textColor)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawImage(topLeft, DrawProgramIcon(iconSize));
+    PaintProgramIcon(p, topLeft, iconSize);
     const QFont f = FaceFont(int(iconSize * 0.72), true);
     p.setFont(f);
     const QFontMetricsF fm(f);
@@ -385,9 +408,9 @@ QRectF PaintLogo(QPainter &p, QPointF topLeft, int iconSize, QColor textColor)
     return QRectF(topLeft, QPointF(text.right(), text.bottom()));
 }
 
-QImage DrawMainFace(const QString &webHost)
+QImage DrawMainFace(const QString &webHost, qreal ratio)
 {
-    QImage img(670, 450, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(670, 450), QImage::Format_RGB32, ratio);
     img.fill(FaceColor(FaceColors::Paper));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -415,7 +438,7 @@ QImage DrawMainFace(const QString &webHost)
     p.setPen(QPen(QColor(0x2e, 0x5a, 0x36), 1));
     p.setBrush(FaceColor(FaceColors::LedGround));
     p.drawRoundedRect(led, 6, 6);
-    p.drawImage(QPointF(344, 28), DrawLedDigit(-1)); // the tens place when it is dark
+    p.drawImage(QPointF(344, 28), DrawLedDigit(-1, ratio)); // the tens place when it is dark
     p.setFont(FaceFont(26, true));
     p.setPen(FaceColor(FaceColors::LedLit));
     p.drawText(QRectF(436, 28, 26, 38), Qt::AlignCenter, QStringLiteral("%"));
@@ -464,9 +487,9 @@ QImage DrawMainFace(const QString &webHost)
     return img;
 }
 
-QImage DrawAboutFace(const QString &webHost)
+QImage DrawAboutFace(const QString &webHost, qreal ratio)
 {
-    QImage img(434, 281, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(434, 281), QImage::Format_RGB32, ratio);
     img.fill(FaceColor(FaceColors::Paper));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -497,12 +520,12 @@ QImage DrawAboutFace(const QString &webHost)
     return img;
 }
 
-QImage DrawConfigFace()
+QImage DrawConfigFace(qreal ratio)
 {
-    QImage img(667, 448, QImage::Format_RGB32);
+    QImage img = FaceImage(QSize(667, 448), QImage::Format_RGB32, ratio);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    FillTopToBottom(p, img.rect(), Qt::white, FaceColor(FaceColors::Paper));
+    FillTopToBottom(p, QRectF(0, 0, 667, 448), Qt::white, FaceColor(FaceColors::Paper));
 
     // Tip strip behind the hint icon and the tip line; flat, so the hint
     // icon's ground matches it.
@@ -530,5 +553,88 @@ QImage DrawConfigFace()
     p.setPen(FaceColor(FaceColors::InkSoft));
     DrawFitted(p, QRectF(logo.right() + 6, 414, 110, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QCoreApplication::translate("Faces", "电脑版 · 设置"));
+    return img;
+}
+
+namespace {
+
+// The largest font, from pixelSize down, whose text fits the width.
+QFont Fitting(const QString &text, int pixelSize, bool bold, double width)
+{
+    QFont f = FaceFont(pixelSize, bold);
+    while (pixelSize > 9 && QFontMetricsF(f).horizontalAdvance(text) > width)
+        f = FaceFont(--pixelSize, bold);
+    return f;
+}
+
+} // namespace
+
+QString ChartTipText(int tip)
+{
+    switch (tip) {
+    case 0:
+        return QCoreApplication::translate("DataSet", "凝视图中心，由外向内慢慢看");
+    case 1:
+        return QCoreApplication::translate("DataSet", "放松眼部肌肉，记得多眨眨眼");
+    case 2:
+        return QCoreApplication::translate("DataSet", "坚持远眺，双眼更明亮");
+    default:
+        return QCoreApplication::translate("DataSet", "欢迎使用Quellmor，放松远眺吧");
+    }
+}
+
+QImage DrawChartTip(const QString &text, qreal ratio)
+{
+    QImage img = FaceImage(QSize(234, 30), QImage::Format_RGB32, ratio);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillTopToBottom(p, QRectF(0, 0, 234, 30), QColor(0xf7, 0xfc, 0xf5), QColor(0xe2, 0xf0, 0xdc));
+    p.setPen(QPen(QColor(0xb9, 0xd8, 0xae), 1));
+    p.drawLine(QPointF(0, 29.5), QPointF(234, 29.5));
+    PaintProgramIcon(p, QPointF(6, 5), 20);
+    const QRectF room(32, 0, 198, 30);
+    p.setFont(Fitting(text, 14, false, room.width()));
+    p.setPen(FaceColor(FaceColors::LeafDark));
+    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+    return img;
+}
+
+QImage DrawPopupGround(qreal ratio)
+{
+    QImage img = FaceImage(QSize(257, 195), QImage::Format_RGB32, ratio);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillTopToBottom(p, QRectF(0, 0, 257, 195), Qt::white, QColor(0xee, 0xf6, 0xea));
+
+    PaintLogo(p, {10, 8}, 22, FaceColor(FaceColors::Leaf));
+    p.setPen(QPen(FaceColor(FaceColors::Leaf), 2));
+    p.drawLine(QPointF(0, 38), QPointF(257, 38));
+
+    p.setPen(FaceColor(FaceColors::LeafDark));
+    p.setFont(FaceFont(19, true));
+    p.drawText(QRectF(12, 46, 160, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "眼睛累了吗？"));
+    p.setPen(FaceColor(FaceColors::Ink));
+    p.setFont(FaceFont(14));
+    p.drawText(QRectF(12, 76, 160, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("DataSet", "休息几分钟吧！"));
+
+    // A quiet ground for the countdown and the two buttons.
+    p.setPen(QPen(QColor(0xcf, 0xe3, 0xc7), 1));
+    p.setBrush(QColor(0xf4, 0xfa, 0xf1));
+    p.drawRoundedRect(QRectF(8.5, 104.5, 164, 86), 6, 6);
+
+    // The picture, framed like a photograph.
+    const QRectF photo(180, 46, 68, 142);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 30));
+    p.drawRoundedRect(photo.adjusted(-1, -1, 3, 3), 4, 4);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(photo.adjusted(-3, -3, 3, 3), 4, 4);
+    PaintLandscape(p, photo, 2);
+
+    p.setPen(QPen(QColor(0x8f, 0xbf, 0x88), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 256, 194));
     return img;
 }

@@ -86,6 +86,9 @@ void aboutus::openWebSite()
 
 void aboutus::paintEvent(QPaintEvent *)
 {
+    // Drawn again for a screen of another device pixel ratio.
+    if (const qreal ratio = devicePixelRatioF(); !m_face.isNull() && m_face.devicePixelRatio() != ratio)
+        m_face = DrawAboutFace(m_webHost, ratio);
     QPainter p(this);
     if (m_face.isNull())
         p.fillRect(rect(), QColor(FaceColors::Paper));

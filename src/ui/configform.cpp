@@ -335,6 +335,9 @@ void configform::closeEvent(QCloseEvent *event)
 
 void configform::paintEvent(QPaintEvent *)
 {
+    // Drawn again for a screen of another device pixel ratio.
+    if (const qreal ratio = devicePixelRatioF(); !m_face.isNull() && m_face.devicePixelRatio() != ratio)
+        m_face = DrawConfigFace(ratio);
     QPainter p(this);
     if (m_face.isNull())
         p.fillRect(rect(), QColor(FaceColors::Paper));

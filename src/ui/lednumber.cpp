@@ -1,5 +1,6 @@
 #include "lednumber.h"
 
+#include "art/faceart.h"
 #include "logic/chart/leddigits.h"
 
 #include <QLabel>
@@ -13,6 +14,10 @@ void ShowDigit(QLabel *label, QChar digit, const QString &programFolder)
         return;
     if (digit.isNull())
         label->clear();
+    else if (const qreal ratio = label->devicePixelRatioF(); ratio != 1 && digit.isDigit())
+        // The data set's digits are drawn for 100 %; on a screen of another
+        // ratio they are drawn for it, as the window's face is.
+        label->setPixmap(QPixmap::fromImage(DrawLedDigit(digit.digitValue(), ratio)));
     else
         label->setPixmap(QPixmap(LedPicturePath(programFolder, digit)));
 }

@@ -199,9 +199,11 @@ void mainform::ensureFace()
     if (m_everShown)
         return;
     m_everShown = true;
-    m_face = QPixmap::fromImage(DrawMainFace(m_webHost));
     buildControls();
-    imgLED[2]->setPixmap(QPixmap(m_programFolder + QStringLiteral("/img/led/point.gif")));
+    if (const qreal ratio = imgLED[2]->devicePixelRatioF(); ratio != 1)
+        imgLED[2]->setPixmap(QPixmap::fromImage(DrawLedPoint(ratio)));
+    else
+        imgLED[2]->setPixmap(QPixmap(m_programFolder + QStringLiteral("/img/led/point.gif")));
     if (!m_pendingLed.isNull())
         ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_programFolder);
     if (std::exchange(m_feedPending, false))
@@ -247,6 +249,11 @@ void mainform::closeEvent(QCloseEvent *event)
 
 void mainform::paintEvent(QPaintEvent *)
 {
+    // Drawn for the ratio of the screen the window is on, and again when it
+    // moves to a screen of another.
+    const qreal ratio = devicePixelRatioF();
+    if (m_face.isNull() || m_face.devicePixelRatio() != ratio)
+        m_face = QPixmap::fromImage(DrawMainFace(m_webHost, ratio));
     QPainter p(this);
     p.drawPixmap(0, 0, m_face);
 }

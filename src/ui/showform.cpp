@@ -1,5 +1,6 @@
 #include "showform.h"
 
+#include "art/faceart.h"
 #include "logic/chart/chartimage.h"
 #include "logic/chart/runlog.h"
 #include "platform/clock.h"
@@ -172,10 +173,10 @@ void showform::open()
 
     // Every run starts with the bar and the pointer shown and the opening tip.
     m_shownTip = ChartTick::NoTipChange;
-    const QPixmap start(TipStartPicturePath(m_programFolder));
+    const QPixmap start = tipPicture(-1);
     if (!start.isNull()) {
         ImgTip->setPixmap(start);
-        ImgTip->resize(start.size());
+        ImgTip->resize(start.deviceIndependentSize().toSize());
     }
     setBarVisible(true);
     setPointerShown(true);
@@ -224,11 +225,20 @@ void showform::showTip(int tip)
 {
     m_shownTip = tip;
     // A missing tip picture keeps the one shown before.
-    const QPixmap picture(TipPicturePath(m_programFolder, tip));
+    const QPixmap picture = tipPicture(tip);
     if (picture.isNull())
         return;
     ImgTip->setPixmap(picture);
-    ImgTip->resize(picture.size());
+    ImgTip->resize(picture.deviceIndependentSize().toSize());
+}
+
+QPixmap showform::tipPicture(int tip) const
+{
+    // The data set's pictures are drawn for 100 %; on a screen of another
+    // ratio the tip is drawn for it, so its text is as sharp as the bar's.
+    if (const qreal ratio = devicePixelRatioF(); ratio != 1)
+        return QPixmap::fromImage(DrawChartTip(ChartTipText(tip), ratio));
+    return QPixmap(tip < 0 ? TipStartPicturePath(m_programFolder) : TipPicturePath(m_programFolder, tip));
 }
 
 std::array<QWidget *, 5> showform::bar() const

@@ -113,6 +113,8 @@ private:
     void setBarVisible(bool visible);
     void setPointerShown(bool shown);
     void showTip(int tip);
+    // Tip -1 is the opening tip.
+    QPixmap tipPicture(int tip) const;
     void unload();
     // This window (the bar laid out, the chart chosen) on the given screen.
     void placeOnScreen(QScreen *screen);

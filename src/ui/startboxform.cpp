@@ -1,5 +1,6 @@
 #include "startboxform.h"
 
+#include "art/faceart.h"
 #include "state/appstate.h"
 #include "state/language.h"
 #include "ui/englishplaces.h"
@@ -147,6 +148,10 @@ void startboxform::tick()
 
 void startboxform::paintEvent(QPaintEvent *)
 {
+    // The data set's ground is drawn for 100 %; on a screen of another ratio
+    // it is drawn for that ratio, so its text is as sharp as the buttons'.
+    if (const qreal ratio = devicePixelRatioF(); ratio != 1 && m_background.devicePixelRatio() != ratio)
+        m_background = QPixmap::fromImage(DrawPopupGround(ratio));
     QPainter painter(this);
     painter.fillRect(rect(), PlainBackground);
     if (!m_background.isNull())
