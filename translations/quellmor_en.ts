@@ -778,6 +778,14 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <translation>Months</translation>
     </message>
     <message>
+        <source>‹ 更早</source>
+        <translation>‹ Earlier</translation>
+    </message>
+    <message>
+        <source>更近 ›</source>
+        <translation>Later ›</translation>
+    </message>
+    <message>
         <source>导出CSV…</source>
         <translation>Export CSV…</translation>
     </message>

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -150,8 +151,16 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     labRange = new QLabel(this);
     labRange->setObjectName(QStringLiteral("labRange"));
     labRange->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(FaceColors::InkSoft).name()));
+    comEarlier = new QPushButton(tr("‹ 更早"), this);
+    comEarlier->setObjectName(QStringLiteral("comEarlier"));
+    comLater = new QPushButton(tr("更近 ›"), this);
+    comLater->setObjectName(QStringLiteral("comLater"));
+    connect(comEarlier, &QPushButton::clicked, this, [this] { turnPage(+1); });
+    connect(comLater, &QPushButton::clicked, this, [this] { turnPage(-1); });
     switches->addSpacing(12);
+    switches->addWidget(comEarlier);
     switches->addWidget(labRange, 1);
+    switches->addWidget(comLater);
     // Today's rests that waited for a call's end, when there were any.
     labCalls = new QLabel(this);
     labCalls->setObjectName(QStringLiteral("labCalls"));
@@ -185,6 +194,10 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     labDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(labDetail);
 
+    // What the history records while the window is open shows at once,
+    // once the program has done with the moment that recorded it.
+    m_source.setChangeHandler([this] { QMetaObject::invokeMethod(this, &historyform::refresh, Qt::QueuedConnection); });
+
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -193,6 +206,7 @@ historyform::historyform(HistorySource &source, QWidget *parent)
 
 historyform::~historyform()
 {
+    m_source.setChangeHandler({});
     // Closed in the middle of an export: the file is finished all the same.
     if (m_exportThread) {
         m_exportThread->wait();
@@ -203,14 +217,24 @@ historyform::~historyform()
 void historyform::showSpan(HistorySpan span)
 {
     m_span = span;
+    m_page = 0;
     comSpan[int(span)]->setChecked(true);
     m_drawn = false;
     refresh();
 }
 
+void historyform::turnPage(int by)
+{
+    const int page = std::max(0, m_page + by);
+    if (page == m_page || (by > 0 && !m_figures.hasEarlier))
+        return;
+    m_page = page;
+    refresh();
+}
+
 void historyform::refresh()
 {
-    HistoryFigures f = m_source.figures(m_span);
+    HistoryFigures f = m_source.figures(m_span, m_page);
     if (m_drawn && f == m_figures)
         return;
     m_figures = std::move(f);
@@ -223,6 +247,8 @@ void historyform::refresh()
     labCalls->setText(m_figures.callText);
     labCalls->setVisible(!m_figures.callText.isEmpty());
     labRange->setText(m_figures.rangeText);
+    comEarlier->setEnabled(m_figures.hasEarlier);
+    comLater->setEnabled(m_page > 0);
     rebuildChart();
     m_shownBar = -1;
     labDetail->setText(restingDetail());
@@ -259,14 +285,30 @@ void historyform::rebuildChart()
     m_barSeries->setBarWidth(0.72);
     chart->addSeries(m_barSeries);
 
-    auto *share = new QLineSeries;
-    share->setObjectName(QStringLiteral("shareLine"));
-    share->setName(tr("占运行时间（%）"));
-    share->setPen(QPen(QColor(PercentBlue), 2));
-    share->setPointsVisible(true);
-    for (int i = 0; i < f.bars.size(); ++i)
-        share->append(i, f.bars[i].percent);
-    chart->addSeries(share);
+    // The share line runs through the bars with a day of use and breaks
+    // where there was none: each unbroken stretch is a series of its own,
+    // the first one named in the legend.
+    QList<QLineSeries *> shares;
+    for (int i = 0; i < f.bars.size(); ++i) {
+        if (!f.bars[i].used)
+            continue;
+        if (shares.isEmpty() || i == 0 || !f.bars[i - 1].used)
+            shares << new QLineSeries;
+        shares.last()->append(i, f.bars[i].percent);
+    }
+    if (shares.isEmpty())
+        shares << new QLineSeries; // the legend still names the line
+    for (QLineSeries *share : std::as_const(shares)) {
+        share->setObjectName(QStringLiteral("shareLine"));
+        share->setName(tr("占运行时间（%）"));
+        share->setPen(QPen(QColor(PercentBlue), 2));
+        share->setPointsVisible(true);
+        chart->addSeries(share);
+    }
+    for (qsizetype i = 1; i < shares.size(); ++i) {
+        for (QLegendMarker *marker : chart->legend()->markers(shares[i]))
+            marker->setVisible(false);
+    }
 
     QLineSeries *goal = nullptr;
     if (f.span == HistorySpan::Days && f.goalMinutes > 0) {
@@ -289,7 +331,7 @@ void historyform::rebuildChart()
         days->setRange(-0.5, f.bars.size() - 0.5);
         days->setStartValue(-0.5);
         for (int i = (f.bars.size() - 1) % 7; i < f.bars.size(); i += 7)
-            days->append(i == f.bars.size() - 1 ? tr("今天") : labels.at(i), i);
+            days->append(i == f.bars.size() - 1 && f.page == 0 ? tr("今天") : labels.at(i), i);
         days->setGridLineVisible(false);
         xAxis = days;
     } else {
@@ -322,8 +364,10 @@ void historyform::rebuildChart()
 
     m_barSeries->attachAxis(xAxis);
     m_barSeries->attachAxis(minutes);
-    share->attachAxis(xAxis);
-    share->attachAxis(percent);
+    for (QLineSeries *share : std::as_const(shares)) {
+        share->attachAxis(xAxis);
+        share->attachAxis(percent);
+    }
     if (goal) {
         goal->attachAxis(xAxis);
         goal->attachAxis(minutes);

@@ -17,7 +17,10 @@ class QThread;
 
 // The history window, "用眼记录": today's rest against the daily goal, the
 // two streaks, and a plot of rest minutes by day (30), week (12) or month
-// (12) with the share of run time as a line over the bars. The pointer
+// (12) with the share of run time as a line over the bars, a point for each
+// bar with a day of computer use. 更早 and 更近 page back and forth through
+// the earlier days, weeks or months. The window shows each chart run and
+// micro-rest as soon as the history has it. The pointer
 // over a bar's column shows its figures, an empty one included. Export
 // writes every run to a CSV file the user chooses, on a thread of its own:
 // the window stays responsive and shows that it is busy until it is done.
@@ -39,7 +42,10 @@ public:
     // A file dialog by default; tests answer in its place.
     void setSavePathAsker(SavePathAsker asker) { m_askPath = std::move(asker); }
 
+    // Shows the span's bars up to today.
     void showSpan(HistorySpan span);
+    // Shows the bars before (+1) or after (-1) the ones shown.
+    void turnPage(int by);
     // Asks the history again and redraws what changed.
     void refresh();
     // Writes the runs to the file the user chooses. The file is written on
@@ -61,6 +67,8 @@ public:
     QLabel *labMicro = nullptr;             // today's micro-rests, hidden while there are none
     std::array<QPushButton *, 3> comSpan{}; // by day, week, month
     QLabel *labRange = nullptr;
+    QPushButton *comEarlier = nullptr; // the bars before the ones shown
+    QPushButton *comLater = nullptr;   // the bars after them, up to today
     QPushButton *comExport = nullptr;
     QProgressBar *exportBusy = nullptr; // shown while an export is written
     QChartView *chartView = nullptr;
@@ -80,6 +88,7 @@ private:
     HistorySource &m_source;
     SavePathAsker m_askPath;
     HistorySpan m_span = HistorySpan::Days;
+    int m_page = 0;
     HistoryFigures m_figures;
     bool m_drawn = false;
     QBarSeries *m_barSeries = nullptr;

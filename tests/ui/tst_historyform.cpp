@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 // The history window over a real history: 60 days of use recorded through
@@ -311,6 +312,105 @@ private Q_SLOTS:
         QCOMPARE(Bars(form)->at(29), 12.0);
         QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 12 分钟，目标 10 分钟，已达标"));
         QCOMPARE(form.goalBar->value(), 100);
+    }
+
+    // While the window is open, what the history records shows by itself:
+    // a micro-rest, then a chart run.
+    void updatesWhileOpen()
+    {
+        History h;
+        // A window closed no longer listens; the history records on.
+        QPointer<historyform> closing = new historyform(*h.recorder);
+        closing->show();
+        closing->close();
+        QTRY_VERIFY(!closing);
+        h.clock.setNow(QDateTime(Today, QTime(11, 0)));
+        h.recorder->microRest(false);
+
+        historyform form(*h.recorder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.labMicro->text(), QStringLiteral("今天远眺 0 次，跳过 1 次"));
+        h.clock.setNow(QDateTime(Today, QTime(11, 20)));
+        h.recorder->microRest(true);
+        QTRY_COMPARE(form.labMicro->text(), QStringLiteral("今天远眺 1 次，跳过 1 次"));
+        h.recorder->chartStarted(HistoryRun::Mode::Manual, h.clock.now());
+        h.clock.advance(4 * 60);
+        h.recorder->chartEnded(HistoryRun::End::User);
+        QTRY_COMPARE(Bars(form)->at(29), 4.0);
+        QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 4 分钟，目标 10 分钟"));
+    }
+
+    // The share line has a point for each day the computer was used and
+    // none for a day the program did not run, where it breaks.
+    void shareLineSkipsDaysWithoutUse()
+    {
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        QList<int> pointed;
+        int lines = 0;
+        for (QAbstractSeries *series : form.chartView->chart()->series()) {
+            if (series->objectName() != QLatin1String("shareLine"))
+                continue;
+            ++lines;
+            for (const QPointF &p : static_cast<QLineSeries *>(series)->points())
+                pointed << int(p.x());
+        }
+        std::sort(pointed.begin(), pointed.end());
+        QList<int> used;
+        for (int i = 0; i < 30; ++i) {
+            if (RestMinutes(29 - i) >= 0)
+                used << i;
+        }
+        QCOMPARE(pointed, used);
+        // Every seventh day is without use: the line is in five pieces.
+        QCOMPARE(lines, 5);
+    }
+
+    // 更早 and 更近 page through the earlier bars; another span starts again
+    // from today.
+    void pagesBack_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<bool>("earlier"); // the sixty days reach back before the first bar
+        QTest::newRow("days") << "comDays" << true;
+        QTest::newRow("weeks") << "comWeeks" << false;
+        QTest::newRow("months") << "comMonths" << false;
+    }
+    void pagesBack()
+    {
+        QFETCH(QString, span);
+        QFETCH(bool, earlier);
+        History h;
+        historyform form(*h.recorder);
+        form.show();
+        form.findChild<QPushButton *>(span)->click();
+        const QString now = form.labRange->text();
+        QVERIFY(!form.comLater->isEnabled());
+        QCOMPARE(form.comEarlier->isEnabled(), earlier);
+        if (!earlier) {
+            form.turnPage(+1);
+            QCOMPARE(form.labRange->text(), now);
+            return;
+        }
+        form.comEarlier->click();
+        QCOMPARE(form.labRange->text(), QStringLiteral("2026年10月15日至11月13日"));
+        QVERIFY(!form.comEarlier->isEnabled()); // the first day of the history is on this page
+        QVERIFY(form.comLater->isEnabled());
+        QVERIFY(!Names(form).contains(QStringLiteral("今天")));
+        QCOMPARE(form.figures().bars.first().first, Today.addDays(-59));
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(Bars(form)->at(i), double(std::max(RestMinutes(59 - i), 0)));
+        // Today's figures are the same on every page.
+        QCOMPARE(form.labToday->text(), QStringLiteral("今天已休息 0 分钟，目标 10 分钟"));
+        form.comLater->click();
+        QCOMPARE(form.labRange->text(), now);
+        // Another span starts from today.
+        form.comEarlier->click();
+        form.findChild<QPushButton *>(QStringLiteral("comWeeks"))->click();
+        QVERIFY(!form.comLater->isEnabled());
+        QCOMPARE(form.figures().page, 0);
     }
 
     // Today's micro-rests show as a count of their own, hidden while there

@@ -12,6 +12,7 @@ struct Totals
     qint64 runSeconds = 0;
     qint64 restSeconds = 0;
     int recordedDays = 0;
+    int usedDays = 0;
     int metDays = 0;
     int microTaken = 0;
     int microSkipped = 0;
@@ -83,10 +84,11 @@ QDate WeekStart(const QDate &d)
 } // namespace
 
 HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate &today, qint32 goalMinutes,
-                                     HistorySpan span)
+                                     HistorySpan span, int page)
 {
     HistoryFigures f;
     f.span = span;
+    f.page = std::max(0, page);
     f.goalMinutes = goalMinutes;
 
     QHash<QDate, HistoryDay> byDay;
@@ -108,6 +110,13 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         const auto it = byDay.constFind(date);
         return it != byDay.cend() && goalOf(*it) > 0 && it->restSeconds >= qint64(goalOf(*it)) * 60;
     };
+    auto used = [&](const QDate &date) {
+        const auto it = byDay.constFind(date);
+        return it != byDay.cend() && (it->runSeconds >= UsedDaySeconds || met(date));
+    };
+    QList<QDate> recordedDays = byDay.keys();
+    std::sort(recordedDays.begin(), recordedDays.end());
+    const QDate earliest = recordedDays.isEmpty() ? today : recordedDays.first();
 
     // Today.
     f.todayRestSeconds = byDay.value(today).restSeconds;
@@ -129,19 +138,19 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
             QCoreApplication::translate("HistoryFigures", "今天%1")
                 .arg(QCoreApplication::translate("HistoryFigures", "因通话推迟 %1 次").arg(f.todayCallDeferred));
 
-    // Streaks.
-    for (QDate d = f.goalMet ? today : today.addDays(-1); met(d); d = d.addDays(-1))
-        ++f.currentStreak;
-    QList<QDate> metDays;
-    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
-        if (met(it.key()))
-            metDays.append(it.key());
+    // Streaks: the days of use in order, a day without the computer passed over.
+    for (QDate d = f.goalMet ? today : today.addDays(-1); d >= earliest; d = d.addDays(-1)) {
+        if (met(d))
+            ++f.currentStreak;
+        else if (used(d))
+            break;
     }
-    std::sort(metDays.begin(), metDays.end());
     int run = 0;
-    for (int i = 0; i < metDays.size(); ++i) {
-        run = (i > 0 && metDays[i - 1].addDays(1) == metDays[i]) ? run + 1 : 1;
-        f.bestStreak = std::max(f.bestStreak, run);
+    for (const QDate &d : std::as_const(recordedDays)) {
+        if (met(d))
+            f.bestStreak = std::max(f.bestStreak, ++run);
+        else if (used(d))
+            run = 0;
     }
     f.streakText = QCoreApplication::translate("HistoryFigures", "连续达标 %1 天，最长 %2 天")
                        .arg(f.currentStreak)
@@ -155,6 +164,7 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
             if (it == byDay.cend())
                 continue;
             ++t.recordedDays;
+            t.usedDays += used(d) ? 1 : 0;
             t.runSeconds += it->runSeconds;
             t.restSeconds += it->restSeconds;
             t.metDays += met(d) ? 1 : 0;
@@ -172,6 +182,7 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         b.restMinutes = double(t.restSeconds) / 60.0;
         b.percent = Percent(t.restSeconds, t.runSeconds);
         b.recorded = t.recordedDays > 0;
+        b.used = t.usedDays > 0;
         if (!b.recorded) {
             b.detail = name + QCoreApplication::translate("HistoryFigures", "：没有记录");
         } else if (span == HistorySpan::Days) {
@@ -198,25 +209,28 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
 
     switch (span) {
     case HistorySpan::Days: {
-        const QDate first = today.addDays(1 - DayBars);
-        for (QDate d = first; d <= today; d = d.addDays(1)) {
+        const QDate last = today.addDays(-qint64(DayBars) * f.page);
+        const QDate first = last.addDays(1 - DayBars);
+        f.hasEarlier = earliest < first;
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
             QString name = MonthDayText(d) + QLatin1Char(' ') + WeekdayText(d);
             if (d == today)
                 name = QCoreApplication::translate("HistoryFigures", "今天 ") + name;
             bar(d, d, QStringLiteral("%1/%2").arg(d.month()).arg(d.day()), name);
         }
-        f.rangeText =
-            YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(today);
+        f.rangeText = YearMonthDayText(first) + QCoreApplication::translate("HistoryFigures", "至") +
+                      (first.year() == last.year() ? MonthDayText(last) : YearMonthDayText(last));
         break;
     }
     case HistorySpan::Weeks: {
-        const QDate first = WeekStart(today).addDays(-7 * (WeekBars - 1));
+        const QDate first = WeekStart(today).addDays(-7 * (qint64(WeekBars) * (f.page + 1) - 1));
+        f.hasEarlier = earliest < first;
         for (int i = 0; i < WeekBars; ++i) {
             const QDate monday = first.addDays(7 * i);
             const QDate sunday = monday.addDays(6);
             QString name =
                 MonthDayText(monday) + QCoreApplication::translate("HistoryFigures", "至") + MonthDayText(sunday);
-            if (i == WeekBars - 1)
+            if (monday == WeekStart(today))
                 name = QCoreApplication::translate("HistoryFigures", "本周 ") + name;
             bar(monday, sunday, QStringLiteral("%1/%2").arg(monday.month()).arg(monday.day()), name);
         }
@@ -225,15 +239,16 @@ HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate 
         break;
     }
     case HistorySpan::Months: {
-        const QDate thisMonth(today.year(), today.month(), 1);
-        const QDate first = thisMonth.addMonths(1 - MonthBars);
+        const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-MonthBars * f.page);
+        const QDate first = lastMonth.addMonths(1 - MonthBars);
+        f.hasEarlier = earliest < first;
         for (int i = 0; i < MonthBars; ++i) {
             const QDate start = first.addMonths(i);
             const QDate end = start.addMonths(1).addDays(-1);
             bar(start, end, start.toString(QCoreApplication::translate("HistoryFigures", "M月")), YearMonthText(start));
         }
         f.rangeText =
-            YearMonthText(first) + QCoreApplication::translate("HistoryFigures", "至") + YearMonthText(thisMonth);
+            YearMonthText(first) + QCoreApplication::translate("HistoryFigures", "至") + YearMonthText(lastMonth);
         break;
     }
     }

@@ -20,6 +20,7 @@ struct HistoryBar
     double restMinutes = 0; // chart time in the bar's days
     double percent = 0;     // chart time in the program's run time, 0 to 100
     bool recorded = false;  // a day of it has a record
+    bool used = false;      // a day of it saw the computer used: the share line has a point here
     int microTaken = 0;     // micro-rests taken in the bar's days
     int microSkipped = 0;
     QString detail; // what the pointer over the bar shows
@@ -29,7 +30,9 @@ struct HistoryBar
 struct HistoryFigures
 {
     HistorySpan span = HistorySpan::Days;
-    QList<HistoryBar> bars; // oldest first, the last one holds today
+    int page = 0;           // 0: the bars up to today; 1: the ones before them, ...
+    bool hasEarlier = false; // the history goes back before the first bar
+    QList<HistoryBar> bars; // oldest first; on page 0 the last one holds today
     QString rangeText;      // the days the bars cover
     qint32 goalMinutes = 0; // today's goal
     qint64 todayRestSeconds = 0;
@@ -47,14 +50,21 @@ struct HistoryFigures
     bool operator==(const HistoryFigures &) const = default;
 };
 
-// Bars: 30 days, 12 weeks or 12 months, ending with the one that holds
-// today. A day meets its goal when its chart time reaches the goal that held
-// that day (today: goalMinutes). The current streak counts back from today,
-// or from yesterday while today has not met its goal yet; a day without a
-// record, or one below its goal, ends a streak. days: oldest first; days
-// after today are left out.
+// Bars: 30 days, 12 weeks or 12 months; on page 0 ending with the one that
+// holds today, on page n the n-th set before those. A day meets its goal
+// when its chart time reaches the goal that held that day (today:
+// goalMinutes). A day the computer was not used (the program did not run,
+// or ran under UsedDaySeconds, and the goal was not met) neither ends nor
+// extends a streak and has no point on the share line; a day of use below
+// its goal ends a streak. The current streak counts back from today, or
+// from yesterday while today has not met its goal yet. Today's figures and
+// the streaks are the same on every page. days: in any order; days after
+// today are left out.
 HistoryFigures ComputeHistoryFigures(const QList<HistoryDay> &days, const QDate &today, qint32 goalMinutes,
-                                     HistorySpan span);
+                                     HistorySpan span, int page = 0);
+
+// A day whose program ran less than this was a day without the computer.
+inline constexpr qint64 UsedDaySeconds = 60;
 
 // The bars of each span.
 inline constexpr int DayBars = 30;

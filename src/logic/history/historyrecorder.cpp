@@ -110,6 +110,7 @@ void HistoryRecorder::chartEnded(HistoryRun::End end)
     run.seconds = m_runLeadSeconds + std::max<qint64>(0, m_clock.monotonicMs() - m_runMonotonicMs) / 1000;
     run.end = end;
     save(now, &run);
+    changed();
 }
 
 void HistoryRecorder::microRest(bool taken)
@@ -119,6 +120,7 @@ void HistoryRecorder::microRest(bool taken)
     micro.day = now.date();
     (taken ? micro.microTaken : micro.microSkipped) = 1;
     save(now, nullptr, &micro);
+    changed();
 }
 
 void HistoryRecorder::restDeferredByCall()
@@ -128,6 +130,7 @@ void HistoryRecorder::restDeferredByCall()
     deferred.day = now.date();
     deferred.callDeferred = 1;
     save(now, nullptr, &deferred);
+    changed();
 }
 
 void HistoryRecorder::heartbeat()
@@ -179,14 +182,14 @@ void HistoryRecorder::save(const QDateTime &now, const HistoryRun *run, const Hi
     m_store.add(days, run);
 }
 
-HistoryFigures HistoryRecorder::figures(HistorySpan span)
+HistoryFigures HistoryRecorder::figures(HistorySpan span, int page)
 {
     const QDateTime now = m_clock.now();
     QList<HistoryDay> days = m_store.days();
     // The run time since the last save counts too, without a write.
     const qint64 unsaved = unsavedRunSeconds(now);
     AddInto(days, SecondsByDay(now.addSecs(-unsaved), now), false);
-    return ComputeHistoryFigures(days, now.date(), m_state.GoalMinutes, span);
+    return ComputeHistoryFigures(days, now.date(), m_state.GoalMinutes, span, page);
 }
 
 HistorySource::ExportJob HistoryRecorder::prepareExport(const QString &path)

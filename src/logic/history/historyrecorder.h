@@ -51,7 +51,8 @@ public:
     void programEnded() override;
 
     // HistorySource
-    HistoryFigures figures(HistorySpan span) override;
+    HistoryFigures figures(HistorySpan span, int page = 0) override;
+    void setChangeHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
     ExportJob prepareExport(const QString &path) override;
 
 private:
@@ -72,4 +73,10 @@ private:
     qint64 m_runLeadSeconds = 0; // from the click to the chart on the screen
     qint64 m_runMonotonicMs = 0;
     qint64 m_lastRetryMs = 0;
+    std::function<void()> m_changed;
+    void changed() const
+    {
+        if (m_changed)
+            m_changed();
+    }
 };

@@ -19,8 +19,13 @@ public:
 
     virtual ~HistorySource() = default;
 
-    // The figures up to this moment, for the given span.
-    virtual HistoryFigures figures(HistorySpan span) = 0;
+    // The figures up to this moment, for the given span; page 0 holds the
+    // bars up to today, page 1 the ones before them, and so on.
+    virtual HistoryFigures figures(HistorySpan span, int page = 0) = 0;
+    // Called on the history's thread each time a chart run, a micro-rest or
+    // a rest put off by a call has been recorded, so that an open window can
+    // show it; an empty handler ends the calls.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
     // Makes ready the export of every run to a CSV file at path (replaced
     // whole), on the thread that owns the history: what must be read from
     // it is read now. Formatting and writing tens of thousands of runs are

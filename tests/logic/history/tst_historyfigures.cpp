@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(HistorySpan)
+
 // The figures the history window shows, from the days the database holds.
 namespace {
 
@@ -31,14 +33,27 @@ private Q_SLOTS:
             << QList<HistoryDay>{Ago(2, 10), Ago(1, 12), Ago(0, 10)} << 10 << 3 << 3;
         // Today still counts toward the streak until it is over.
         QTest::newRow("today not reached yet") << QList<HistoryDay>{Ago(2, 10), Ago(1, 12), Ago(0, 4)} << 10 << 2 << 2;
-        QTest::newRow("a day without a record ends it")
-            << QList<HistoryDay>{Ago(6, 11), Ago(5, 11), Ago(4, 11), Ago(2, 15), Ago(1, 15), Ago(0, 15)} << 10 << 3
-            << 3;
+        // A day without the computer (no record, or the program ran under a
+        // minute) neither ends a streak nor adds to it.
+        QTest::newRow("a day without a record is passed over")
+            << QList<HistoryDay>{Ago(6, 11), Ago(5, 11), Ago(4, 11), Ago(2, 15), Ago(1, 15), Ago(0, 15)} << 10 << 6
+            << 6;
+        QTest::newRow("a weekend away is passed over")
+            << QList<HistoryDay>{Ago(4, 11), Ago(3, 11), Ago(0, 12)} << 10 << 3 << 3;
+        QTest::newRow("a run of under a minute is no use")
+            << QList<HistoryDay>{Ago(3, 11), Ago(2, 0, 0.9), Ago(1, 0.5, 0.75), Ago(0, 12)} << 10 << 2 << 2;
+        QTest::newRow("a minute of use below the goal ends it")
+            << QList<HistoryDay>{Ago(3, 11), Ago(2, 0, 1), Ago(1, 11)} << 10 << 1 << 1;
+        QTest::newRow("only days without use") << QList<HistoryDay>{Ago(2, 0, 0.5), Ago(1, 0, 0)} << 10 << 0 << 0;
+        QTest::newRow("today unused, yesterday met")
+            << QList<HistoryDay>{Ago(2, 11), Ago(1, 11), Ago(0, 0, 0.2)} << 10 << 2 << 2;
         QTest::newRow("a gap, then a shorter streak")
             << QList<HistoryDay>{Ago(9, 11), Ago(8, 11), Ago(7, 11), Ago(6, 11), Ago(5, 3), Ago(1, 15)} << 10 << 1 << 4;
         QTest::newRow("a day below its goal ends it")
             << QList<HistoryDay>{Ago(2, 10), Ago(1, 9.99), Ago(0, 10)} << 10 << 1 << 1;
-        QTest::newRow("yesterday missed, today not yet") << QList<HistoryDay>{Ago(2, 10), Ago(0, 2)} << 10 << 0 << 1;
+        QTest::newRow("yesterday missed, today not yet")
+            << QList<HistoryDay>{Ago(2, 10), Ago(1, 3), Ago(0, 2)} << 10 << 0 << 1;
+        QTest::newRow("yesterday away, today not yet") << QList<HistoryDay>{Ago(2, 10), Ago(0, 2)} << 10 << 1 << 1;
         // Each past day is held to the goal it had; today to today's.
         QTest::newRow("goal raised today")
             << QList<HistoryDay>{Ago(2, 6, 480, 5), Ago(1, 6, 480, 5), Ago(0, 12, 480, 5)} << 15 << 2 << 2;
@@ -203,6 +218,106 @@ private Q_SLOTS:
         QCOMPARE(months.bars.last().detail,
                  QStringLiteral("Feb 2027: rested 10 min, 1 min a day, 16.7% of run time, days at goal: 1"));
         QCOMPARE(months.rangeText, QStringLiteral("Mar 2026 to Feb 2027"));
+    }
+
+    // The share line has a point for each bar with a day of use in it, and
+    // none where the computer was not used.
+    void shareLinePoints_data()
+    {
+        QTest::addColumn<QList<HistoryDay>>("days");
+        QTest::addColumn<HistorySpan>("span");
+        QTest::addColumn<QList<int>>("points"); // bars from the last, going back: 1 a point, 0 none
+        QTest::newRow("days: no record, none")
+            << QList<HistoryDay>{Ago(2, 5), Ago(0, 5)} << HistorySpan::Days << QList<int>{1, 0, 1, 0};
+        QTest::newRow("days: a record of no rest is a point at 0 %")
+            << QList<HistoryDay>{Ago(1, 0, 30)} << HistorySpan::Days << QList<int>{0, 1, 0};
+        QTest::newRow("days: under a minute of run time, none")
+            << QList<HistoryDay>{Ago(1, 0, 0.9), Ago(0, 0, 1)} << HistorySpan::Days << QList<int>{1, 0};
+        QTest::newRow("weeks: one day of use is enough")
+            << QList<HistoryDay>{Ago(8, 0, 0.5), Ago(9, 1, 20), Ago(14, 0, 0.1)} << HistorySpan::Weeks
+            << QList<int>{0, 1, 0};
+        QTest::newRow("months: nothing this month")
+            << QList<HistoryDay>{Ago(20, 3)} << HistorySpan::Months << QList<int>{0, 1, 0};
+    }
+    void shareLinePoints()
+    {
+        QFETCH(QList<HistoryDay>, days);
+        QFETCH(HistorySpan, span);
+        QFETCH(QList<int>, points);
+        const HistoryFigures f = ComputeHistoryFigures(days, Today, 10, span);
+        QList<int> shown;
+        for (qsizetype i = f.bars.size() - 1; i >= f.bars.size() - points.size(); --i)
+            shown << (f.bars[i].used ? 1 : 0);
+        QCOMPARE(shown, points);
+        for (const HistoryBar &b : f.bars) {
+            if (!b.used)
+                QCOMPARE(b.percent, 0.0);
+        }
+    }
+
+    // Earlier pages: the bars before the ones shown, today's figures and the
+    // streaks unchanged, and whether the history goes back further still.
+    void pages_data()
+    {
+        QTest::addColumn<HistorySpan>("span");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("restBar"); // the bar holding the day 40 days ago, or -1
+        QTest::newRow("days, now") << HistorySpan::Days << 0 << QDate(2026, 11, 14) << Today << true
+                                   << "2026年11月14日至12月13日" << -1;
+        QTest::newRow("days, the 30 before") << HistorySpan::Days << 1 << QDate(2026, 10, 15)
+                                             << QDate(2026, 11, 13) << true << "2026年10月15日至11月13日" << 19;
+        QTest::newRow("days, across a new year") << HistorySpan::Days << 11 << QDate(2025, 12, 19)
+                                                 << QDate(2026, 1, 17) << true << "2025年12月19日至2026年1月17日"
+                                                 << -1;
+        QTest::newRow("weeks, the 12 before") << HistorySpan::Weeks << 1 << QDate(2026, 6, 29)
+                                              << QDate(2026, 9, 20) << true << "2026年6月29日起的 12 周" << -1;
+        QTest::newRow("weeks, one before the earliest") << HistorySpan::Weeks << 7 << QDate(2025, 2, 10)
+                                                        << QDate(2025, 5, 4) << true << "2025年2月10日起的 12 周" << -1;
+        QTest::newRow("weeks, the earliest") << HistorySpan::Weeks << 8 << QDate(2024, 11, 18)
+                                             << QDate(2025, 2, 9) << false << "2024年11月18日起的 12 周" << -1;
+        QTest::newRow("months, the year before") << HistorySpan::Months << 1 << QDate(2025, 1, 1)
+                                                 << QDate(2025, 12, 31) << true << "2025年1月至2025年12月" << -1;
+        QTest::newRow("months, two years before") << HistorySpan::Months << 2 << QDate(2024, 1, 1)
+                                                  << QDate(2024, 12, 31) << false << "2024年1月至2024年12月" << -1;
+    }
+    void pages()
+    {
+        QFETCH(HistorySpan, span);
+        QFETCH(int, page);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(bool, earlier);
+        QFETCH(QString, range);
+        QFETCH(int, restBar);
+        // A history since Christmas Eve 2024.
+        const QList<HistoryDay> days{HistoryDay{QDate(2024, 12, 24), 3600, 600, 10}, Ago(40, 25), Ago(1, 12),
+                                     Ago(0, 11)};
+        const HistoryFigures f = ComputeHistoryFigures(days, Today, 10, span, page);
+        QCOMPARE(f.page, page);
+        QCOMPARE(f.bars.first().first, first);
+        QCOMPARE(f.bars.last().last, last);
+        QCOMPARE(f.hasEarlier, earlier);
+        QCOMPARE(f.rangeText, range);
+        if (restBar >= 0) {
+            QCOMPARE(f.bars[restBar].first, Today.addDays(-40));
+            QCOMPARE(f.bars[restBar].restMinutes, 25.0);
+        }
+        for (qsizetype i = 1; i < f.bars.size(); ++i)
+            QCOMPARE(f.bars[i - 1].last.addDays(1), f.bars[i].first);
+        // Today's figures are the same on every page; no bar is today's.
+        QCOMPARE(f.todayRestSeconds, 11 * 60);
+        // Every day of use met its goal: the streak reaches back to the first.
+        QCOMPARE(f.currentStreak, 4);
+        QVERIFY(f.goalMet);
+        if (page > 0) {
+            for (const HistoryBar &b : f.bars)
+                QVERIFY2(!b.detail.startsWith(QStringLiteral("今天")) && !b.detail.startsWith(QStringLiteral("本周")),
+                         qPrintable(b.detail));
+        }
     }
 
     // Micro-rests are counted by bar and for today, apart from the chart
