@@ -558,6 +558,10 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
 <context>
     <name>configform</name>
     <message>
+        <source>提前1分钟预告</source>
+        <translation>Warn 1 min ahead</translation>
+    </message>
+    <message>
         <source>温馨提示：建议开机启动，并设置最小化时到托盘，让软件定时提醒你护理眼睛，避免视力下降。</source>
         <translation>Tip: start with the system and close to the tray to get your reminders.</translation>
     </message>
@@ -918,6 +922,25 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>全屏远眺</source>
         <translation>Full chart</translation>
+    </message>
+</context>
+<context>
+    <name>remindwarningform</name>
+    <message>
+        <source>Quellmor电脑版|提醒预告</source>
+        <translation>Quellmor|Break ahead</translation>
+    </message>
+    <message>
+        <source>1 分钟后提醒你远眺休息</source>
+        <translation>An eye break in 1 minute</translation>
+    </message>
+    <message>
+        <source>推迟 5 分钟</source>
+        <translation>Postpone 5 min</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

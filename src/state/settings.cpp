@@ -36,7 +36,8 @@ constexpr bool InstalledBoolSound(const SettingKey &key)
 static_assert(InstalledIntSound(Delay) && InstalledIntSound(Nexts) && InstalledIntSound(BreakMin) &&
               InstalledIntSound(Mubiao) && InstalledIntSound(MicroMin) && InstalledIntSound(MicroSec));
 static_assert(InstalledBoolSound(Wstart) && InstalledBoolSound(Minop) && InstalledBoolSound(Autohide) &&
-              InstalledBoolSound(FullWait) && InstalledBoolSound(DndWait) && InstalledBoolSound(CallWait));
+              InstalledBoolSound(FullWait) && InstalledBoolSound(DndWait) && InstalledBoolSound(CallWait) &&
+              InstalledBoolSound(WarnBefore));
 
 } // namespace
 

@@ -67,6 +67,9 @@ inline constexpr SettingKey Lang{"basec", "lang", SettingKind::Word, "auto"};
 // dialog offers 20 and 30). Off unless the user turns them on.
 inline constexpr SettingKey MicroMin{"basec", "micromin", SettingKind::Int, "0", 0, 1440};
 inline constexpr SettingKey MicroSec{"basec", "microsec", SettingKind::Int, "20", 5, 120};
+// A note in the corner a minute before each reminder, which offers to put it
+// off five minutes. Off unless the user turns it on.
+inline constexpr SettingKey WarnBefore{"basec", "warnbefore", SettingKind::Bool, "False"};
 
 // [runtime], the usage statistic of the current counting period.
 // The program's start and the chart's opening, the moments the two counts
@@ -88,9 +91,9 @@ inline constexpr SettingKey AdImgType{"runlog", "adimgtype", SettingKind::Extens
 // the tray menu; a moment past means no pause.
 inline constexpr SettingKey PauseUntil{"remind", "pauseuntil", SettingKind::DateTime, "2013/1/1 0:00:00"};
 
-inline constexpr std::array<const SettingKey *, 23> All{
+inline constexpr std::array<const SettingKey *, 24> All{
     &Delay,   &Nexts,    &Wstart,   &Minop,    &Autohide,    &BreakMin,  &FullWait, &DndWait,  &CallWait,
-    &Mubiao,  &MicroMin, &MicroSec, &Lang,     &StartTime,   &StartShow, &UseTime,
+    &Mubiao,  &MicroMin, &MicroSec, &WarnBefore, &Lang,     &StartTime,   &StartShow, &UseTime,
     &AllTime, &Baifenbi, &DownData, &NewData,  &NewsImgType, &AdImgType, &PauseUntil,
 };
 

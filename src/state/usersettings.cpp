@@ -45,6 +45,7 @@ QStringList LoadUserSettings(Rwini &ini, UserSettings &settings)
     settings.GoalMinutes = readInt(Settings::Mubiao, true);
     settings.MicroMinutes = readInt(Settings::MicroMin, true);
     settings.MicroSeconds = readInt(Settings::MicroSec, true);
+    settings.WarnBeforeRemind = readBool(Settings::WarnBefore, true);
     const QString lang = Settings::Peek(ini, Settings::Lang).trimmed().toLower();
     if (LanguageSettings.contains(lang)) {
         settings.Language = lang;
@@ -72,6 +73,7 @@ bool SaveUserSettings(Rwini &ini, const UserSettings &settings)
     done(Settings::WriteInt(ini, Settings::Mubiao, settings.GoalMinutes));
     done(Settings::WriteInt(ini, Settings::MicroMin, settings.MicroMinutes));
     done(Settings::WriteInt(ini, Settings::MicroSec, settings.MicroSeconds));
+    done(Settings::WriteBool(ini, Settings::WarnBefore, settings.WarnBeforeRemind));
     done(Settings::Write(ini, Settings::Lang, settings.Language));
     return saved;
 }

@@ -24,6 +24,7 @@ struct UserSettings
     qint32 GoalMinutes = Settings::InstalledInt(Settings::Mubiao);    // daily rest goal
     qint32 MicroMinutes = Settings::InstalledInt(Settings::MicroMin); // work between micro-rests; 0: none
     qint32 MicroSeconds = Settings::InstalledInt(Settings::MicroSec); // length of one micro-rest
+    bool WarnBeforeRemind = Settings::InstalledBool(Settings::WarnBefore); // a note a minute before a reminder
     QString Language = QString::fromLatin1(Settings::Lang.installed); // "auto", "zh" or "en"
 
     bool operator==(const UserSettings &) const = default;
@@ -33,7 +34,7 @@ struct UserSettings
 // not convert takes its installed value, one out of bounds the nearest
 // bound; the file is left as it is. Returns the keys that fell back, for the
 // caller's information. The choices added later (breakmin, fullwait,
-// dndwait, mubiao, micromin, microsec, lang) are missing from older files: a
+// dndwait, mubiao, micromin, microsec, warnbefore, lang) are missing from older files: a
 // missing or empty one takes its installed value unreported, and is not
 // added to the file. A lang that is none of "auto", "zh" and "en" reads as
 // "auto".

@@ -8,6 +8,7 @@
 #include "state/product.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -123,6 +124,10 @@ void configform::buildControls(const QString &programFolder)
     AddLabel(frm1, "Label1", tr("每隔"), {52, 28, 33, 21});
     m_nexts = AddNumberList(frm1, "nexts", NextsFirst, NextsLast, {92, 24, 65, 20});
     AddLabel(frm1, "Label2", tr("小时提醒一次"), {172, 28, 93, 21});
+    // A note in the corner a minute before each reminder.
+    m_warn = new QCheckBox(tr("提前1分钟预告"), frm1);
+    m_warn->setObjectName(QStringLiteral("warnbefore"));
+    m_warn->setGeometry(262, 28, 112, 17);
 
     auto *frame4 = AddFrame(this, "Frame4", tr("提醒窗口是否自行关闭"), {256, 112, 377, 56});
     m_autohide[0] = AddOption(frame4, "autohideButtom", 0, tr("不关闭"), {52, 28, 69, 17});
@@ -170,7 +175,8 @@ void configform::buildControls(const QString &programFolder)
                               {"Label6", {36, 24, 566, 13}},
                               {"Label1", {8, 28, 122, 21}, beforeList},
                               {"nexts", {136, 24, 65, 20}},
-                              {"Label2", {210, 28, 150, 21}},
+                              {"Label2", {210, 28, 44, 21}},
+                              {"warnbefore", {256, 28, 120, 17}},
                               {"Label4", {8, 28, 122, 21}, beforeList},
                               {"delay", {136, 24, 65, 20}},
                               {"Label3", {210, 28, 150, 21}},
@@ -301,6 +307,7 @@ void configform::showSettings(const UserSettings &settings)
     m_micromin->setCurrentIndex(NearestChoice(MicroChoices, settings.MicroMinutes));
     m_microsec->setCurrentIndex(NearestChoice(MicroLengths, settings.MicroSeconds));
     m_lang->setCurrentIndex(std::max(0, m_lang->findData(settings.Language)));
+    m_warn->setChecked(settings.WarnBeforeRemind);
 }
 
 UserSettings configform::choices() const
@@ -321,6 +328,7 @@ UserSettings configform::choices() const
     settings.MicroMinutes = m_micromin->currentData().toInt();
     settings.MicroSeconds = m_microsec->currentData().toInt();
     settings.Language = m_lang->currentData().toString();
+    settings.WarnBeforeRemind = m_warn->isChecked();
     return settings;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -67,6 +68,7 @@ private:
     QComboBox *m_breakmin = nullptr;
     QComboBox *m_mubiao = nullptr;
     QComboBox *m_lang = nullptr;
+    QCheckBox *m_warn = nullptr;
     QComboBox *m_micromin = nullptr;
     QComboBox *m_microsec = nullptr;
     QRadioButton *m_fullwait[2] = {};

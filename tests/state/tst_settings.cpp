@@ -347,7 +347,41 @@ private Q_SLOTS:
         QCOMPARE(state.GoalMinutes, 10);
         QCOMPARE(state.MicroMinutes, 0);
         QCOMPARE(state.MicroSeconds, 20);
+        QCOMPARE(state.WarnBeforeRemind, false);
         QCOMPARE(folder.read("config.ini"), basec);
+    }
+
+    // The warning before a reminder: off unless the file says True; what
+    // does not convert is told and off; saved, the file says so.
+    void warnBeforeKey_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("warn");
+        QTest::addColumn<QStringList>("fellBack");
+        QTest::newRow("missing") << QByteArray() << false << QStringList();
+        QTest::newRow("on") << QByteArray("warnbefore=True\n") << true << QStringList();
+        QTest::newRow("off") << QByteArray("warnbefore=False\n") << false << QStringList();
+        QTest::newRow("empty") << QByteArray("warnbefore=\n") << false << QStringList();
+        QTest::newRow("garbage") << QByteArray("warnbefore=yes please\n") << false << QStringList{"warnbefore"};
+    }
+    void warnBeforeKey()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, warn);
+        QFETCH(QStringList, fellBack);
+        TestFolder folder;
+        folder.write("config.ini", "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + line);
+        Rwini ini(folder.path());
+        UserSettings settings;
+        QCOMPARE(LoadUserSettings(ini, settings), fellBack);
+        QCOMPARE(settings.WarnBeforeRemind, warn);
+        settings.WarnBeforeRemind = !warn;
+        QVERIFY(SaveUserSettings(ini, settings));
+        QVERIFY2(folder.read("config.ini").contains(warn ? "warnbefore=False" : "warnbefore=True"),
+                 folder.read("config.ini").constData());
+        UserSettings again;
+        QCOMPARE(LoadUserSettings(ini, again), QStringList());
+        QCOMPARE(again.WarnBeforeRemind, !warn);
     }
 
     // The micro-rest keys as a hand may leave them: held to their bounds, a

@@ -3,6 +3,7 @@
 #include "support/testfolder.h"
 #include "ui/configform.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,6 +103,8 @@ private slots:
     void secondPage();
     void reminderChoices_data();
     void reminderChoices();
+    void warningBeforeReminder_data();
+    void warningBeforeReminder();
     void secondPageLists_data();
     void secondPageLists();
 };
@@ -360,6 +363,40 @@ void TestConfigform::secondPage()
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(Child<QWidget>(form, first[i].toLatin1())->geometry(), QRect(256, 48 + 64 * i, 377, 56));
     form->close();
+    Flush();
+}
+
+// The note a minute before a reminder: the check box beside the interval
+// shows the setting (off in an older file) and hands on what the user left.
+void TestConfigform::warningBeforeReminder_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("older file, off") << QByteArray() << false << false << false;
+    QTest::newRow("turned on") << QByteArray("warnbefore=False\n") << false << true << true;
+    QTest::newRow("kept on") << QByteArray("warnbefore=True\n") << true << false << true;
+    QTest::newRow("turned off") << QByteArray("warnbefore=True\n") << true << true << false;
+}
+
+void TestConfigform::warningBeforeReminder()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, click);
+    Fixture f;
+    f.folder.write(QStringLiteral("config.ini"),
+                   "[basec]\ndelay=5\nnexts=1\nwstart=False\nminop=True\nautohide=True\n" + stored);
+    Rwini ini(f.folder.path());
+    LoadUserSettings(ini, f.shown);
+    QPointer<configform> form = f.open();
+    auto *box = Child<QCheckBox>(form, "warnbefore");
+    QVERIFY(box->isVisible());
+    QTEST(box->isChecked(), "shown");
+    if (click)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    Press(form, "comd1");
+    QTEST(f.last().WarnBeforeRemind, "chosen");
     Flush();
 }
 

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(file.readAll(),
                  QByteArray("[basec]\r\ndelay=12\r\nnexts=3\r\nwstart=False\r\nminop=False\r\n"
                             "autohide=False\r\nbreakmin=10\r\nfullwait=False\r\ndndwait=False\r\ncallwait=False\r\n"
-                            "mubiao=20\r\nmicromin=15\r\nmicrosec=30\r\nlang=en\r\n"
+                            "mubiao=20\r\nmicromin=15\r\nmicrosec=30\r\nwarnbefore=False\r\nlang=en\r\n"
                             "[runtime]\r\nusetime=7\r\n"));
     }
 };
