@@ -10,13 +10,17 @@
 #include "support/testfolder.h"
 
 #include <QNetworkAccessManager>
+#include <QTest>
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 // A working day of the real program controller, with fake windows and a
-// fake desktop, one heartbeat a second on a manual clock. The program starts
+// fake desktop, one heartbeat a second on a manual clock, or (sparse) woken
+// only at the moments the controller asks for. The program starts
 // from the given config.ini and waits in the tray. Each reminder pop-up and
 // micro-rest prompt the controller asks for is noted with its moment; a
 // prompt ends by itself after its seconds, as the real one does, unless
@@ -65,10 +69,19 @@ struct ControllerDay
         clock.advance(1);
         if (typing)
             activity.input();
+        endPromptIfDone();
+        step();
+    }
+    void endPromptIfDone()
+    {
         if (windows.micro && shownAt.isValid() && shownAt.secsTo(clock.now()) >= state.MicroSeconds && autoEnd) {
             windows.micro = false;
             controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
         }
+    }
+    // The controller's tick at the clock's time, with what it showed noted.
+    void step()
+    {
         const int promptsBefore = windows.promptsShown;
         const int popupsBefore = windows.popupsShown;
         controller->tick();
@@ -79,14 +92,49 @@ struct ControllerDay
         if (windows.popupsShown > popupsBefore)
             reminders << clock.now();
     }
-    // Heartbeats up to and including the one at t.
+    // Heartbeats up to and including the one at t. Sparse: the wakes the
+    // controller asked for (and the prompt's own end) up to t, and the clock
+    // then moved on to t; the user at the keyboard types all along.
     void until(const QDateTime &t, const std::function<void()> &each = {})
     {
         while (clock.now() < t) {
-            tick();
+            if (!sparse) {
+                tick();
+            } else if (!wake(t)) {
+                clock.setNow(t);
+                if (typing)
+                    activity.input();
+                break;
+            }
             if (each)
                 each();
         }
+    }
+    // One wake at the next moment the controller asked for, or the prompt
+    // ends, when that is no later than t; false when none is.
+    bool wake(const QDateTime &t)
+    {
+        QDateTime next = t.addMSecs(1);
+        if (windows.heartbeat && windows.wakeAtMs)
+            next = std::min(next, clock.now().addMSecs(*windows.wakeAtMs - clock.monotonicMs()));
+        if (windows.micro && shownAt.isValid() && autoEnd)
+            next = std::min(next, shownAt.addSecs(state.MicroSeconds));
+        if (next > t)
+            return false;
+        // A wake asked for at once comes at once; one that would not let the
+        // clock move at all is a fault of the controller's.
+        sameMoment = next <= clock.now() ? sameMoment + 1 : 0;
+        if (sameMoment >= 5) {
+            QTest::qFail("the controller asks to be woken again and again at one moment", __FILE__, __LINE__);
+            return false;
+        }
+        clock.setNow(std::max(next, clock.now()));
+        if (typing)
+            activity.input();
+        endPromptIfDone();
+        step();
+        ++wakes;
+        return true;
     }
     QString stored(const char *section, const char *key) { return ini->PeekIni(section, key); }
 
@@ -104,6 +152,9 @@ struct ControllerDay
     std::unique_ptr<ProgramController> controller;
     bool typing = true;
     bool autoEnd = true;
+    bool sparse = false;
+    int wakes = 0; // sparse: the wakes so far
+    int sameMoment = 0;
     QDateTime shownAt;
     QList<QDateTime> prompts;
     QList<QDateTime> reminders;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The program's windows as a controller test sees them: not the calls the
 // controller makes but what the user would see after them, kept as the real
@@ -31,6 +32,8 @@ public:
     QString led;
     int feedShown = 0; // times the news panel was drawn
     bool heartbeat = false;
+    std::optional<qint64> wakeAtMs; // the moment the program asked to be woken at (monotonic)
+    int wakesAsked = 0;
     // The tray.
     bool tray = true; // a notification area is there
     bool trayMessages = true;
@@ -119,6 +122,11 @@ public:
             ++feedShown;
     }
     void setHeartbeat(bool running) override { heartbeat = running; }
+    void wakeAt(qint64 monotonicMs) override
+    {
+        wakeAtMs = monotonicMs;
+        ++wakesAsked;
+    }
     void showChart() override
     {
         ++chartsShown;

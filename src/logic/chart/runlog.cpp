@@ -41,10 +41,12 @@ QString RunLog::UpdateRunLog(qint32 kind, const QDateTime &at)
         if (DateText::DaysBetween(started, now) > 0)
             reset();
         Settings::WriteDateTime(m_ini, StartTime, now);
+        m_startMs = m_clock.monotonicMs();
         break;
     }
     case ChartOpened:
         Settings::WriteDateTime(m_ini, StartShow, now);
+        m_showMs = m_clock.monotonicMs() - std::max<qint64>(0, now.msecsTo(m_clock.now()));
         break;
     case ChartClosed: {
         const double used = readNumber(UseTime) + double(secondsSince(StartShow, now));
@@ -85,7 +87,13 @@ QDateTime RunLog::readDateTime(const SettingKey &key, const QDateTime &fallback)
 
 qint64 RunLog::secondsSince(const SettingKey &key, const QDateTime &now)
 {
-    return std::max<qint64>(0, DateText::SecondsBetween(readDateTime(key, now), now));
+    qint64 seconds = std::max<qint64>(0, DateText::SecondsBetween(readDateTime(key, now), now));
+    const std::optional<qint64> &mark = &key == &StartTime ? m_startMs : m_showMs;
+    if (mark) {
+        const qint64 nowMs = m_clock.monotonicMs() - std::max<qint64>(0, now.msecsTo(m_clock.now()));
+        seconds = std::max<qint64>(0, nowMs - *mark) / 1000;
+    }
+    return seconds;
 }
 
 void RunLog::writeNumber(const SettingKey &key, double value)

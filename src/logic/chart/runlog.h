@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class Clock;
 class Rwini;
 struct SettingKey;
@@ -17,6 +19,9 @@ struct SettingKey;
 // never stops the program: a number that is empty or does not convert counts
 // as 0, a date-time that does not convert as now, a negative elapsed time
 // (the clock was set back) as 0, and a run time of 0 seconds gives 0 %.
+// A span that began in this run of the program is measured by the clock's
+// monotonic count: a suspend, or a clock set forward or back, is no time run
+// and takes none away.
 class RunLog
 {
 public:
@@ -45,4 +50,8 @@ private:
 
     Rwini &m_ini;
     const Clock &m_clock;
+    // The monotonic moments of the program's start and the chart's, when
+    // they were logged by this program.
+    std::optional<qint64> m_startMs;
+    std::optional<qint64> m_showMs;
 };

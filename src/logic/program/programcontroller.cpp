@@ -18,7 +18,7 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_state(deps.state)
     , m_windows(windows)
     , m_chart(deps.state, deps.ini, deps.clock, deps.history)
-    , m_rests(deps.state, deps.ini, deps.activity)
+    , m_rests(deps.state, deps.ini, deps.clock, deps.activity)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
 {
@@ -40,6 +40,7 @@ void ProgramController::Load(bool startedBySystem)
     m_rests.start(m_deps.clock.now(), startedBySystem);
 
     m_windows.programStarted();
+    m_trayTip = ProductName();
     m_windows.showStatus({.paused = m_state.PausedUntil.isValid()});
     m_windows.showStatus({.led = m_chart.programStarted()});
     // What a download killed while saving left behind goes, as config.ini's
@@ -54,13 +55,16 @@ void ProgramController::Load(bool startedBySystem)
         // At log-in the panel that holds the tray often starts after the
         // program: wait for it hidden. Without one in the end, the window
         // must still be reachable, so it waits minimized on the taskbar.
-        m_trayWaitLeft = std::max(1, m_deps.trayWaitSeconds);
+        m_trayWaitUntilMs = m_deps.clock.monotonicMs() + std::max(1, m_deps.trayWaitSeconds) * qint64(1000);
+    rearm();
 }
 
 void ProgramController::tick()
 {
-    const RestBeat beat = m_rests.tick(m_deps.clock.now(), m_windows.seen().reminderShown);
-    m_windows.showStatus({.trayTip = beat.trayTip, .paused = beat.pauseEnded ? std::optional(false) : std::nullopt});
+    const RestBeat beat = m_rests.tick(m_windows.seen().reminderShown);
+    showTrayTip(beat.trayTip);
+    if (beat.pauseEnded)
+        m_windows.showStatus({.paused = false});
     if (beat.remind)
         remind();
     if (beat.closeMicroRest)
@@ -70,13 +74,39 @@ void ProgramController::tick()
     for (int i = 0; m_deps.history && i < beat.deferredByCall; ++i)
         m_deps.history->restDeferredByCall();
     m_chart.heartbeat();
-    if (m_trayWaitLeft > 0) {
+    if (m_trayWaitUntilMs) {
         const ProgramWindows::Seen seen = m_windows.seen();
-        if (seen.trayAvailable || seen.mainShown || m_ending)
-            m_trayWaitLeft = 0;
-        else if (--m_trayWaitLeft == 0)
+        if (seen.trayAvailable || seen.mainShown || m_ending) {
+            m_trayWaitUntilMs.reset();
+        } else if (m_deps.clock.monotonicMs() >= *m_trayWaitUntilMs) {
+            m_trayWaitUntilMs.reset();
             m_windows.hideMain(Away::Minimized);
+        }
     }
+    rearm();
+}
+
+void ProgramController::showTrayTip(const QString &tip)
+{
+    // Written only when it says something new: the tip names minutes.
+    if (tip == m_trayTip)
+        return;
+    m_trayTip = tip;
+    m_windows.showStatus({.trayTip = tip});
+}
+
+void ProgramController::rearm()
+{
+    if (m_ending || m_state.ChartShowing) {
+        m_rests.expectWake(std::nullopt);
+        return;
+    }
+    qint64 next = m_rests.nextWake(m_windows.seen().reminderShown);
+    // The wait for a notification area looks for one every second.
+    if (m_trayWaitUntilMs)
+        next = std::min(next, m_deps.clock.monotonicMs() + 1000);
+    m_rests.expectWake(next);
+    m_windows.wakeAt(next);
 }
 
 // Chart runs ------------------------------------------------------------------
@@ -95,6 +125,7 @@ void ProgramController::startChart(bool countdown, qint32 seconds)
     if (m_rests.chartStarted(m_deps.clock.now()))
         m_windows.showMicroRest(false);
     m_windows.showChart();
+    rearm();
 }
 
 void ProgramController::ChartOnScreen()
@@ -123,7 +154,7 @@ void ProgramController::ChartClosed()
     if (m_ending)
         return;
     m_windows.showStatus({.led = led});
-    m_rests.heartbeatResumed();
+    rearm();
     m_windows.setHeartbeat(true);
     if (!m_state.ConfigOpen)
         m_windows.presentMain(Present::InFront, Focus::Hide);
@@ -145,6 +176,7 @@ void ProgramController::ShowFromTray()
     m_windows.showStatus({.led = m_chart.mainWindowShown()});
     m_windows.showReminder(false);
     m_windows.presentMain(Present::RestoredInFront, Focus::Start);
+    rearm();
 }
 
 template <typename Show> void ProgramController::showOrHide(Show show)
@@ -181,6 +213,7 @@ void ProgramController::ToggleShow()
             m_windows.presentMain(Present::InFront, Focus::Start);
         }
     });
+    rearm();
 }
 
 void ProgramController::ActivateFromOtherStart()
@@ -214,6 +247,7 @@ void ProgramController::remind()
 void ProgramController::PopupSnooze()
 {
     m_rests.snooze(m_deps.clock.now());
+    rearm();
 }
 
 
@@ -221,6 +255,7 @@ void ProgramController::MicroRestEnded(MicroEnd end)
 {
     if (m_ending || !m_rests.microRestEnded())
         return;
+    rearm();
     if (m_deps.history)
         m_deps.history->microRest(end != MicroEnd::Skipped);
     // 全屏远眺: the prompt's own rest on the whole screen, a countdown run
@@ -243,6 +278,7 @@ void ProgramController::setPause(const QDateTime &until)
 {
     m_rests.setPause(until);
     m_windows.showStatus({.paused = m_rests.paused()});
+    rearm();
 }
 
 // Dialogs and links -----------------------------------------------------------
@@ -257,6 +293,7 @@ void ProgramController::OpenSettings(bool fromTrayMenu)
     // Up before the dialog is built, so no reminder comes meanwhile.
     m_state.ConfigOpen = true;
     m_windows.openDialog(Dialog::Settings);
+    rearm();
 }
 
 void ProgramController::SettingsChosen(const UserSettings &chosen, Autostart &autostart)
@@ -264,6 +301,7 @@ void ProgramController::SettingsChosen(const UserSettings &chosen, Autostart &au
     // Told while the state still holds the old interval.
     m_rests.intervalChanged(chosen.RemindHours, m_deps.clock.now());
     const QString problem = SaveChosenSettings(chosen, m_state, m_deps.ini, autostart);
+    rearm();
     // In a box of its own, which outlives the dialog that OK closes.
     if (!problem.isEmpty())
         m_windows.tellProblem(problem, ProblemPlace::OwnBox);
@@ -274,6 +312,7 @@ void ProgramController::SettingsClosed()
     m_state.ConfigOpen = false;
     if (m_ending)
         return;
+    rearm();
     m_windows.presentMain(Present::InFront, Focus::None);
 }
 
@@ -281,6 +320,7 @@ void ProgramController::OpenAbout()
 {
     m_windows.showReminder(false);
     m_windows.openDialog(Dialog::About);
+    rearm();
 }
 
 void ProgramController::OpenHistory()

@@ -34,7 +34,7 @@ struct ProgramDeps
     LinkOpener &opener;
     QNetworkAccessManager &network;
     Connectivity &connectivity;
-    // Heartbeats a start by the session waits for a notification area before
+    // Seconds a start by the session waits for a notification area before
     // it shows the main window minimized instead.
     int trayWaitSeconds = 30;
     // What the desktop tells about the user (idle time, full screen,
@@ -60,7 +60,9 @@ public:
     // The start-up. startedBySystem: the window then stays in the tray (or,
     // with no notification area in time, minimized).
     void Load(bool startedBySystem);
-    // One second of the heartbeat.
+    // A wake of the program: whatever is due by now is done (at any moment,
+    // as often as it comes: all is computed from the time that passed), and
+    // the windows are told when to wake it next.
     void tick();
 
     // Commands.
@@ -129,6 +131,9 @@ private:
     void logChartStart();
     // A chart run; seconds: a countdown's length, the settings' when 0.
     void startChart(bool countdown, qint32 seconds);
+    // The next wake is named to the windows, when the rests run.
+    void rearm();
+    void showTrayTip(const QString &tip);
 
     ProgramDeps m_deps;
     AppState &m_state;
@@ -136,7 +141,8 @@ private:
     ChartSession m_chart;
     RestScheduler m_rests;
     std::unique_ptr<FeedLoader> m_feed;
-    int m_trayWaitLeft = 0;
+    std::optional<qint64> m_trayWaitUntilMs; // monotonic
+    QString m_trayTip;                       // the tip last written
     bool m_ending = false;
     QStringList m_heldProblems; // found while the chart showed
 };

@@ -53,9 +53,15 @@ public:
         bool feed = false;              // the news panel drawn again from the feed table
     };
     virtual void showStatus(const Status &status) = 0;
-    // The one-second heartbeat that drives the rests; stopped during a
-    // chart run.
+    // The timer that wakes the program for its rests; stopped during a
+    // chart run. While it runs, the program sleeps until the moment last
+    // named by wakeAt (the clock's monotonic milliseconds), then calls
+    // ProgramController::tick(), which names the next: nothing ticks while
+    // nothing is due.
     virtual void setHeartbeat(bool running) = 0;
+    // Windows that tick the controller every second need not heed it: it
+    // gives the same decisions at the same seconds.
+    virtual void wakeAt(qint64 monotonicMs) { Q_UNUSED(monotonicMs); }
 
     // The chart for the run AppState describes, on every screen.
     virtual void showChart() = 0;

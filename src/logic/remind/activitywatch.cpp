@@ -28,26 +28,21 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds)
 }
 
 void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const RemindRules &rules,
-                            RemindSituation &situation)
+                            RemindSituation &situation, qint64 asleepSeconds)
 {
-    // A tick comes every second; more than that between two is time the
-    // program did not run: a suspended machine.
-    qint64 slept = 0;
-    if (m_lastTick.isValid()) {
-        const qint64 gap = m_lastTick.secsTo(now);
-        if (gap > 1)
-            slept = gap;
-    }
-    m_lastTick = now;
+    const qint64 slept = std::max<qint64>(0, asleepSeconds);
     situation.absentSeconds = slept;
+    m_inCallNow = false;
     if (!m_activity)
         return;
 
     if (rules.waitInCall && m_activity->calls) {
         if (const CallState *calls = m_activity->calls()) {
             const std::optional<CallReasons> call = calls->current();
-            if (call && call->inCall())
+            if (call && call->inCall()) {
                 m_lastCall = now;
+                m_inCallNow = true;
+            }
         }
     }
     situation.inCall = m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
@@ -85,4 +80,34 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
         m_nextWindowRead = QDateTime();
     situation.fullScreen = m_fullScreen;
     situation.doNotDisturb = m_doNotDisturb;
+}
+
+QDateTime ActivityWatch::nextRead(const QDateTime &now, bool due, const RemindRules &rules) const
+{
+    QDateTime next;
+    const auto sooner = [&next](const QDateTime &t) {
+        if (t.isValid() && (!next.isValid() || t < next))
+            next = t;
+    };
+    if (!m_activity)
+        return next;
+    if (rules.breakSeconds > 0) {
+        sooner(m_nextIdleRead);
+        if (due)
+            sooner(now.addSecs(1));
+    }
+    sooner(m_nextWindowRead);
+    sooner(m_nextPastBreakRead);
+    if (rules.waitInCall && m_lastCall.isValid()) {
+        // A due rest that waits for the call: asked every second; the call's
+        // end counts a minute after its last sign.
+        if (due && m_inCallNow)
+            sooner(now.addSecs(1));
+        const QDateTime over = m_lastCall.addSecs(CallEndWaitSeconds);
+        if (over > now)
+            sooner(over);
+    }
+    if (next.isValid() && next < now)
+        next = now;
+    return next;
 }

@@ -8,9 +8,10 @@
 
 struct UserActivity;
 
-// Asks the desktop about the user on the heartbeat, each question only as
-// often as the reminder's rules need its answer, so that a program waiting in
-// the tray costs next to nothing:
+// Asks the desktop about the user at the program's wakes, each question only
+// as often as the reminder's rules need its answer, so that a program waiting
+// in the tray costs next to nothing; nextRead() names the moment the next
+// question is due, for the program to wake then:
 // - the idle time (with the lock state) with natural breaks on: when it could
 //   first reach the break length after the last answer, at most a minute
 //   apart; every second while it is at or past the break length or the
@@ -21,26 +22,28 @@ struct UserActivity;
 //   the break length, then every ten seconds while it stays there (a film
 //   watched is not a rest);
 // - do-not-disturb: with the full-screen window while a reminder is due;
-// - a call: at every tick, from what the call state last heard (it hears
-//   the system's events; asking it costs nothing).
+// - a call: at every wake, from what the call state last heard (it hears
+//   the system's events; asking it costs nothing); every second while a due
+//   rest waits for one, and a minute after the last sign of one.
 // A backend that answers from its last reply (the bus) is thus asked at least
 // once before its answer counts.
-// The heartbeat's own gaps are seen too: a jump of the wall clock between
-// two ticks is a machine that slept, and counts as absence.
+// Time asleep (WakeGaps) counts as absence.
 class ActivityWatch
 {
 public:
     // activity: null when nothing can be asked; the wall clock is still watched.
     explicit ActivityWatch(UserActivity *activity);
 
-    // One heartbeat: fills the user's part of the situation (idle, absence,
+    // One wake: fills the user's part of the situation (idle, absence,
     // full screen, do-not-disturb). secondsToDue: seconds left before the
-    // reminder falls due, counting this tick (0 or less: due now).
-    void observe(const QDateTime &now, qint64 secondsToDue, const RemindRules &rules, RemindSituation &situation);
-
-    // The heartbeat was stopped on purpose (a chart run): the gap before the
-    // next tick is no sleep.
-    void heartbeatResumed() { m_lastTick = QDateTime(); }
+    // reminder falls due, counting this wake (0 or less: due now);
+    // asleepSeconds: the machine slept that long since the last wake.
+    void observe(const QDateTime &now, qint64 secondsToDue, const RemindRules &rules, RemindSituation &situation,
+                 qint64 asleepSeconds = 0);
+    // The next moment a question is due after the wake at now (invalid: none
+    // until the reminder nears; the caller wakes for that itself). due: a
+    // rest is due and may come once the user is back or the call ends.
+    QDateTime nextRead(const QDateTime &now, bool due, const RemindRules &rules) const;
 
     static constexpr qint64 LongestIdleGap = 60;
     static constexpr qint64 WindowReadLead = 3;
@@ -51,7 +54,6 @@ private:
     void readIdle(const QDateTime &now, qint64 breakSeconds);
 
     UserActivity *m_activity;
-    QDateTime m_lastTick;
     QDateTime m_nextIdleRead;
     std::optional<qint64> m_idle;
     QDateTime m_lockedSince;
@@ -59,5 +61,6 @@ private:
     QDateTime m_nextWindowRead;
     std::optional<bool> m_fullScreen;
     std::optional<bool> m_doNotDisturb;
-    QDateTime m_lastCall; // the last tick that saw a call
+    QDateTime m_lastCall; // the last wake that saw a call
+    bool m_inCallNow = false;
 };

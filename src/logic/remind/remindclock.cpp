@@ -2,6 +2,7 @@
 
 #include "state/appstate.h"
 
+#include <algorithm>
 #include <limits>
 
 qint64 RemindIntervalSeconds(qint32 remindHours)
@@ -14,10 +15,11 @@ RemindRules RemindRulesOf(const AppState &state)
     return {qint64(state.BreakMinutes) * 60, state.WaitFullScreen, state.WaitDoNotDisturb, state.WaitInCall};
 }
 
-RemindDecision CountAndDecide(qint32 &elapsed, qint64 interval, RemindSituation seen, const AppState &state)
+RemindDecision CountAndDecide(qint32 &elapsed, qint64 interval, RemindSituation seen, const AppState &state,
+                              qint64 seconds)
 {
-    if (elapsed < std::numeric_limits<qint32>::max())
-        ++elapsed;
+    elapsed = qint32(std::clamp<qint64>(qint64(elapsed) + std::max<qint64>(0, seconds), 0,
+                                        std::numeric_limits<qint32>::max()));
     seen.due = elapsed > interval;
     seen.pausedUntil = state.PausedUntil;
     seen.settingsOpen = state.ConfigOpen;
@@ -68,11 +70,17 @@ void RemindClock::intervalChanged(qint32 hours, const QDateTime &now)
     m_next = now.addSecs(qint64(hours) * 3600 - m_elapsed);
 }
 
-RemindDecision RemindClock::tick(RemindSituation seen)
+RemindDecision RemindClock::tick(RemindSituation seen, qint64 seconds)
 {
     const RemindDecision decision =
-        CountAndDecide(m_elapsed, RemindIntervalSeconds(m_state.RemindHours), seen, m_state);
+        CountAndDecide(m_elapsed, RemindIntervalSeconds(m_state.RemindHours), seen, m_state, seconds);
     if (decision.action == RemindAction::Show || decision.action == RemindAction::StartAgain)
         startAgain(seen.now);
     return decision;
+}
+
+void RemindClock::count(qint64 seconds)
+{
+    m_elapsed = qint32(std::clamp<qint64>(qint64(m_elapsed) + std::max<qint64>(0, seconds), 0,
+                                          std::numeric_limits<qint32>::max()));
 }

@@ -3,6 +3,7 @@
 #include "logic/remind/activitywatch.h"
 #include "logic/remind/microrestclock.h"
 #include "logic/remind/remindclock.h"
+#include "logic/remind/wakegaps.h"
 #include "logic/tray/traytip.h"
 
 #include <QDateTime>
@@ -13,11 +14,11 @@ class Clock;
 class Rwini;
 struct UserActivity;
 
-// What one heartbeat asks of the windows, in this order.
+// What one wake asks of the windows, in this order.
 struct RestBeat
 {
     bool pauseEnded = false; // the pause ran out: the tray menu offers to pause again
-    QString trayTip;
+    QString trayTip;             // the tip as it is now (the caller writes it when it changed)
     bool remind = false;         // draw the user's attention to a rest
     bool closeMicroRest = false; // the prompt on the screen goes (a reminder won)
     bool showMicroRest = false;  // the micro-rest prompt comes
@@ -26,7 +27,9 @@ struct RestBeat
 
 // Where rests are scheduled: the reminder, the micro-rest and the pause.
 // It asks the desktop about the user as the nearer of the two falls due,
-// runs both clocks, and holds the rule that never two rests come at once: a
+// runs both clocks by the time that passed between two wakes (WakeGaps: a
+// suspend or a clock set forward is time away, never work), names the next
+// moment anything is due so the program sleeps until then, and holds the rule that never two rests come at once: a
 // reminder that came wins, and the micro-rest due with it is dropped; the
 // reminder pop-up still open is a rest offered already; while the prompt is
 // on the screen, work is counted again from its end. A chart run, a
@@ -36,16 +39,24 @@ class RestScheduler
 public:
     // state: the user's choices and the open settings, read at each tick;
     // the pause is kept in state.PausedUntil and stored in ini.
-    RestScheduler(AppState &state, Rwini &ini, UserActivity *activity);
+    RestScheduler(AppState &state, Rwini &ini, const Clock &clock, UserActivity *activity);
 
     // The program's start: the first reminder, and a pause chosen before
     // the program ended, which holds on.
     void start(const QDateTime &now, bool startedBySystem);
-    // One second of the heartbeat. reminderPopupOpen: the reminder pop-up
-    // is still on the screen.
-    RestBeat tick(const QDateTime &now, bool reminderPopupOpen);
-    // The heartbeat stopped for a chart run and goes on: the gap was no sleep.
-    void heartbeatResumed() { m_watch.heartbeatResumed(); }
+    // A wake at the clock's now (any moment: one a second, or only those
+    // nextWake() names, give the same decisions at the same seconds).
+    // reminderPopupOpen: the reminder pop-up is still on the screen.
+    RestBeat tick(bool reminderPopupOpen);
+    // The monotonic moment (Clock::monotonicMs) of the next wake: a rest
+    // falling due, a question to the desktop, the pause's end, a second while
+    // the reminder pop-up is open; a minute at most, so that a clock set by
+    // hand is seen.
+    qint64 nextWake(bool reminderPopupOpen) const;
+    static constexpr qint64 LongestSleepMs = 60 * 1000;
+    // The program will wake at that moment (none: the rests are stopped); a
+    // wake much later than that was a sleep.
+    void expectWake(std::optional<qint64> monotonicMs);
 
     // A chart run starts (true when the micro-rest prompt was on the screen
     // and is to close), and has ended.
@@ -72,13 +83,25 @@ public:
     const MicroRestClock &microRest() const { return m_micro; }
 
 private:
+    // Whether a rest due now may only wait on a pause or the open settings,
+    // which end by themselves or by an event: the desktop need not be asked.
+    bool onlyHeld(const QDateTime &now) const;
+    // The time up to now is counted (without a decision) before an event
+    // changes a clock.
+    void catchUp();
+
     AppState &m_state;
     Rwini &m_ini;
+    const Clock &m_clock;
+    WakeGaps m_gaps;
     ActivityWatch m_watch;
     RemindClock m_remind;
     MicroRestClock m_micro;
     ReminderTipWriter m_tip;
     bool m_microShown = false;
+    qint64 m_asleepUntold = 0; // time asleep found by a catch-up, for the next wake
+    QDateTime m_tipNext;       // the reminder's time the tray tip names
+    QDateTime m_tipPausedUntil; // and the pause's end it names
     // Whether each clock's rest waited for a call at the last tick: a rest
     // put off is counted once, when it begins to wait.
     bool m_reminderInCall = false;

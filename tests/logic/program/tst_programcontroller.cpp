@@ -181,16 +181,16 @@ private Q_SLOTS:
         QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
         QCOMPARE(p.reminder().elapsed(), 3 * 3600 - 3600);
         QCOMPARE(p.reminder().next(), Start.addSecs(3600));
-        for (int i = 0; i < 4; ++i) { // the wait is five heartbeats here
+        for (int i = 0; i < 4; ++i) { // the wait is five seconds here
             if (i == trayAfter)
                 p.windows.tray = true;
-            p.controller->tick();
+            p.ticks(1);
         }
         QVERIFY(!p.windows.shown);
         p.ticks(10);
         QCOMPARE(p.windows.main(), minimized ? QStringLiteral("minimized") : QStringLiteral("hidden"));
 
-        // The first reminder comes 3601 heartbeats after the start.
+        // The first reminder comes 3601 seconds after the start.
         p.ticks(3600 - 14);
         QCOMPARE(p.windows.main(), minimized ? QStringLiteral("minimized") : QStringLiteral("hidden"));
         QCOMPARE(p.windows.popupsShown, 0);

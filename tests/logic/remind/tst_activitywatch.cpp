@@ -136,34 +136,26 @@ private Q_SLOTS:
         QCOMPARE(rig.activity.lockAsked, 0);
     }
 
-    // The wall clock's jumps: a machine that slept is away for the gap; a
-    // heartbeat stopped on purpose is not.
+    // Time the machine slept (as WakeGaps measures it) is absence, with a
+    // desktop to ask or none, and only on the wake that follows it.
     void sleepIsAbsence_data()
     {
-        QTest::addColumn<int>("gap");
-        QTest::addColumn<bool>("resumed");
-        QTest::addColumn<qint64>("absent");
-        QTest::newRow("one second") << 1 << false << 0ll;
-        QTest::newRow("a late heartbeat") << 2 << false << 2ll;
-        QTest::newRow("20 minutes asleep") << 1200 << false << 1200ll;
-        QTest::newRow("clock set back") << -600 << false << 0ll;
-        QTest::newRow("chart run of 20 minutes") << 1200 << true << 0ll;
+        QTest::addColumn<qint64>("asleep");
+        QTest::newRow("none") << 0ll;
+        QTest::newRow("a few seconds") << 2ll;
+        QTest::newRow("20 minutes") << 1200ll;
     }
     void sleepIsAbsence()
     {
-        QFETCH(int, gap);
-        QFETCH(bool, resumed);
-        QFETCH(qint64, absent);
+        QFETCH(qint64, asleep);
         for (bool desktop : {true, false}) {
             Rig rig;
             ActivityWatch watch(desktop ? &rig.desk : nullptr);
             RemindSituation s;
             watch.observe(rig.clock.now(), 3000, Rules, s);
-            rig.clock.advance(gap);
-            if (resumed)
-                watch.heartbeatResumed();
-            watch.observe(rig.clock.now(), 3000, Rules, s);
-            QCOMPARE(s.absentSeconds, absent);
+            rig.clock.advance(1);
+            watch.observe(rig.clock.now(), 3000, Rules, s, asleep);
+            QCOMPARE(s.absentSeconds, asleep);
             rig.clock.advance(1);
             watch.observe(rig.clock.now(), 3000, Rules, s);
             QCOMPARE(s.absentSeconds, 0); // awake again

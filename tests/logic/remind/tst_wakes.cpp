@@ -1,0 +1,359 @@
+// The program asleep between the moments anything is due: what passed
+// between two wakes (WakeGaps), the same rests at the same seconds whether
+// the controller is ticked every second or woken only when it asks, how
+// seldom it asks, and a machine that slept or a clock that was set.
+
+#include "logic/history/historyrecorder.h"
+#include "logic/remind/wakegaps.h"
+#include "platform/clock.h"
+#include "state/sqlhistorystore.h"
+#include "support/comparesoon.h"
+#include "support/controllerday.h"
+
+#include <QTest>
+
+namespace {
+
+const QDateTime Start(QDate(2026, 12, 14), QTime(9, 0, 0));
+const QByteArray OneHour = "[basec]\r\ndelay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n";
+const QByteArray ThreeHours = "[basec]\r\ndelay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n";
+const QByteArray Every20 = ThreeHours + "micromin=20\r\n";
+
+QDateTime At(int h, int m, int s = 0)
+{
+    return Start.addSecs(h * 3600 + m * 60 + s);
+}
+
+// Passes what the controller tells on to a history made after it.
+struct ToHistory final : RunHistory
+{
+    RunHistory *to = nullptr;
+    void programStarted() override {}
+    void chartStarted(HistoryRun::Mode mode, const QDateTime &start) override { to->chartStarted(mode, start); }
+    void chartEnded(HistoryRun::End end) override { to->chartEnded(end); }
+    void microRest(bool taken) override { to->microRest(taken); }
+    void restDeferredByCall() override { to->restDeferredByCall(); }
+    void heartbeat() override
+    {
+        if (to)
+            to->heartbeat();
+    }
+    void programEnded() override { to->programEnded(); }
+};
+
+struct Day : ControllerDay
+{
+    Day(const QByteArray &config, bool sparse, RunHistory *history = nullptr)
+        : ControllerDay(config, Start, {true, nullptr, history})
+    {
+        this->sparse = sparse;
+    }
+};
+
+// What happens from one moment to another.
+enum class Event {
+    Working,
+    Away,         // no key, no mouse
+    FullScreen,   // a film, the mouse untouched
+    DoNotDisturb,
+    Call,         // the microphone open
+    Locked,
+    Pause,        // half an hour, chosen at the first moment
+    Snooze,       // the pop-up's 稍后提醒 at the first moment
+    ChartRun,     // a countdown run from the first moment to the second
+    Advanced,     // the program not run, both clocks moving on
+    Suspended,    // the machine asleep: the wall clock moves, the monotonic count not
+    ClockSetBack, // the wall clock set back by the span
+};
+
+void Begin(Day &day, Event e, int seconds)
+{
+    switch (e) {
+    case Event::Working:
+        break;
+    case Event::Away:
+        day.typing = false;
+        break;
+    case Event::FullScreen:
+        day.typing = false;
+        day.activity.fullScreen = true;
+        break;
+    case Event::DoNotDisturb:
+        day.activity.dnd = true;
+        break;
+    case Event::Call:
+        day.activity.calls.set(CallReasons{true, false, false});
+        break;
+    case Event::Locked:
+        day.activity.locked = true;
+        break;
+    case Event::Pause:
+        day.controller->PauseReminders(RemindPause::HalfHour);
+        break;
+    case Event::Snooze:
+        day.controller->PopupSnooze();
+        break;
+    case Event::ChartRun:
+        day.controller->StartChart(true);
+        day.clock.advance(seconds);
+        day.state.ChartShowing = false;
+        day.controller->ChartClosed();
+        day.controller->HideToTray();
+        break;
+    case Event::Advanced:
+        day.clock.advance(seconds);
+        break;
+    case Event::Suspended:
+        day.clock.jump(seconds);
+        // The system tells of its resume, and the program wakes at once.
+        if (day.sparse)
+            day.step();
+        break;
+    case Event::ClockSetBack:
+        day.clock.jump(-seconds);
+        break;
+    }
+}
+
+void End(Day &day, Event e)
+{
+    day.typing = true;
+    day.activity.fullScreen = false;
+    day.activity.dnd = false;
+    day.activity.locked = false;
+    if (e == Event::Call)
+        day.activity.calls.set(CallReasons{});
+}
+
+// The moments the rests came over a day with the event from `from` to
+// `until` (seconds after the start), to 2:30 on the wall clock.
+struct Seen
+{
+    QList<QDateTime> reminders;
+    QList<QDateTime> prompts;
+    QStringList tips; // the tray tip at each minute while something happens
+    int wakes = 0;
+};
+
+Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until)
+{
+    Day day(config, sparse);
+    Seen seen;
+    day.until(Start.addSecs(from));
+    Begin(day, e, until - from);
+    const bool instant = e == Event::ChartRun || e == Event::Advanced || e == Event::Suspended ||
+                         e == Event::ClockSetBack;
+    if (!instant) {
+        for (QDateTime t = Start.addSecs(from + 60); t <= Start.addSecs(until); t = t.addSecs(60)) {
+            day.until(t);
+            seen.tips << day.windows.tip;
+        }
+    }
+    End(day, e);
+    day.until(e == Event::ClockSetBack ? At(1, 30) : At(2, 30));
+    seen.reminders = day.reminders;
+    seen.prompts = day.prompts;
+    seen.wakes = day.wakes;
+    return seen;
+}
+
+QString Moments(const QList<QDateTime> &woken, const QList<QDateTime> &ticked)
+{
+    const auto text = [](const QList<QDateTime> &list) {
+        QStringList out;
+        for (const QDateTime &t : list)
+            out << t.time().toString();
+        return out.join(' ');
+    };
+    return QStringLiteral("woken: %1; ticked: %2").arg(text(woken), text(ticked));
+}
+
+} // namespace
+
+class TestWakes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Between two wakes: time run, and time asleep, by the wall clock and the
+    // monotonic count.
+    void gaps_data()
+    {
+        QTest::addColumn<qint64>("wallMs");      // the wall clock moved by
+        QTest::addColumn<qint64>("monotonicMs"); // the monotonic count moved by
+        QTest::addColumn<qint64>("expectedMs");  // the wake asked for, after the last; -1 none
+        QTest::addColumn<qint64>("ran");
+        QTest::addColumn<qint64>("asleep");
+        QTest::newRow("a second") << 1000ll << 1000ll << 1000ll << 1ll << 0ll;
+        QTest::newRow("an hour asleep in the tray, as asked") << 3600'000ll << 3600'000ll << 3600'000ll << 3600ll << 0ll;
+        QTest::newRow("a little late") << 64'000ll << 64'000ll << 60'000ll << 64ll << 0ll;
+        QTest::newRow("a part of a second waits") << 1700ll << 1700ll << 1700ll << 1ll << 0ll;
+        QTest::newRow("a suspend of 20 minutes") << 1230'000ll << 30'000ll << 60'000ll << 30ll << 1200ll;
+        QTest::newRow("the clock set forward 9800 s") << 9810'000ll << 10'000ll << 60'000ll << 10ll << 9800ll;
+        QTest::newRow("the clock set back an hour") << -3590'000ll << 10'000ll << 60'000ll << 10ll << 0ll;
+        QTest::newRow("a drift under two seconds") << 11'500ll << 10'000ll << 60'000ll << 10ll << 0ll;
+        QTest::newRow("woken four minutes late") << 241'000ll << 241'000ll << 60'000ll << 1ll << 241ll;
+        QTest::newRow("no wake asked for: not late") << 1200'000ll << 1200'000ll << -1ll << 1200ll << 0ll;
+    }
+    void gaps()
+    {
+        QFETCH(qint64, wallMs);
+        QFETCH(qint64, monotonicMs);
+        QFETCH(qint64, expectedMs);
+        QFETCH(qint64, ran);
+        QFETCH(qint64, asleep);
+        WakeGaps gaps;
+        const qint64 mono0 = 5000;
+        gaps.restart(Start, mono0);
+        if (expectedMs >= 0)
+            gaps.expect(mono0 + expectedMs);
+        QCOMPARE(gaps.wake(Start.addMSecs(wallMs), mono0 + monotonicMs), (WakeGaps::Gap{ran, asleep}));
+        // What was counted is the whole seconds run, the rest kept; the next
+        // second is one second, however the one before was.
+        gaps.expect(std::nullopt);
+        const qint64 restMs = ran == 1 && asleep > 0 ? 0 : monotonicMs - ran * 1000;
+        QCOMPARE(gaps.countedUntilMs(), mono0 + monotonicMs - restMs);
+        QCOMPARE(gaps.wake(Start.addMSecs(wallMs + 1000), mono0 + monotonicMs + 1000),
+                 (WakeGaps::Gap{(restMs + 1000) / 1000, 0}));
+    }
+
+    // Every situation gives the same rests at the same seconds, and the same
+    // tray tips, whether the controller is ticked every second or woken
+    // only at the moments it asks for.
+    void sameMomentsWhenWokenOnlyWhenDue_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("until");
+        // Seconds the woken program may differ. A suspend: it wakes on the
+        // resume, the heartbeat came a second later. The program not run
+        // while both clocks moved on: what ran since the last wake before is
+        // not known, and counts as time away; a heartbeat lost one second
+        // of it, a wake up to a minute.
+        QTest::addColumn<int>("slack");
+        auto row = [](const char *name, const QByteArray &config, Event e, int from, int until) {
+            const int slack = e == Event::Suspended ? 1 : e == Event::Advanced ? 60 : 0;
+            QTest::newRow(name) << config << int(e) << from << until << slack;
+        };
+        for (const auto &[clock, config] : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
+            const auto name = [clock](const char *what) { return qPrintable(QString::fromLatin1(clock) + ", " + what); };
+            row(name("working"), config, Event::Working, 0, 0);
+            row(name("away six minutes"), config, Event::Away, 1800, 2160);
+            row(name("away four minutes"), config, Event::Away, 1800, 2040);
+            row(name("due while away"), config, Event::Away, 3510, 3720);
+            row(name("film"), config, Event::FullScreen, 3300, 4800);
+            row(name("do-not-disturb"), config, Event::DoNotDisturb, 3480, 3900);
+            row(name("call"), config, Event::Call, 3000, 4500);
+            row(name("locked"), config, Event::Locked, 1800, 2220);
+            row(name("paused"), config, Event::Pause, 3000, 3000);
+            row(name("chart run"), config, Event::ChartRun, 600, 900);
+            row(name("not run four minutes"), config, Event::Advanced, 1800, 2040);
+            row(name("not run 20 minutes"), config, Event::Advanced, 1800, 3000);
+            row(name("suspended four minutes"), config, Event::Suspended, 1800, 2040);
+            row(name("suspended 20 minutes"), config, Event::Suspended, 1800, 3000);
+            row(name("clock set back an hour"), config, Event::ClockSetBack, 1800, 5400);
+        }
+        row("reminder, snoozed", OneHour, Event::Snooze, 3601, 3601);
+    }
+    void sameMomentsWhenWokenOnlyWhenDue()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, event);
+        QFETCH(int, from);
+        QFETCH(int, until);
+        QFETCH(int, slack);
+        const Seen ticked = Run(config, false, Event(event), from, until);
+        const Seen woken = Run(config, true, Event(event), from, until);
+        QVERIFY(!ticked.reminders.isEmpty() || !ticked.prompts.isEmpty());
+        const auto same = [slack](const QList<QDateTime> &a, const QList<QDateTime> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (qAbs(a[i].secsTo(b[i])) > slack)
+                    return false;
+            return true;
+        };
+        QVERIFY2(same(woken.reminders, ticked.reminders), qPrintable(Moments(woken.reminders, ticked.reminders)));
+        QVERIFY2(same(woken.prompts, ticked.prompts), qPrintable(Moments(woken.prompts, ticked.prompts)));
+        QCOMPARE(woken.tips, ticked.tips);
+    }
+
+    // In the tray at the keyboard with nothing due, the program wakes about
+    // once a minute (to read the idle time, and to see a clock set by
+    // hand), micro-rests on or off, natural breaks on or off.
+    void wakesSeldom_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::newRow("reminders only") << ThreeHours;
+        QTest::newRow("micro-rests every 20 minutes") << Every20;
+        QTest::newRow("natural breaks off") << ThreeHours + "breakmin=0\r\n";
+        QTest::newRow("a pause until tomorrow") << ThreeHours;
+    }
+    void wakesSeldom()
+    {
+        QFETCH(QByteArray, config);
+        Day day(config, true);
+        if (QByteArray(QTest::currentDataTag()) == "a pause until tomorrow")
+            day.controller->PauseReminders(RemindPause::UntilTomorrow);
+        day.until(At(2, 59));
+        // 179 minutes; every 20 minutes a prompt with its own few wakes (the
+        // windows asked before it, its end, the tip).
+        const int prompts = day.prompts.size();
+        QVERIFY2(day.wakes <= 180 + prompts * 8, qPrintable(QStringLiteral("%1 wakes").arg(day.wakes)));
+        QVERIFY(day.reminders.isEmpty());
+    }
+
+    // A machine suspended, a clock set forward or back: the time away is a
+    // natural break or no time at all, never run time, for the rests and
+    // for the history alike.
+    void sleepAndClockChanges_data()
+    {
+        QTest::addColumn<bool>("sparse");
+        QTest::addColumn<qint64>("jump"); // the wall clock moves at 0:30 while no time runs
+        QTest::addColumn<QDateTime>("reminder");
+        QTest::addColumn<qint64>("runSeconds"); // the day's run time in the history at 1:45 of run
+        QTest::addColumn<qint64>("lost");       // of which the history may lose this much
+        for (bool sparse : {false, true}) {
+            const char *mode = sparse ? "woken when due: " : "ticked: ";
+            QTest::addRow("%ssuspended 20 minutes", mode) << sparse << 1200ll << At(1, 50, 1) << 6300ll << 0ll;
+            QTest::addRow("%ssuspended 4 minutes", mode) << sparse << 240ll << At(1, 4) << 6300ll << 0ll;
+            QTest::addRow("%sthe clock set forward 9800 s", mode)
+                << sparse << 9800ll << At(0, 30).addSecs(9800 + 3601) << 6300ll << 0ll;
+            // The history counts a clock set back as no time since its last
+            // save.
+            QTest::addRow("%sthe clock set back an hour", mode)
+                << sparse << -3600ll << At(0, 0, 1) << 6300ll << HistoryRecorder::SaveEverySeconds;
+        }
+    }
+    void sleepAndClockChanges()
+    {
+        QFETCH(bool, sparse);
+        QFETCH(qint64, jump);
+        QFETCH(QDateTime, reminder);
+        QFETCH(qint64, runSeconds);
+        QFETCH(qint64, lost);
+        SqlHistoryStore store(HistoryStore::InMemory());
+        ToHistory history;
+        Day day(OneHour, sparse, &history);
+        // The real history, on the day's clock, told what the controller tells.
+        HistoryRecorder recorder(store, day.clock, day.state);
+        history.to = &recorder;
+        recorder.programStarted();
+        store.open();
+        day.until(At(0, 30));
+        day.clock.jump(jump);
+        day.until(At(1, 45).addSecs(jump));
+        QVERIFY(!day.reminders.isEmpty());
+        QCOMPARE_SOON(day.reminders.first(), reminder, 2);
+        day.controller->Exit();
+        qint64 ran = 0;
+        for (const HistoryDay &d : store.days())
+            ran += d.runSeconds;
+        QVERIFY2(ran <= runSeconds && ran >= runSeconds - lost, qPrintable(QString::number(ran)));
+        // The statistic of config.ini counts the run time.
+        QCOMPARE(day.stored("runtime", "alltime").toLongLong(), runSeconds);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWakes)
+#include "tst_wakes.moc"
