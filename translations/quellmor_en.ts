@@ -432,6 +432,46 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <translation>this program keeps no history</translation>
     </message>
     <message>
+        <source>该让眼睛休息一下了</source>
+        <translation>Time to rest your eyes</translation>
+    </message>
+    <message>
+        <source>看看远处，或者开始远眺。</source>
+        <translation>Look into the distance, or start a far gaze.</translation>
+    </message>
+    <message>
+        <source>打开主窗口</source>
+        <translation>Open Quellmor</translation>
+    </message>
+    <message>
+        <source>开始远眺</source>
+        <translation>Look far now</translation>
+    </message>
+    <message>
+        <source>稍后提醒</source>
+        <translation>In 10 min</translation>
+    </message>
+    <message>
+        <source>不了下次吧</source>
+        <translation>Skip this time</translation>
+    </message>
+    <message>
+        <source>看向远处 %1 秒</source>
+        <translation>Look far for %1 s</translation>
+    </message>
+    <message>
+        <source>让眼睛放松一下。</source>
+        <translation>Let your eyes relax.</translation>
+    </message>
+    <message>
+        <source>全屏远眺</source>
+        <translation>Full chart</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
         <source>确定</source>
         <translation>OK</translation>
     </message>

@@ -10,10 +10,12 @@
 #include "platform/connectivity.h"
 #include "platform/console.h"
 #include "platform/freememory.h"
+#include "platform/notifications.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
 #include "platform/useractivity.h"
+#include "platform/waylandsession.h"
 #include "state/appstate.h"
 #include "state/language.h"
 #include "state/lazyhistorystore.h"
@@ -155,6 +157,14 @@ int main(int argc, char *argv[])
     const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);
     WindowDeps windowDeps{state, clock, ini, folder, webHost, opener, *autostart};
     windowDeps.history = &recorder;
+    // Where no window of the program's can reach the user (Wayland), a
+    // reminder and a micro-rest come as the desktop's notifications.
+    windowDeps.reach = DesktopWindowReach();
+#ifndef Q_OS_WIN
+    const std::unique_ptr<DesktopNotifications> notifications =
+        MakeDesktopNotifications(QStringLiteral(QUELLMOR_APP_ID));
+    windowDeps.notifications = notifications.get();
+#endif
     ProgramWindowSet windows(windowDeps);
     ProgramDeps programDeps{state,  clock,   ini,         folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
                             opener, network, connectivity};
@@ -171,7 +181,7 @@ int main(int argc, char *argv[])
     ini.setProblemHandler(tell);
     history.setProblemHandler(tell);
     QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
-                     [&controller] { controller.ActivateFromOtherStart(); });
+                     [&windows, &controller] { windows.asUser([&controller] { controller.ActivateFromOtherStart(); }); });
     QObject::connect(&windows, &ProgramWindowSet::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ending with the session still closes the run log; a quit request (the
     // session's end, a termination signal) ends the program before Qt closes

@@ -27,6 +27,9 @@ public:
     virtual void withdraw() = 0;
 
 signals:
+    // The notification asked for last is on the desktop (the server took
+    // it); a notification shown where nobody serves them never is.
+    void shown();
     // The user chose one of the notification's buttons.
     void actionInvoked(const QString &key);
     // The notification went without a button chosen: closed by the user or

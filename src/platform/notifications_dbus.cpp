@@ -49,9 +49,10 @@ void DBusNotifications::notify(const QString &title, const QString &body, const 
         const QDBusPendingReply<uint> reply = *w;
         if (reply.isError())
             return;
-        if (asked == m_asked)
+        if (asked == m_asked) {
             m_shown = reply.value();
-        else // withdrawn or replaced meanwhile
+            emit shown();
+        } else // withdrawn or replaced meanwhile
             m_bus.asyncCall(
                 QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("CloseNotification"))
                 << reply.value());

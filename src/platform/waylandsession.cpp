@@ -11,3 +11,9 @@ bool InWaylandSession()
 {
     return OnWaylandPlatform() || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+WindowReach DesktopWindowReach()
+{
+    const bool wayland = OnWaylandPlatform();
+    return {.comeForward = !wayland, .cornerWindows = !wayland};
+}

@@ -7,3 +7,18 @@
 // placing a window by its position, showing one without the keyboard.
 bool OnWaylandPlatform();
 bool InWaylandSession();
+
+// What the program's own windows can do on this desktop to reach a user who
+// works in another program.
+struct WindowReach
+{
+    // A window behind others, or minimized, can be brought forward by the
+    // program without taking the keyboard (X11, Windows). Wayland lets a
+    // program neither raise nor restore its windows.
+    bool comeForward = true;
+    // A small window can stand in a corner above the others without the
+    // keyboard (X11, Windows). On Wayland only a compositor's layer shell
+    // places one so; this program draws none there.
+    bool cornerWindows = true;
+};
+WindowReach DesktopWindowReach();

@@ -2,6 +2,8 @@
 
 #include "logic/program/programcontroller.h"
 #include "logic/program/settingssave.h"
+#include "platform/clock.h"
+#include "platform/notifications.h"
 #include "state/appstate.h"
 #include "state/product.h"
 #include "ui/aboutus.h"
@@ -18,14 +20,55 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QWindow>
+
+namespace {
+
+// The keys of the notifications' choices.
+const QString OpenMainKey = QStringLiteral("default"); // a click on the notification itself
+const QString StartKey = QStringLiteral("start");
+const QString LaterKey = QStringLiteral("later");
+const QString SkipKey = QStringLiteral("skip");
+const QString ChartKey = QStringLiteral("chart");
+
+// How long a window restored without the keyboard refuses it: long enough
+// for the window manager to have mapped it.
+constexpr int RefuseKeyboardMs = 1000;
+
+} // namespace
+
+template <typename F> auto ProgramWindowSet::fromUser(F f)
+{
+    return [this, f](auto &&...args) {
+        ++m_userAsking;
+        f(std::forward<decltype(args)>(args)...);
+        --m_userAsking;
+    };
+}
+
 ProgramWindowSet::ProgramWindowSet(const WindowDeps &deps)
     : m_deps(deps)
     , m_main(std::make_unique<mainform>(deps.state, deps.ini, deps.programFolder, deps.webHost))
     , m_tray(new TrayModule(this))
-{}
+{
+    if (DesktopNotifications *notices = m_deps.notifications) {
+        connect(notices, &DesktopNotifications::shown, this, &ProgramWindowSet::onNoticeShown);
+        connect(notices, &DesktopNotifications::actionInvoked, this,
+                fromUser([this](const QString &key) { onNoticeAction(key); }));
+        connect(notices, &DesktopNotifications::dismissed, this, &ProgramWindowSet::onNoticeDismissed);
+    }
+    m_microNoticeEnd = new QTimer(this);
+    m_microNoticeEnd->setObjectName(QStringLiteral("microNoticeEnd"));
+    m_microNoticeEnd->setSingleShot(true);
+    connect(m_microNoticeEnd, &QTimer::timeout, this, [this] {
+        withdrawNotice(Notice::MicroRest);
+        m_controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
+    });
+}
 
 ProgramWindowSet::~ProgramWindowSet()
 {
+    withdrawNotice(m_notice);
     // The pop-up, the settings dialog and the about box have no parent.
     delete m_popup.data();
     delete m_micro.data();
@@ -59,26 +102,38 @@ QWidget *ProgramWindowSet::historyWindow() const
     return m_history;
 }
 
+void ProgramWindowSet::asUser(const std::function<void()> &request)
+{
+    fromUser(request)();
+}
+
 void ProgramWindowSet::attach(ProgramController &controller)
 {
     m_controller = &controller;
     ProgramController *c = &controller;
     mainform *w = m_main.get();
+    // The heartbeat is the program's own; every other event is the user's.
     connect(w, &mainform::heartbeat, this, [c] { c->tick(); });
-    connect(w, &mainform::chartRequested, this, [c](bool countdown) { c->StartChart(countdown); });
-    connect(w, &mainform::hideRequested, this, [c] { c->HideToTray(); });
-    connect(w, &mainform::settingsRequested, this, [c](bool fromTrayMenu) { c->OpenSettings(fromTrayMenu); });
-    connect(w, &mainform::showToggleRequested, this, [c] { c->ToggleShow(); });
-    connect(w, &mainform::historyRequested, this, [c] { c->OpenHistory(); });
-    connect(w, &mainform::aboutRequested, this, [c] { c->OpenAbout(); });
-    connect(w, &mainform::webSiteRequested, this, [c] { c->OpenWebSite(); });
-    connect(w, &mainform::exitRequested, this, [c] { c->Exit(); });
-    connect(w, &mainform::pauseRequested, this, [c](RemindPause pause) { c->PauseReminders(pause); });
-    connect(w, &mainform::resumeRequested, this, [c] { c->ResumeReminders(); });
-    connect(w, &mainform::feedLinkRequested, this, [c](int row) { c->OpenFeedLink(row); });
-    w->setCloseHandler([c](bool byUser) { return c->MainCloseRequested(byUser); });
+    connect(w, &mainform::chartRequested, this, fromUser([c](bool countdown) { c->StartChart(countdown); }));
+    connect(w, &mainform::hideRequested, this, fromUser([c] { c->HideToTray(); }));
+    connect(w, &mainform::settingsRequested, this,
+            fromUser([c](bool fromTrayMenu) { c->OpenSettings(fromTrayMenu); }));
+    connect(w, &mainform::showToggleRequested, this, fromUser([c] { c->ToggleShow(); }));
+    connect(w, &mainform::historyRequested, this, fromUser([c] { c->OpenHistory(); }));
+    connect(w, &mainform::aboutRequested, this, fromUser([c] { c->OpenAbout(); }));
+    connect(w, &mainform::webSiteRequested, this, fromUser([c] { c->OpenWebSite(); }));
+    connect(w, &mainform::exitRequested, this, fromUser([c] { c->Exit(); }));
+    connect(w, &mainform::pauseRequested, this, fromUser([c](RemindPause pause) { c->PauseReminders(pause); }));
+    connect(w, &mainform::resumeRequested, this, fromUser([c] { c->ResumeReminders(); }));
+    connect(w, &mainform::feedLinkRequested, this, fromUser([c](int row) { c->OpenFeedLink(row); }));
+    w->setCloseHandler([this, c](bool byUser) {
+        ++m_userAsking;
+        const bool closes = c->MainCloseRequested(byUser);
+        --m_userAsking;
+        return closes;
+    });
     w->setNextReminder([c] { return c->rests().reminder().next(); });
-    connect(m_tray, &TrayModule::clicked, this, [c] { c->TrayClicked(); });
+    connect(m_tray, &TrayModule::clicked, this, fromUser([c] { c->TrayClicked(); }));
 }
 
 ProgramWindows::Seen ProgramWindowSet::seen() const
@@ -87,7 +142,7 @@ ProgramWindows::Seen ProgramWindowSet::seen() const
     now.mainShown = m_main->isVisible();
     now.mainMinimized = m_main->isMinimized();
     now.trayAvailable = m_tray->available();
-    now.reminderShown = m_popup && m_popup->isVisible();
+    now.reminderShown = (m_popup && m_popup->isVisible()) || m_notice == Notice::Reminder;
     now.windowInFront = QApplication::activeWindow() || (now.mainShown && !now.mainMinimized);
     return now;
 }
@@ -104,16 +159,63 @@ void ProgramWindowSet::programStarted()
 
 void ProgramWindowSet::presentMain(Present how, Focus focus)
 {
-    if (how == Present::Restored || how == Present::RestoredInFront)
-        m_main->showNormal();
-    else
-        m_main->show();
-    if (how == Present::InFront || how == Present::RestoredInFront) {
-        m_main->raise();
-        m_main->activateWindow();
+    const bool restore = how == Present::Restored || how == Present::RestoredInFront;
+    const bool inFront = how == Present::InFront || how == Present::RestoredInFront;
+    // Asked for by the user, or while the user is in one of the program's
+    // windows, the main window may take the keyboard; otherwise the program
+    // brings it forward of its own accord, which it does only to remind.
+    const bool ownAccord =
+        inFront && m_userAsking == 0 && QGuiApplication::applicationState() != Qt::ApplicationActive;
+    if (ownAccord && !m_deps.reach.comeForward && m_main->isVisible() && notifyReminder()) {
+        // It stays where it is; the notification offers to bring it.
+    } else if (ownAccord) {
+        comeForwardQuietly(restore);
+    } else {
+        // Asked for by the user: the keyboard too, at once.
+        if (QWindow *handle = m_main->windowHandle(); handle && (handle->flags() & Qt::WindowDoesNotAcceptFocus))
+            handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        if (restore || inFront)
+            mapAgainIfMinimized();
+        if (restore)
+            m_main->showNormal();
+        else
+            m_main->show();
+        if (inFront) {
+            m_main->raise();
+            m_main->activateWindow();
+        }
     }
     if (focus != Focus::None)
         m_main->focusControl(focus == Focus::Start);
+}
+
+void ProgramWindowSet::comeForwardQuietly(bool restore)
+{
+    QWidget *w = m_main.get();
+    const bool hadAttribute = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // A window manager gives the keyboard to a window that comes back from
+    // minimized (openbox does, whatever the window asks): for a moment the
+    // window refuses it.
+    if (QWindow *handle = w->windowHandle(); handle && restore && w->isMinimized()
+                                             && !(handle->flags() & Qt::WindowDoesNotAcceptFocus)) {
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        QTimer::singleShot(RefuseKeyboardMs, handle, [handle] { handle->setFlag(Qt::WindowDoesNotAcceptFocus, false); });
+    }
+    if (restore)
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, hadAttribute);
+}
+
+void ProgramWindowSet::mapAgainIfMinimized()
+{
+    // Wayland has no request to restore a minimized window; the window
+    // comes back as a new one, in front with the keyboard.
+    if (!m_deps.reach.comeForward && m_main->isVisible() && m_main->isMinimized())
+        m_main->hide();
 }
 
 void ProgramWindowSet::hideMain(Away how)
@@ -151,7 +253,9 @@ void ProgramWindowSet::showChart()
     if (!m_chart) {
         m_chart = new showform(m_deps.state, m_deps.clock, m_deps.programFolder, m_main.get());
         connect(m_chart, &showform::feedRefreshRequested, this, [this] { m_controller->ChartFeedRefreshDue(); });
-        connect(m_chart, &showform::unloaded, this, [this] { m_controller->ChartClosed(); });
+        // The run the user started, ended by the user or its countdown:
+        // the user is at the chart, which had the keyboard.
+        connect(m_chart, &showform::unloaded, this, fromUser([this] { m_controller->ChartClosed(); }));
         connect(m_chart, &showform::onScreen, this, [this] { m_controller->ChartOnScreen(); });
     }
     m_chart->open();
@@ -162,12 +266,17 @@ void ProgramWindowSet::showReminder(bool shown)
     if (!shown) {
         if (m_popup)
             m_popup->close();
+        withdrawNotice(Notice::Reminder);
         return;
     }
+    if (m_notice == Notice::Reminder)
+        return;
+    if (!m_deps.reach.cornerWindows && notifyReminder())
+        return;
     if (!m_popup) {
         m_popup = new startboxform(m_deps.state, m_deps.programFolder);
-        connect(m_popup, &startboxform::openMainRequested, this, [this] { m_controller->PopupOpenMain(); });
-        connect(m_popup, &startboxform::snoozeRequested, this, [this] { m_controller->PopupSnooze(); });
+        connect(m_popup, &startboxform::openMainRequested, this, fromUser([this] { m_controller->PopupOpenMain(); }));
+        connect(m_popup, &startboxform::snoozeRequested, this, fromUser([this] { m_controller->PopupSnooze(); }));
     }
     m_popup->showReminder();
 }
@@ -177,14 +286,105 @@ void ProgramWindowSet::showMicroRest(bool shown)
     // A fresh one each time: the one before has closed (or is fading out).
     if (m_micro)
         m_micro->dismiss();
+    withdrawNotice(Notice::MicroRest);
+    m_microSeenAtMs = -1;
     if (!shown)
+        return;
+    if (!m_deps.reach.cornerWindows && notifyMicroRest())
         return;
     m_micro = new microrestform(m_deps.state.MicroSeconds);
     using End = ProgramController::MicroEnd;
-    connect(m_micro, &microrestform::taken, this, [this] { m_controller->MicroRestEnded(End::Taken); });
-    connect(m_micro, &microrestform::skipped, this, [this] { m_controller->MicroRestEnded(End::Skipped); });
-    connect(m_micro, &microrestform::chartRequested, this, [this] { m_controller->MicroRestEnded(End::Chart); });
+    connect(m_micro, &microrestform::firstPainted, this, [this] { m_microSeenAtMs = m_deps.clock.monotonicMs(); });
+    connect(m_micro, &microrestform::taken, this, [this] { microRestTaken(); });
+    connect(m_micro, &microrestform::skipped, this, fromUser([this] { m_controller->MicroRestEnded(End::Skipped); }));
+    connect(m_micro, &microrestform::chartRequested, this,
+            fromUser([this] { m_controller->MicroRestEnded(End::Chart); }));
     m_micro->showPrompt();
+}
+
+void ProgramWindowSet::microRestTaken()
+{
+    // Counted only if the user could see the prompt for most of its length
+    // (it came late to the screen, or never): otherwise a fresh prompt
+    // takes its place and the rest waits for the user.
+    const qint64 lengthMs = qint64(m_deps.state.MicroSeconds) * 1000;
+    if (m_microSeenAtMs < 0 || m_deps.clock.monotonicMs() - m_microSeenAtMs < lengthMs / 2) {
+        showMicroRest(true);
+        return;
+    }
+    m_controller->MicroRestEnded(ProgramController::MicroEnd::Taken);
+}
+
+// The desktop's notifications ---------------------------------------------------
+
+bool ProgramWindowSet::notifyReminder()
+{
+    if (!m_deps.notifications)
+        return false;
+    m_microNoticeEnd->stop();
+    m_notice = Notice::Reminder;
+    m_deps.notifications->notify(tr("该让眼睛休息一下了"), tr("看看远处，或者开始远眺。"),
+                                 {{OpenMainKey, tr("打开主窗口")},
+                                  {StartKey, tr("开始远眺")},
+                                  {LaterKey, tr("稍后提醒")},
+                                  {SkipKey, tr("不了下次吧")}});
+    return true;
+}
+
+bool ProgramWindowSet::notifyMicroRest()
+{
+    if (!m_deps.notifications)
+        return false;
+    m_microNoticeEnd->stop();
+    m_notice = Notice::MicroRest;
+    m_deps.notifications->notify(tr("看向远处 %1 秒").arg(m_deps.state.MicroSeconds), tr("让眼睛放松一下。"),
+                                 {{ChartKey, tr("全屏远眺")}, {SkipKey, tr("跳过")}});
+    return true;
+}
+
+void ProgramWindowSet::withdrawNotice(Notice which)
+{
+    if (which == Notice::None || m_notice != which)
+        return;
+    m_notice = Notice::None;
+    m_microNoticeEnd->stop();
+    if (m_deps.notifications)
+        m_deps.notifications->withdraw();
+}
+
+void ProgramWindowSet::onNoticeShown()
+{
+    // The micro-rest's seconds count from the moment it is on the desktop.
+    if (m_notice == Notice::MicroRest) {
+        m_microNoticeEnd->start(m_deps.state.MicroSeconds * 1000);
+    }
+}
+
+void ProgramWindowSet::onNoticeAction(const QString &key)
+{
+    const Notice answered = std::exchange(m_notice, Notice::None);
+    m_microNoticeEnd->stop();
+    using End = ProgramController::MicroEnd;
+    if (answered == Notice::Reminder) {
+        if (key == StartKey)
+            m_controller->StartChart(true);
+        else if (key == LaterKey)
+            m_controller->PopupSnooze();
+        else if (key == OpenMainKey)
+            m_controller->ShowFromTray();
+    } else if (answered == Notice::MicroRest) {
+        m_controller->MicroRestEnded(key == ChartKey ? End::Chart : End::Skipped);
+    }
+}
+
+void ProgramWindowSet::onNoticeDismissed()
+{
+    // Closed unanswered: the reminder is declined as 不了下次吧 declines it,
+    // the micro-rest skipped.
+    const Notice closed = std::exchange(m_notice, Notice::None);
+    m_microNoticeEnd->stop();
+    if (closed == Notice::MicroRest)
+        m_controller->MicroRestEnded(ProgramController::MicroEnd::Skipped);
 }
 
 QString ProgramWindowSet::openDialog(Dialog dialog)
@@ -213,9 +413,10 @@ void ProgramWindowSet::openSettings()
 {
     if (!m_config) {
         m_config = new configform(SettingsShown(m_deps.state, m_deps.autostart), m_deps.programFolder);
-        connect(m_config, &configform::unloaded, this, [this] { m_controller->SettingsClosed(); });
-        connect(m_config, &configform::chosen, this,
-                [this](const UserSettings &chosen) { m_controller->SettingsChosen(chosen, m_deps.autostart); });
+        connect(m_config, &configform::unloaded, this, fromUser([this] { m_controller->SettingsClosed(); }));
+        connect(m_config, &configform::chosen, this, fromUser([this](const UserSettings &chosen) {
+                    m_controller->SettingsChosen(chosen, m_deps.autostart);
+                }));
     }
     bringForward(m_config);
 }
@@ -276,6 +477,7 @@ void ProgramWindowSet::endProgram(const QString &led)
         m_config->close();
     showReminder(false);
     showMicroRest(false);
+    withdrawNotice(m_notice);
     if (m_about)
         m_about->close();
     if (m_history)

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "logic/program/programwindows.h"
+#include "platform/waylandsession.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 struct AppState;
 class Autostart;
 class Clock;
+class DesktopNotifications;
 class HistoryFormLoader;
 class HistorySource;
 class LinkOpener;
 class ProgramController;
+class QTimer;
 class QWidget;
 class Rwini;
 class TrayModule;
@@ -38,11 +42,24 @@ struct WindowDeps
     HistorySource *history = nullptr;
     // Where the history window's plug-in is; empty: beside the executable.
     QString pluginFolder = QString();
+    // The desktop's notifications, for a reminder or a micro-rest that no
+    // window of the program's can bring to the user; none: the windows only.
+    DesktopNotifications *notifications = nullptr;
+    // What the program's windows can do on this desktop.
+    WindowReach reach = {};
 };
 
 // The program's real windows and tray icon: the main window from the start,
 // the others when first asked for. It carries out what the controller asks
 // and hands the windows' events to it: the one place that knows both.
+//
+// The keyboard is the user's: the main window takes it only when the user
+// asked for the window (a click, a key, the tray, a second start). Brought
+// forward by the program itself (a reminder), it comes in front without the
+// keyboard, so that keys typed into another program stay there. Where the
+// desktop lets no window of the program's reach the user so (Wayland), the
+// reminder and the micro-rest come as the desktop's notifications, with the
+// pop-up's and the prompt's choices.
 class ProgramWindowSet final : public QObject, public ProgramWindows
 {
     Q_OBJECT
@@ -52,6 +69,9 @@ public:
 
     // Where the windows' events go; once, before the start-up.
     void attach(ProgramController &controller);
+    // Runs a request the user made outside the program's windows (starting
+    // the program again): the main window may take the keyboard meanwhile.
+    void asUser(const std::function<void()> &request);
 
     mainform &main() const { return *m_main; }
     showform *chartWindow() const { return m_chart; }
@@ -81,6 +101,22 @@ Q_SIGNALS:
     void ended();
 
 private:
+    // A slot that hands a user's command on: what it brings forward may take
+    // the keyboard.
+    template <typename F> auto fromUser(F f);
+    // The main window in front without the keyboard.
+    void comeForwardQuietly(bool restore);
+    // On Wayland, a minimized window comes back only as a new one.
+    void mapAgainIfMinimized();
+    // The notifications in place of the pop-up and the prompt.
+    enum class Notice { None, Reminder, MicroRest };
+    bool notifyReminder();
+    bool notifyMicroRest();
+    void withdrawNotice(Notice which);
+    void onNoticeAction(const QString &key);
+    void onNoticeDismissed();
+    void onNoticeShown();
+    void microRestTaken();
     void openSettings();
     void openAbout();
     QString openHistory();
@@ -98,4 +134,8 @@ private:
     QPointer<aboutus> m_about;
     std::unique_ptr<HistoryFormLoader> m_historyLoader; // made when the window is first asked for
     QPointer<QWidget> m_history;
+    int m_userAsking = 0; // depth of the user's commands being handed on
+    Notice m_notice = Notice::None;
+    QTimer *m_microNoticeEnd = nullptr; // the micro-rest notification's length
+    qint64 m_microSeenAtMs = -1;        // the clock's monotonic time the prompt was first on the screen
 };

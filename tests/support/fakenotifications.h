@@ -20,6 +20,7 @@ public:
     {
         shown = Shown{title, body, actions};
         ++count;
+        emit DesktopNotifications::shown();
     }
     void withdraw() override { shown.reset(); }
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# A reminder never takes the keyboard: the real program (openbox + trayer on
+# a private X server, a private session bus, its clock sped up 60 times so
+# the hour between reminders passes in a minute) with its main window open
+# behind another program the user types into. While a line is typed, the
+# reminder brings the main window forward; every key still reaches the other
+# program, which keeps the keyboard, and no chart starts. Then the same with
+# the main window minimized: it comes back on the screen, without the
+# keyboard.
+#   e2e_keyboard.sh <program folder> <desktop_standin>
+STANDIN=${2:?usage: e2e_keyboard.sh <program folder> <desktop_standin>}
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/remindsession.sh"
+
+make_program_copy
+# Reminders every hour, no micro-rests.
+sed -i '/^nexts=/d; /^micromin=/d; /^autohide=/d; s/^\[basec\]/[basec]\nnexts=1\nmicromin=0\nautohide=False/' \
+  "$WORK/app/config.ini"
+grep -q '^micromin=0' "$WORK/app/config.ini" || fail "could not set up the settings"
+start_x 1280x1024
+
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+start_wm
+start_tray_host
+
+(cd "$WORK/app" && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor) >"$WORK/program.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+wait_window "Quellmor电脑版" >/dev/null || fail "the main window did not appear: $(cat "$WORK/program.log")"
+main=$(find_main_window "Quellmor电脑版")
+[[ -n "$main" ]] || fail "no main window"
+
+# The other program, over the main window's place, with the keyboard.
+"$STANDIN" typist "$WORK/typed" >"$WORK/typist.log" 2>&1 &
+PIDS+=($!)
+typist=$(wait_window typist) || fail "the other program did not start"
+xdotool windowmove "$typist" 500 450
+xdotool windowactivate --sync "$typist"
+
+# The program's windows that cover the whole screen: a chart.
+chart_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
+    xwininfo -id "$id" | grep -q "Width: 1280" && xwininfo -id "$id" | grep -q "Height: 1024" && return 0
+  done
+  return 1
+}
+# Whether the main window stands above the other program: later in the
+# window manager's list from bottom to top.
+main_on_top() {
+  local id place=0 pm=0 pt=0
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+    place=$((place + 1))
+    ((id == main)) && pm=$place
+    ((id == typist)) && pt=$place
+  done
+  ((pm && pt && pm > pt))
+}
+
+# Types words into the other program, each ending with a space (which would
+# press a button that had the keyboard), until the condition holds (at most
+# the given seconds), then a few more and Return. The line must arrive
+# whole, the other program must keep the keyboard and no chart start.
+type_through() {
+  local seconds=$1 what=$2 line="" word n=0 end
+  shift 2
+  end=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < end)) || fail "$what: not within ${seconds} s: $(cat "$WORK/program.log")"
+    word="w$n "
+    xdotool type --delay 40 "$word"
+    line+=$word; n=$((n + 1))
+  done
+  for word in "after " "the " "reminder "; do
+    xdotool type --delay 40 "$word"
+    line+=$word
+  done
+  xdotool key Return
+  wait_seconds 5 test -s "$WORK/typed" || fail "$what: the other program received no line"
+  [[ "$(cat "$WORK/typed")" == "$line" ]] \
+    || fail "$what: the other program received \"$(cat "$WORK/typed")\", not \"$line\""
+  rm -f "$WORK/typed"
+  [[ "$(xdotool getactivewindow)" == "$typist" ]] || fail "$what: the other program lost the keyboard"
+  chart_shown && fail "$what: a chart started"
+  sleep 1
+  chart_shown && fail "$what: a chart started"
+  echo "$what: the line arrived whole, the keyboard stayed, no chart"
+}
+
+main_on_top && fail "the main window is above the other program before any reminder"
+type_through $((DUE + 30)) "main window open behind" main_on_top
+
+# Minimized, it comes back on the screen by the next reminder.
+xdotool windowminimize --sync "$main"
+xdotool windowactivate --sync "$typist"
+window_shown "$main" && fail "the main window did not minimize"
+type_through $((DUE + 30)) "main window minimized" window_shown "$main"
+kill -0 "$PROGRAM_PID" || fail "the program ended"
+echo "1 passed, 0 failed"
