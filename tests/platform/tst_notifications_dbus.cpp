@@ -82,6 +82,7 @@ private slots:
         DBusNotifications notifications(QDBusConnection::sessionBus(), QStringLiteral("quellmor"));
         QSignalSpy chosen(&notifications, &DesktopNotifications::actionInvoked);
         QSignalSpy dismissed(&notifications, &DesktopNotifications::dismissed);
+        QSignalSpy shown(&notifications, &DesktopNotifications::shown);
         notifications.notify(QStringLiteral("该远眺了"), QStringLiteral("看看远处吧"),
                              {{QStringLiteral("start"), QStringLiteral("开始远眺")},
                               {QStringLiteral("later"), QStringLiteral("稍后提醒")}});
@@ -96,6 +97,8 @@ private slots:
         QCOMPARE(call.hints.value(QStringLiteral("resident")).toBool(), true);
         QCOMPARE(call.timeout, 0);
         const uint id = m_server.next;
+        // On the desktop once the server has answered.
+        QTRY_COMPARE(shown.size(), 1);
 
         // Another program's notification: not ours.
         emit m_server.ActionInvoked(id + 100, QStringLiteral("start"));
@@ -126,10 +129,13 @@ private slots:
     void withdrawnBeforeTheAnswer()
     {
         DBusNotifications notifications(QDBusConnection::sessionBus(), QStringLiteral("quellmor"));
+        QSignalSpy shown(&notifications, &DesktopNotifications::shown);
         notifications.notify(QStringLiteral("a"), QString(), {});
         notifications.withdraw();
         QTRY_COMPARE(m_server.calls.size(), 1);
         QTRY_COMPARE(m_server.closed, QList<uint>{m_server.next});
+        // Never on the desktop for the program.
+        QCOMPARE(shown.size(), 0);
     }
 
     // The notification area on Wayland: a StatusNotifierWatcher on the bus.
