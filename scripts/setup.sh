@@ -41,6 +41,9 @@ for arg in "$@"; do
       # screenshots and virtual keyboard, and the client library and
       # scanner for the tests' virtual pointer.
       packages+=(qt6-wayland sway grim wtype libwayland-dev)
+      # Screen readers: the accessibility bus and its Python client, which
+      # read the names the windows give their controls.
+      packages+=(at-spi2-core python3-pyatspi)
       ;;
     --xvfb) packages+=(xvfb xauth) ;;
     --package) packages+=(dpkg-dev file) ;;

@@ -58,6 +58,26 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>坚持远眺，双眼更明亮</source>
         <translation>Look far often for bright eyes</translation>
     </message>
+    <message>
+        <source>远眺几分钟 · 关爱双眼</source>
+        <translation>Far gazes · kind to your eyes</translation>
+    </message>
+    <message>
+        <source>护眼从远眺开始</source>
+        <translation>Eye care starts far away</translation>
+    </message>
+    <message>
+        <source>每小时，远眺一会儿</source>
+        <translation>Every hour, look far a while</translation>
+    </message>
+    <message>
+        <source>绿色护眼壁纸 免费下载</source>
+        <translation>Free green wallpapers</translation>
+    </message>
+    <message>
+        <source>清新绿色壁纸 养眼又护眼</source>
+        <translation>Fresh green wallpapers for tired eyes</translation>
+    </message>
 </context>
 <context>
     <name>Faces</name>
@@ -579,20 +599,20 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
 <context>
     <name>aboutus</name>
     <message>
-        <source>关于Quellmor2012</source>
-        <translation>About Quellmor</translation>
-    </message>
-    <message>
         <source>更多信息访问官方网站：</source>
         <translation>Website: </translation>
     </message>
     <message>
-        <source>版本：2013.20.1321</source>
-        <translation>Version 2013.20.1321</translation>
-    </message>
-    <message>
         <source>关 闭</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>关于%1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>版本：%1</source>
+        <translation>Version %1</translation>
     </message>
 </context>
 <context>
@@ -772,7 +792,7 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>每隔</source>
         <comment>micro-rests</comment>
-        <translation>Every</translation>
+        <translation>Schedule:</translation>
     </message>
     <message>
         <source>通话、共享屏幕时</source>
@@ -781,6 +801,39 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>通话结束后再提醒</source>
         <translation>Remind after the call</translation>
+    </message>
+    <message>
+        <source>提醒时间间隔（小时）</source>
+        <translation>Remind every (hours)</translation>
+    </message>
+    <message>
+        <source>Quellmor持续时间（分钟）</source>
+        <translation>Chart length (minutes)</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>远眺图</source>
+        <translation>Far-gazing chart</translation>
+    </message>
+    <message>
+        <source>离开键盘鼠标多久算休息</source>
+        <translation>Time away that counts as a break</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <comment>micro-rest interval</comment>
+        <translation>every %1 min</translation>
+    </message>
+    <message>
+        <source>工作间隙远眺：间隔</source>
+        <translation>Short far gazes: how often</translation>
+    </message>
+    <message>
+        <source>工作间隙远眺：时长</source>
+        <translation>Short far gazes: how long</translation>
     </message>
 </context>
 <context>
@@ -944,6 +997,26 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>恢复提醒</source>
         <translation>Resume reminders</translation>
     </message>
+    <message>
+        <source>打开用眼记录</source>
+        <translation>Opens the eye-rest history</translation>
+    </message>
+    <message>
+        <source>新闻图片</source>
+        <translation>News picture</translation>
+    </message>
+    <message>
+        <source>广告</source>
+        <translation>Advert</translation>
+    </message>
+    <message>
+        <source>今日用眼健康指数 %1%</source>
+        <translation>Today&apos;s eye-health index %1%</translation>
+    </message>
+    <message>
+        <source>开始远眺</source>
+        <translation>Start a far gaze</translation>
+    </message>
 </context>
 <context>
     <name>microrestform</name>
@@ -962,6 +1035,14 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <message>
         <source>全屏远眺</source>
         <translation>Full chart</translation>
+    </message>
+    <message>
+        <source>远眺图</source>
+        <translation>Far-gazing chart</translation>
+    </message>
+    <message>
+        <source>剩余秒数</source>
+        <translation>Seconds left</translation>
     </message>
 </context>
 <context>
@@ -984,6 +1065,17 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
 </context>
 <context>
+    <name>showform</name>
+    <message>
+        <source>远眺图</source>
+        <translation>Far-gazing chart</translation>
+    </message>
+    <message>
+        <source>单击或按空格键，可提前退出</source>
+        <translation>Click or press Space to leave early</translation>
+    </message>
+</context>
+<context>
     <name>startboxform</name>
     <message>
         <source>Quellmor电脑版|提醒窗口</source>
@@ -999,11 +1091,11 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
     <message>
         <source>不了下次吧</source>
-        <translation>Not now</translation>
+        <translation>Skip this time</translation>
     </message>
     <message>
         <source>稍后提醒</source>
-        <translation>Later</translation>
+        <translation>In 10 min</translation>
     </message>
 </context>
 </TS>

@@ -5,8 +5,10 @@
 
 #include "art/faceart.h"
 #include "platform/openlink.h"
+#include "state/product.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,7 +41,8 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
 {
     setObjectName(QStringLiteral("aboutus"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("关于Quellmor2012"));
+    // The product's name, not a year that would have to match the version.
+    setWindowTitle(tr("关于%1").arg(ProductName()));
     setFixedSize(434, 281);
     m_face = DrawAboutFace(webHost);
 
@@ -47,7 +50,9 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
     // The hand is declared once on the label rather than set on every move.
     m_label2->setCursor(Qt::PointingHandCursor);
     m_label2->installEventFilter(this);
-    AddTextLabel(this, "Label1", tr("版本：2013.20.1321"), {160, 176, 133, 21});
+    // Reached by Tab as well; Space or Enter on it opens the site.
+    m_label2->setFocusPolicy(Qt::StrongFocus);
+    AddTextLabel(this, "Label1", tr("版本：%1").arg(QStringLiteral(QUELLMOR_VERSION)), {160, 176, 133, 21});
 
     // The English version line is wider; it stays centred under the link.
     PlaceForEnglish(this, {{"Label1", {117, 176, 200, 21}, Qt::AlignHCenter | Qt::AlignVCenter}});
@@ -56,6 +61,12 @@ aboutus::aboutus(const QString &webHost, const QString &programFolder, LinkOpene
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(172, 228, 97, 25);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    // The one button is the default: Enter presses it, Escape closes too.
+    m_close = command1;
+    command1->setDefault(true);
+    command1->setAutoDefault(true);
+    command1->setFocus();
+    setTabOrder(m_label2, command1);
 
     // Centred by its outer size, frame included, once the frame is known.
     (new FrameCentring(this, FrameCentring::Area::Available))->centre();
@@ -65,7 +76,18 @@ bool aboutus::eventFilter(QObject *watched, QEvent *event)
 {
     // A click is a left press and release both on the label.
     if (watched == m_label2) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                openWebSite();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The link shows the focus by its underline.
+            QFont font = m_label2->font();
+            font.setUnderline(event->type() == QEvent::FocusIn);
+            m_label2->setFont(font);
+        } else if (event->type() == QEvent::MouseButtonPress) {
             m_label2Pressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -77,6 +99,21 @@ bool aboutus::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void aboutus::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_close->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void aboutus::openWebSite()

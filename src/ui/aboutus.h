@@ -6,6 +6,7 @@
 
 class LinkOpener;
 class QLabel;
+class QPushButton;
 
 // The about box: version, a link to the product web site and a close
 // button, above every other window while it is open. It deletes itself when
@@ -20,6 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -30,5 +32,6 @@ private:
     LinkOpener &m_opener;
     QImage m_face;
     QLabel *m_label2 = nullptr;
+    QPushButton *m_close = nullptr;
     bool m_label2Pressed = false;
 };

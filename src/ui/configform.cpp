@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -63,6 +64,15 @@ QComboBox *AddNumberList(QWidget *frame, const char *name, int first, int last, 
         list->addItem(QString::number(n));
     list->setGeometry(place);
     return list;
+}
+
+// What a list sets, for screen readers: its name, and its description,
+// which is what AT-SPI tells beside the value it shows (there the name of a
+// list is its value).
+void SayWhatItSets(QComboBox *list, const QString &what)
+{
+    list->setAccessibleName(what);
+    list->setAccessibleDescription(what);
 }
 
 // The picture file, or the fallback when the file is missing or unreadable.
@@ -167,6 +177,35 @@ void configform::buildControls(const QString &programFolder)
     // Left of the three, under the frames; it names the other page.
     m_more = addButton("comMore", tr("提醒方式"), {256, 388, 75, 24});
     connect(m_more, &QPushButton::clicked, this, [this] { showSecondPage(!m_secondPage); });
+    m_ok = comd1;
+    m_cancel = comd2;
+    // Enter presses 确 定 unless the focus is on another button, which it
+    // presses; Escape is 取 消 (keyPressEvent).
+    comd1->setDefault(true);
+    for (QPushButton *button : {m_more, comd1, comd2, comd3})
+        button->setAutoDefault(true);
+
+    // The lists read out what they set, not only the value they show.
+    SayWhatItSets(m_nexts, tr("提醒时间间隔（小时）"));
+    SayWhatItSets(m_delay, tr("Quellmor持续时间（分钟）"));
+    image1->setAccessibleName(tr("温馨提示"));
+    image2->setAccessibleName(tr("远眺图"));
+
+    // Tab goes down the frames of the page shown, then along the buttons
+    // from the left: the order the dialog reads in.
+    QList<QWidget *> order;
+    for (QGroupBox *frame : m_firstPage + m_secondPageFrames) {
+        for (QWidget *control : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                order << control;
+        }
+    }
+    order << m_more << comd1 << comd2 << comd3;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Tab stops once in each pair of options, on the one chosen.
+    for (QRadioButton *option : findChildren<QRadioButton *>())
+        option->installEventFilter(this);
 
     // In English the labels before a list end at the list, and the two
     // choices of a frame stand in two wider columns.
@@ -195,10 +234,10 @@ void configform::buildControls(const QString &programFolder)
                               {"dndwait_1", {188, 28, 176, 17}},
                               {"callwait_0", {32, 28, 150, 17}},
                               {"callwait_1", {188, 28, 176, 17}},
-                              {"Label13", {8, 28, 50, 21}, beforeList},
-                              {"micromin", {62, 24, 81, 20}},
-                              {"Label14", {150, 28, 80, 21}},
-                              {"microsec", {232, 24, 65, 20}},
+                              {"Label13", {8, 28, 76, 21}, beforeList},
+                              {"micromin", {88, 24, 104, 20}},
+                              {"Label14", {198, 28, 76, 21}},
+                              {"microsec", {278, 24, 65, 20}},
                           });
 }
 
@@ -213,6 +252,7 @@ void configform::buildSecondPage()
     for (int minutes : BreakChoices)
         m_breakmin->addItem(minutes == 0 ? tr("关闭") : tr("%1 分钟").arg(minutes), minutes);
     m_breakmin->setGeometry(124, 24, 81, 20);
+    SayWhatItSets(m_breakmin, tr("离开键盘鼠标多久算休息"));
     AddLabel(frmBreak, "Label8", tr("算休息，重新计时"), {216, 28, 129, 21});
 
     auto *frmFull = AddFrame(this, "frmFull", tr("全屏放映、看片、游戏时"), {256, 92, 377, 48});
@@ -238,6 +278,7 @@ void configform::buildSecondPage()
     for (int minutes : GoalChoices)
         m_mubiao->addItem(tr("%1 分钟").arg(minutes), minutes);
     m_mubiao->setGeometry(124, 24, 81, 20);
+    SayWhatItSets(m_mubiao, tr("每日看图目标"));
     AddLabel(frmGoal, "Label10", tr("算达标"), {216, 28, 129, 21});
 
     // Micro-rests: a short far gaze every so many minutes of work.
@@ -247,8 +288,9 @@ void configform::buildSecondPage()
     m_micromin->setObjectName(QStringLiteral("micromin"));
     m_micromin->setEditable(false);
     for (int minutes : MicroChoices)
-        m_micromin->addItem(minutes == 0 ? tr("关闭") : tr("%1 分钟").arg(minutes), minutes);
+        m_micromin->addItem(minutes == 0 ? tr("关闭") : tr("%1 分钟", "micro-rest interval").arg(minutes), minutes);
     m_micromin->setGeometry(60, 24, 81, 20);
+    SayWhatItSets(m_micromin, tr("工作间隙远眺：间隔"));
     AddLabel(frmMicro, "Label14", tr("看向远处"), {152, 28, 57, 21});
     m_microsec = new QComboBox(frmMicro);
     m_microsec->setObjectName(QStringLiteral("microsec"));
@@ -256,6 +298,16 @@ void configform::buildSecondPage()
     for (int seconds : MicroLengths)
         m_microsec->addItem(tr("%1 秒").arg(seconds), seconds);
     m_microsec->setGeometry(212, 24, 65, 20);
+    SayWhatItSets(m_microsec, tr("工作间隙远眺：时长"));
+    // Off, the length has nothing to say: it stands greyed.
+    auto *lookFar = frmMicro->findChild<QLabel *>(QStringLiteral("Label14"));
+    auto followInterval = [this, lookFar] {
+        const bool on = m_micromin->currentData().toInt() != 0;
+        lookFar->setEnabled(on);
+        m_microsec->setEnabled(on);
+    };
+    connect(m_micromin, &QComboBox::currentIndexChanged, this, followInterval);
+    followInterval();
 
     // The language of the windows, named in both languages so that either
     // reader finds it. The windows take their texts when built: a change
@@ -269,6 +321,7 @@ void configform::buildSecondPage()
     m_lang->addItem(tr("中文"), QStringLiteral("zh"));
     m_lang->addItem(QStringLiteral("English"), QStringLiteral("en"));
     m_lang->setGeometry(124, 24, 81, 20);
+    SayWhatItSets(m_lang, tr("界面语言 Language"));
     AddLabel(frmLang, "Label12", tr("下次启动生效"), {216, 28, 129, 21});
 
     m_secondPageFrames = {frmBreak, frmFull, frmDnd, frmCall, frmGoal, frmMicro, frmLang};
@@ -339,6 +392,43 @@ void configform::closeEvent(QCloseEvent *event)
         return;
     m_unloaded = true;
     emit unloaded();
+}
+
+bool configform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *option = qobject_cast<QRadioButton *>(watched);
+        if (option && !option->isChecked() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            for (auto *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+                if (other->isChecked()) {
+                    other->setFocus(reason);
+                    break;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void configform::keyPressEvent(QKeyEvent *event)
+{
+    // What a dialog does with the two keys; a list that is open keeps them
+    // for itself and never sends them here.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_cancel->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isVisible())
+            button->click();
+        else
+            m_ok->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void configform::paintEvent(QPaintEvent *)

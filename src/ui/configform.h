@@ -49,6 +49,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -75,6 +77,8 @@ private:
     QRadioButton *m_dndwait[2] = {};
     QRadioButton *m_callwait[2] = {};
     QPushButton *m_more = nullptr;
+    QPushButton *m_ok = nullptr;     // 确 定, the default button
+    QPushButton *m_cancel = nullptr; // 取 消, also Escape
     QList<QGroupBox *> m_firstPage;
     QList<QGroupBox *> m_secondPageFrames;
     bool m_secondPage = false;

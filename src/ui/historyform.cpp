@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QThread>
 #include <QToolTip>
@@ -101,6 +102,8 @@ historyform::historyform(HistorySource &source, QWidget *parent)
     setFont(SongFont(9));
     setMinimumSize(600, 420);
     resize(760, 540);
+    // Escape closes it, as a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);

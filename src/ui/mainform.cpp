@@ -12,6 +12,7 @@
 #include "ui/lednumber.h"
 #include "ui/songfont.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -19,10 +20,44 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// A button without a face of its own over the LED digits: the focus frame
+// when it has the focus, nothing otherwise. Space (as any button) and
+// Enter press it.
+class LedButton final : public QAbstractButton
+{
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString webHost, QWidget *parent)
     : QWidget(parent)
@@ -61,6 +96,7 @@ void mainform::buildControls()
         b->setMouseTracking(true);
         b->setAttribute(Qt::WA_NoMousePropagation); // a move over a control is not one over the bare window
         b->installEventFilter(this);
+        b->setAutoDefault(true); // Enter presses the button with the focus, as Space does
         return b;
     };
     comStart = button("comStart", tr("倒计时模式"), 296);
@@ -87,6 +123,7 @@ void mainform::buildControls()
     LabConfig->setFont(configFont);
     LabConfig->setStyleSheet(QStringLiteral("color: gray;"));
     LabConfig->setCursor(Qt::PointingHandCursor);
+    LabConfig->setKeyboardReachable(true);
     connect(LabConfig, &ClickLabel::clicked, this, [this] { emit settingsRequested(false); });
 
     labTip = label(new QLabel(this), "labTip", QRect(300, 120, 333, 17));
@@ -104,6 +141,15 @@ void mainform::buildControls()
         led->installEventFilter(this);
         imgLED[i] = led;
     }
+    ledButton = new LedButton(this);
+    ledButton->setObjectName(QStringLiteral("ledButton"));
+    ledButton->setGeometry(340, 24, 96, 46);
+    ledButton->setFocusPolicy(Qt::StrongFocus);
+    ledButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ledButton->setAccessibleDescription(tr("打开用眼记录"));
+    ledButton->installEventFilter(this);
+    setLedName(QStringLiteral("0.0"));
+    connect(ledButton, &QAbstractButton::clicked, this, &mainform::historyRequested);
 
     m_panel = CreateFeedPanel(this);
     Lablinebold = m_panel.Lablinebold;
@@ -123,6 +169,35 @@ void mainform::buildControls()
     linkFont.setPixelSize(12);
     LabLink->setFont(linkFont);
     LabLink->setStyleSheet(QStringLiteral("color: white;"));
+
+    for (ClickLabel *link : m_panel.Controls())
+        link->setKeyboardReachable(true);
+    // The pictures have no text to read out.
+    Imgbizhi->setAccessibleName(tr("新闻图片"));
+    ImgAD->setAccessibleName(tr("广告"));
+    orderTabs();
+}
+
+void mainform::orderTabs()
+{
+    // As the window reads: the LED digits and 软件设置 in the header, the
+    // three buttons, then the news panel's headlines, picture and advert.
+    // The panel in its three columns, each from the top.
+    QList<QWidget *> panel;
+    for (ClickLabel *link : m_panel.Controls())
+        panel << link;
+    std::stable_sort(panel.begin(), panel.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->x() / 100, a->y()) < std::pair(b->x() / 100, b->y());
+    });
+    QList<QWidget *> order{ledButton, LabConfig, comStart, Comhand, ComHide};
+    order << panel;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void mainform::setLedName(const QString &percentage)
+{
+    ledButton->setAccessibleName(tr("今日用眼健康指数 %1%").arg(percentage));
 }
 
 void mainform::buildTrayMenu()
@@ -135,6 +210,7 @@ void mainform::buildTrayMenu()
         return a;
     };
     mnuShow = item("mnuShow", tr("显示|隐藏"));
+    mnuChart = item("mnuChart", tr("开始远眺"));
     mnuConfig = item("mnuConfig", tr("设置"));
     mnuHistory = item("mnuHistory", tr("用眼记录"));
     buildPauseMenu();
@@ -144,6 +220,8 @@ void mainform::buildTrayMenu()
     mnuTray->addSeparator()->setObjectName(QStringLiteral("mnuSwp0"));
     mnuExit = item("mnuExit", tr("退出"));
     connect(mnuShow, &QAction::triggered, this, &mainform::showToggleRequested);
+    // In countdown mode, as long as the settings say.
+    connect(mnuChart, &QAction::triggered, this, [this] { emit chartRequested(true); });
     connect(mnuConfig, &QAction::triggered, this, [this] { emit settingsRequested(true); });
     connect(mnuHistory, &QAction::triggered, this, &mainform::historyRequested);
     connect(mnuAbout, &QAction::triggered, this, &mainform::aboutRequested);
@@ -204,17 +282,20 @@ void mainform::ensureFace()
         imgLED[2]->setPixmap(QPixmap::fromImage(DrawLedPoint(ratio)));
     else
         imgLED[2]->setPixmap(QPixmap(m_programFolder + QStringLiteral("/img/led/point.gif")));
-    if (!m_pendingLed.isNull())
+    if (!m_pendingLed.isNull()) {
+        setLedName(m_pendingLed);
         ShowLedNumber(std::exchange(m_pendingLed, QString()), imgLED, m_programFolder);
+    }
     if (std::exchange(m_feedPending, false))
         ShowFeed();
 }
 
 void mainform::ShowLed(const QString &percentage)
 {
-    if (m_everShown)
+    if (m_everShown) {
+        setLedName(percentage);
         ShowLedNumber(percentage, imgLED, m_programFolder);
-    else
+    } else
         m_pendingLed = percentage;
 }
 
@@ -279,7 +360,8 @@ bool mainform::eventFilter(QObject *watched, QEvent *event)
         ledMouse(static_cast<QWidget *>(watched), event);
         return false;
     }
-    if (event->type() == QEvent::MouseMove)
+    // The keyboard's focus shows the hint of its control, as the pointer does.
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::FocusIn)
         hoverControl(watched);
     return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 struct AppState;
 class ClickLabel;
 class FrameCentring;
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QMenu;
@@ -56,6 +57,10 @@ public:
     ClickLabel *LabConfig = nullptr;
     QLabel *labTip = nullptr;
     std::array<QLabel *, 4> imgLED{};
+    // Over the LED digits, for the keyboard and screen readers: Tab reaches
+    // it, Space or Enter opens the history, and it reads out the figure.
+    // The pointer passes through it to the digits.
+    QAbstractButton *ledButton = nullptr;
     std::array<ClickLabel *, FeedHeadlineRows> Lablinebold{};
     ClickLabel *Imgbizhi = nullptr;
     ClickLabel *LabImgText = nullptr;
@@ -64,6 +69,7 @@ public:
     QTimer *Timc = nullptr;
     QMenu *mnuTray = nullptr;
     QAction *mnuShow = nullptr;
+    QAction *mnuChart = nullptr; // 开始远眺: a countdown run now, the window left as it is
     QAction *mnuConfig = nullptr;
     QAction *mnuHistory = nullptr;
     QMenu *mnuPause = nullptr; // 暂停提醒: 30 分钟, 1 小时, 2 小时, 直到明天
@@ -74,7 +80,7 @@ public:
 
 Q_SIGNALS:
     void heartbeat();                           // Timc, once a second while it runs
-    void chartRequested(bool countdown);        // comStart (true), Comhand (false)
+    void chartRequested(bool countdown);        // comStart (true), Comhand (false), mnuChart (true)
     void hideRequested();                       // ComHide
     void settingsRequested(bool fromTrayMenu);  // LabConfig (false), mnuConfig (true)
     void showToggleRequested();                 // mnuShow
@@ -102,6 +108,8 @@ private:
     void hoverControl(QObject *control);
     void ledMouse(QWidget *led, QEvent *event);
     void setLinkLook(QLabel *label, bool on, const QColor &restColour);
+    void setLedName(const QString &percentage);
+    void orderTabs();
 
     AppState &m_state;
     Rwini &m_ini;

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -25,7 +26,11 @@ QLabel *MakeLink(QWidget *parent, const char *name, const QString &text, const Q
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setFont(SongFont(9));
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Tab reaches the link once the user has clicked or tabbed into the
+    // prompt, and Enter follows it.
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setAccessibleName(text);
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -38,12 +43,14 @@ QRect PrimaryScreenRect()
 } // namespace
 
 microrestform::microrestform(int seconds, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_left(std::max(1, seconds))
 {
     setObjectName(QStringLiteral("microrestform"));
     setWindowTitle(tr("Quellmor电脑版|远眺"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Shown without taking the keyboard; a click into it gives it the
+    // keyboard as to any window, so that its two links can be reached.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(WindowSize);
@@ -52,6 +59,7 @@ microrestform::microrestform(int seconds, QWidget *parent)
     labChart->setObjectName(QStringLiteral("labChart"));
     labChart->setGeometry(12, 12, ChartSide, ChartSide);
     labChart->setPixmap(QPixmap::fromImage(DrawChart(QSize(ChartSide, ChartSide))));
+    labChart->setAccessibleName(tr("远眺图"));
 
     labText = new QLabel(tr("看向远处 %1 秒").arg(m_left), this);
     labText->setObjectName(QStringLiteral("labText"));
@@ -62,6 +70,7 @@ microrestform::microrestform(int seconds, QWidget *parent)
     labLeft->setObjectName(QStringLiteral("labLeft"));
     labLeft->setGeometry(112, 38, 132, 40);
     labLeft->setFont(SongFont(24, true));
+    labLeft->setAccessibleName(tr("剩余秒数"));
     {
         QPalette p = labLeft->palette();
         p.setColor(QPalette::WindowText, QColor(FaceColors::Leaf));
@@ -72,6 +81,9 @@ microrestform::microrestform(int seconds, QWidget *parent)
     labChartRun = MakeLink(this, "labChartRun", tr("全屏远眺"), QRect(168, 84, 76, 18));
     connect(labSkip, &QLabel::linkActivated, this, [this] { end(End::Skipped); });
     connect(labChartRun, &QLabel::linkActivated, this, [this] { end(End::Chart); });
+    // Enter or Space on the link with the focus follows it.
+    labSkip->installEventFilter(this);
+    labChartRun->installEventFilter(this);
 
     move(PlaceOn(PrimaryScreenRect()));
 
@@ -172,6 +184,28 @@ void microrestform::closeEvent(QCloseEvent *event)
         emit skipped();
     }
     event->accept();
+}
+
+bool microrestform::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == labSkip || watched == labChartRun) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            end(watched == labSkip ? End::Skipped : End::Chart);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void microrestform::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is 跳过, once the user has given the prompt the keyboard.
+    if (event->key() == Qt::Key_Escape) {
+        end(End::Skipped);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void microrestform::enterEvent(QEnterEvent *event)

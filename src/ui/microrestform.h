@@ -11,7 +11,8 @@ class QTimer;
 // bottom-right corner of the primary screen, where the reminder pop-up sits.
 // It shows a miniature of the chart, asks the user to look into the distance
 // and counts the seconds down; at zero it fades out and closes by itself. It
-// opens without taking the keyboard and fades in. While the pointer is over
+// opens without taking the keyboard and fades in; a click into it gives it
+// the keyboard, where Tab reaches its links and Escape skips. While the pointer is over
 // it, the countdown holds. "跳过" ends it at once, "全屏远眺" asks for a
 // countdown chart run. It deletes itself when it closes.
 class microrestform final : public QWidget
@@ -55,6 +56,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

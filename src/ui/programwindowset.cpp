@@ -134,6 +134,7 @@ void ProgramWindowSet::attach(ProgramController &controller)
     });
     w->setNextReminder([c] { return c->rests().reminder().next(); });
     connect(m_tray, &TrayModule::clicked, this, fromUser([c] { c->TrayClicked(); }));
+    connect(m_tray, &TrayModule::middleClicked, this, fromUser([c] { c->StartChart(true); }));
 }
 
 ProgramWindows::Seen ProgramWindowSet::seen() const

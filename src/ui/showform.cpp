@@ -95,6 +95,9 @@ showform::showform(AppState &state, const Clock &clock, QString programFolder, s
     , m_pictures(m_programFolder)
 {
     setObjectName(QStringLiteral("showform"));
+    // What a screen reader says of it, and how to leave it.
+    setAccessibleName(tr("远眺图"));
+    setAccessibleDescription(tr("单击或按空格键，可提前退出"));
     // The chart covers every pixel; nothing needs clearing before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -114,8 +117,9 @@ showform::showform(AppState &state, const Clock &clock, QString programFolder, s
     ImgTip->setAutoFillBackground(false);
 
     labTim->setFont(RunTimeFont());
+    // A calm grey on the bar's own grey, still over 4.5:1 against it.
     QPalette grey = labTim->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    grey.setColor(QPalette::WindowText, QColor(0x5c, 0x5c, 0x5c));
     labTim->setPalette(grey);
     labTim->setText(QStringLiteral("00:00:00"));
 

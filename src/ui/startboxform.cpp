@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
-const QColor LabelGrey(0x80, 0x80, 0x80);
+// A calm grey that still reads on the pale green ground (over 4.5:1).
+const QColor LabelGrey(0x59, 0x59, 0x59);
 // Shown when the data set lacks the background picture.
 const QColor PlainBackground(0xF2, 0xF7, 0xEE);
 
@@ -68,7 +70,15 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
     setFixedSize(PopupClock::WindowSize);
     setMouseTracking(true);
 
-    Lab = MakeLabel(this, "Lab", QStringLiteral("180"), QRect(92, 112, 17, 13));
+    // The seconds in bold digits 13 pixels high, ending where they always did.
+    Lab = MakeLabel(this, "Lab", QStringLiteral("180"), QRect(76, 109, 36, 18));
+    Lab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QFont digits = Lab->font();
+        digits.setPixelSize(13);
+        digits.setBold(true);
+        Lab->setFont(digits);
+    }
     Label1 = MakeLabel(this, "Label1", tr("秒后关闭"), QRect(116, 112, 53, 13));
     FitWidth(Lab, QStringLiteral("180"));
     for (QLabel *label : {Lab, Label1}) {
@@ -83,7 +93,7 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
     ComLater = MakeButton(this, "ComLater", tr("稍后提醒"), QRect(172, 160, 77, 25));
     ComLater->setFont(DesignFont(9, false));
     // "180 s to close": the seconds move left to make room for the words.
-    PlaceForEnglish(this, {{"Lab", {84, 112, 17, 13}}, {"Label1", {106, 112, 64, 13}}});
+    PlaceForEnglish(this, {{"Lab", {66, 109, 36, 18}}, {"Label1", {106, 112, 64, 13}}});
 
     Label2 = MakeLabel(this, "Label2", QStringLiteral("×"), QRect(242, 5, 11, 11));
     Label2->setAlignment(Qt::AlignCenter);
@@ -101,6 +111,11 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
         close();
     });
     connect(ComCancel, &QPushButton::clicked, this, &QWidget::close);
+    // From the keyboard: Enter presses the button with the focus (at first
+    // ComCancel), Escape is ComCancel.
+    for (QPushButton *button : {ComOK, ComCancel, ComLater})
+        button->setAutoDefault(true);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, ComCancel, &QPushButton::click);
     connect(ComLater, &QPushButton::clicked, this, [this] {
         emit snoozeRequested();
         close();

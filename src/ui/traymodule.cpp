@@ -63,4 +63,6 @@ void TrayModule::onActivated(QSystemTrayIcon::ActivationReason reason)
     // first, so it toggles once instead of flashing the window up and away.
     if (reason == QSystemTrayIcon::Trigger && m_owner)
         emit clicked();
+    else if (reason == QSystemTrayIcon::MiddleClick && m_owner)
+        emit middleClicked();
 }

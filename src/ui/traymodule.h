@@ -11,8 +11,8 @@ class QWidget;
 
 // The program's icon in the notification area, from start-up to the end. It
 // shows the main window's icon and the tooltip the reminder clock keeps
-// current; a left click is reported (the controller decides what it does), a
-// right click opens the tray menu at the pointer.
+// current; a left and a middle click are reported (the controller decides
+// what they do), a right click opens the tray menu at the pointer.
 class TrayModule : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
 signals:
     // A single left click on the icon.
     void clicked();
+    // A click with the middle button.
+    void middleClicked();
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);

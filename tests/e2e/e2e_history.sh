@@ -41,12 +41,12 @@ fi
 close_window "$history"
 wait_until window_gone "$history" || fail "the history window did not close"
 
-# The tray menu: show/hide, settings, then the history.
+# The tray menu: show/hide, a far gaze now, settings, then the history.
 icon=$(wait_tray_icon) || fail "tray icon did not appear"
 click_tray_icon "$icon" 3
 wait_seconds 10 menu_open || fail "right click on the tray icon opened no menu"
-xdotool key Down Down Down Return
-history=$(wait_window "用眼记录") || fail "the tray menu's third item did not open the history"
+xdotool key Down Down Down Down Return
+history=$(wait_window "用眼记录") || fail "the tray menu's fourth item did not open the history"
 
 [[ ! -e "$WORK/app/history.db.damaged" ]] || fail "the simulated week's database was set aside"
 grep -q "用眼记录" "$WORK/program.log" && fail "the history told a problem: $(cat "$WORK/program.log")"

@@ -41,9 +41,9 @@ sleep 1
 # (A program folder from before the pause existed has no such key at all.)
 not_paused || fail "a fresh program has a pause: $(pause_until)"
 
-# Menu: 显示|隐藏, 设置, 用眼记录, 暂停提醒 >, (恢复提醒 disabled), 关于, ...
+# Menu: 显示|隐藏, 开始远眺, 设置, 用眼记录, 暂停提醒 >, (恢复提醒 disabled), 关于, ...
 before=$(date +%s)
-menu_keys "$icon" Down Down Down Down Right Return
+menu_keys "$icon" Down Down Down Down Down Right Return
 wait_seconds 5 paused || fail "choosing 30 分钟 stored no pause"
 after=$(date +%s)
 until_s=$(date -d "$(pause_until | sed 's|/|-|g')" +%s) || fail "stored pause is no date: $(pause_until)"
@@ -56,7 +56,7 @@ wait "$PROGRAM_PID" 2>/dev/null || true
 start_program sys
 icon=$(wait_tray_icon) || fail "no tray icon after the restart: $(cat "$WORK/program.log")"
 sleep 1
-menu_keys "$icon" Down Down Down Down Down Return
+menu_keys "$icon" Down Down Down Down Down Down Return
 wait_seconds 5 not_paused \
   || fail "恢复提醒 after a restart did not end the pause (about box open: $(about_open && echo yes || echo no))"
 about_open && fail "the walk reached 关于: 恢复提醒 was not offered"

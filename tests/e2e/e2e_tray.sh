@@ -3,7 +3,8 @@
 # server): its icon appears; a left click hides the main window and the next
 # one shows it again; a right click opens the tray menu, whose last item
 # "退出" ends the program with its run time written; started with "sys" only
-# the icon appears, and a left click brings the main window.
+# the icon appears, and a left click brings the main window; with the window
+# away again, a middle click starts a chart run and leaves the window away.
 source "$(dirname "$0")/xsession.sh"
 
 TITLE="Quellmor电脑版"
@@ -97,5 +98,21 @@ win=$(find_main_window "$TITLE")
 sleep 1
 window_shown "$win" || fail "main window went away again after the first left click"
 [[ $(tray_icon_count) == 1 ]] || fail "expected one tray icon, found $(tray_icon_count)"
+
+# --- A middle click: a chart run now, the main window left away ----------
+# The program's windows that cover the whole 1280 x 1024 screen.
+chart_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname "$CLASS" 2>/dev/null); do
+    xwininfo -id "$id" | grep -q "Width: 1280" && xwininfo -id "$id" | grep -q "Height: 1024" && return 0
+  done
+  return 1
+}
+click_until "$icon" 1 window_gone "$win" || fail "a left click did not hide the main window again"
+click_until "$icon" 2 chart_shown || fail "a middle click on the tray icon started no chart run"
+main_not_shown || fail "a middle click on the tray icon showed the main window"
+chart_logged() { grep -q "^startshow=" "$WORK/app/config.ini" && ! grep -q "^startshow=2013/1/1 " "$WORK/app/config.ini"; }
+wait_seconds 5 chart_logged || fail "the chart run's start was not logged: $(grep startshow "$WORK/app/config.ini")"
+echo "a middle click started a chart run with the main window away"
 
 echo "1 passed, 0 failed"

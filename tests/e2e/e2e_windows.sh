@@ -11,8 +11,8 @@ TITLE="Quellmor电脑版"
 CLASS=quellmor
 # Places in the tray menu, counted by the Down key from the top (a disabled
 # entry such as 恢复提醒 while nothing is paused is passed over).
-SETTINGS_ENTRY=2 # 显示|隐藏, 设置
-ABOUT_ENTRY=5    # ..., 用眼记录, 暂停提醒, 关于
+SETTINGS_ENTRY=3 # 显示|隐藏, 开始远眺, 设置
+ABOUT_ENTRY=6    # ..., 用眼记录, 暂停提醒, 关于
 
 # The program's mapped top-level window with this title and client size.
 window_sized() {
@@ -82,7 +82,7 @@ wait_seconds 10 window_gone "$settings" || fail "the settings dialog did not clo
 
 # The about box: no buttons of its own; centred; back from minimized by 关于.
 choose_tray_entry "$icon" "$ABOUT_ENTRY" || fail "the tray menu did not open"
-about=$(wait_window "关于Quellmor2012") || fail "关于 opened no about box"
+about=$(wait_window "关于Quellmor电脑版") || fail "关于 opened no about box"
 ! asks_for "$about" 0x20 || fail "the about box asks for a minimize button"
 ! asks_for "$about" 0x40 || fail "the about box asks for a maximize button"
 wait_seconds 3 centred_by_frame "$about" || fail "the about box is not centred by its frame: $(centred_by_frame "$about")"

@@ -40,7 +40,8 @@ void TestAboutus::looks()
     QPointer<aboutus> box = new aboutus(QStringLiteral("www.example.test"), folder.path(), opener);
     box->show();
 
-    QCOMPARE(box->windowTitle(), QStringLiteral("关于Quellmor2012"));
+    // The title names the program; the version is the build's.
+    QCOMPARE(box->windowTitle(), QStringLiteral("关于Quellmor电脑版"));
     QCOMPARE(box->size(), QSize(434, 281));
     const Qt::WindowFlags flags = box->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));

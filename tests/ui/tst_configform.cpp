@@ -191,6 +191,22 @@ void TestConfigform::lists()
              QStringList({"关闭", "10 分钟", "15 分钟", "20 分钟", "30 分钟"}));
     QCOMPARE(texts(Child<QComboBox>(form, "microsec")), QStringList({"20 秒", "30 秒"}));
     QCOMPARE(texts(Child<QComboBox>(form, "lang")), QStringList({"跟随系统", "中文", "English"}));
+    // Each list says what it sets to a screen reader, not only its value.
+    QStringList unnamed;
+    for (QComboBox *list : form->findChildren<QComboBox *>()) {
+        if (list->accessibleName().isEmpty() || list->accessibleDescription() != list->accessibleName())
+            unnamed << list->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    // With micro-rests off their length stands greyed, and comes back with them.
+    auto *micromin = Child<QComboBox>(form, "micromin");
+    auto *microsec = Child<QComboBox>(form, "microsec");
+    micromin->setCurrentIndex(0);
+    QVERIFY(!microsec->isEnabled());
+    QVERIFY(!Child<QLabel>(form, "Label14")->isEnabled());
+    micromin->setCurrentIndex(2);
+    QVERIFY(microsec->isEnabled());
+    QVERIFY(Child<QLabel>(form, "Label14")->isEnabled());
     QCOMPARE(form->windowTitle(), QStringLiteral("Quellmor电脑版"));
     QCOMPARE(form->size(), QSize(659, 443));
     QCOMPARE(form->minimumSize(), form->maximumSize());

@@ -315,7 +315,9 @@ private Q_SLOTS:
         QCOMPARE(main.mnuPause->title(), QStringLiteral("Pause reminders"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Quellmor"));
         startboxform popup(w.state, w.folder.path());
-        QCOMPARE(popup.ComLater->text(), QStringLiteral("Later"));
+        // Its two ways out plainly apart.
+        QCOMPARE(popup.ComCancel->text(), QStringLiteral("Skip this time"));
+        QCOMPARE(popup.ComLater->text(), QStringLiteral("In 10 min"));
     }
 };
 

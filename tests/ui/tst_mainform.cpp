@@ -12,11 +12,13 @@
 #include "ui/clicklabel.h"
 #include "ui/configform.h"
 #include "ui/mainform.h"
+#include "ui/microrestform.h"
 #include "ui/programwindowset.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 #include "ui/traymodule.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -83,6 +85,16 @@ struct Program
     std::unique_ptr<ProgramController> controller;
 };
 
+// Seconds of work at the keyboard, the program woken each second as its
+// clock moves.
+void Work(Program &p, int seconds)
+{
+    for (int i = 0; i < seconds; ++i) {
+        p.clock.advance(1);
+        p.controller->tick();
+    }
+}
+
 void MoveOver(QWidget *target)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
@@ -137,13 +149,13 @@ private Q_SLOTS:
         mainform &w = p.window();
         p.controller->Load(true);
         // No tray on the test platform: the window waits hidden for one to
-        // appear, then minimized; the heartbeat counts the wait.
+        // appear (a second here), then minimized.
         QVERIFY(!w.isVisible());
-        QTRY_VERIFY(w.isVisible() && w.isMinimized());
+        Work(p, 2);
+        QVERIFY(w.isVisible() && w.isMinimized());
         // Its controls were never shown, yet a reminder restores it with
         // comStart in focus.
-        for (int i = 0; i < 3601; ++i)
-            p.controller->tick();
+        Work(p, 3601);
         QVERIFY(w.isVisible() && !w.isMinimized());
         QVERIFY(!p.windows->reminderPopup());
         QCOMPARE(w.focusWidget(), w.comStart);
@@ -263,8 +275,7 @@ private Q_SLOTS:
         mainform &w = p.window();
         p.controller->Load(false);
         w.hide();
-        for (int i = 0; i < 3601; ++i)
-            p.controller->tick();
+        Work(p, 3601);
         QVERIFY(p.windows->reminderPopup());
         QVERIFY(p.windows->reminderPopup()->isVisible());
         QVERIFY(!w.isVisible());
@@ -277,8 +288,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!p.windows->reminderPopup());
         // Showing the window from the tray closes a pop-up that is open.
         w.hide();
-        for (int i = 0; i < 3601; ++i)
-            p.controller->tick();
+        Work(p, 3601);
         QVERIFY(p.windows->reminderPopup());
         p.controller->ShowFromTray();
         QVERIFY(w.isVisible());
@@ -292,16 +302,14 @@ private Q_SLOTS:
         Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
         p.controller->Load(false);
         p.window().hide();
-        for (int i = 0; i < 3601; ++i)
-            p.controller->tick();
+        Work(p, 3601);
         QVERIFY(p.windows->reminderPopup());
         p.windows->reminderPopup()->ComLater->click();
         QTRY_VERIFY(!p.windows->reminderPopup());
-        QCOMPARE(p.controller->rests().reminder().next(), Start.addSecs(600));
-        for (int i = 0; i < 600; ++i)
-            p.controller->tick();
+        QCOMPARE(p.controller->rests().reminder().next(), p.clock.now().addSecs(600));
+        Work(p, 590);
         QVERIFY(!p.windows->reminderPopup());
-        p.controller->tick();
+        Work(p, 20);
         QVERIFY(p.windows->reminderPopup());
     }
 
@@ -316,8 +324,8 @@ private Q_SLOTS:
         QStringList items;
         for (QAction *a : w.mnuTray->actions())
             items << (a->menu() ? a->menu()->objectName() : a->objectName());
-        QCOMPARE(items, (QStringList{"mnuShow", "mnuConfig", "mnuHistory", "mnuPause", "mnuResume", "mnuSwp1",
-                                     "mnuAbout", "mnuWeb", "mnuSwp0", "mnuExit"}));
+        QCOMPARE(items, (QStringList{"mnuShow", "mnuChart", "mnuConfig", "mnuHistory", "mnuPause", "mnuResume",
+                                     "mnuSwp1", "mnuAbout", "mnuWeb", "mnuSwp0", "mnuExit"}));
         QCOMPARE(w.mnuPause->title(), QStringLiteral("暂停提醒"));
         QStringList choices;
         for (QAction *a : w.mnuPause->actions())
@@ -419,9 +427,35 @@ private Q_SLOTS:
         for (QAction *a : p.window().mnuTray->actions())
             items << (a->isSeparator() ? QStringLiteral("-")
                                        : (a->menu() ? a->menu()->objectName() : a->objectName()) + ' ' + a->text());
-        QCOMPARE(items,
-                 (QStringList{"mnuShow 显示|隐藏", "mnuConfig 设置", "mnuHistory 用眼记录", "mnuPause 暂停提醒",
-                              "mnuResume 恢复提醒", "-", "mnuAbout 关于", "mnuWeb 官方网站", "-", "mnuExit 退出"}));
+        QCOMPARE(items, (QStringList{"mnuShow 显示|隐藏", "mnuChart 开始远眺", "mnuConfig 设置", "mnuHistory 用眼记录",
+                                     "mnuPause 暂停提醒", "mnuResume 恢复提醒", "-", "mnuAbout 关于", "mnuWeb 官方网站",
+                                     "-", "mnuExit 退出"}));
+    }
+
+    // 开始远眺 in the tray menu and a middle click on the tray icon: a
+    // countdown run of the chosen length now, with the main window left
+    // away while it runs.
+    void chartFromTheTray_data()
+    {
+        QTest::addColumn<bool>("middleClick");
+        QTest::newRow("开始远眺") << false;
+        QTest::newRow("middle click") << true;
+    }
+    void chartFromTheTray()
+    {
+        QFETCH(bool, middleClick);
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        w.hide();
+        if (middleClick)
+            emit p.windows->tray().middleClicked();
+        else
+            w.mnuChart->trigger();
+        QVERIFY(p.state.ChartShowing);
+        QVERIFY(p.windows->chartWindow() && p.windows->chartWindow()->isVisible());
+        QCOMPARE(p.state.ChartSeconds, 5 * 60); // delay=5: countdown mode
+        QVERIFY(!w.isVisible());
     }
 
     // A click on the LED digits opens the history window, which the program
@@ -543,8 +577,7 @@ private Q_SLOTS:
             w.mnuHistory->trigger();
         else if (open == QLatin1String("popup")) {
             w.hide();
-            for (int i = 0; i < 3 * 3600 + 1; ++i)
-                p.controller->tick();
+            Work(p, 3 * 3600 + 1);
             QVERIFY(p.windows->reminderPopup());
         }
         QSignalSpy ended(p.windows.get(), &ProgramWindowSet::ended);
@@ -557,7 +590,10 @@ private Q_SLOTS:
         QVERIFY(!p.windows->chartWindow() || !p.windows->chartWindow()->isVisible());
         QTRY_VERIFY(!p.windows->settingsDialog() && !p.windows->reminderPopup() && !p.windows->aboutBox() &&
                     !p.windows->historyWindow());
-        QCOMPARE(p.read("runtime", "alltime"), QStringLiteral("60"));
+        // The run time: the minute before the exit, after the hours of work
+        // that brought the pop-up.
+        QCOMPARE(p.read("runtime", "alltime"),
+                 QString::number(open == QLatin1String("popup") ? 3 * 3600 + 1 + 60 : 60));
         if (open == QLatin1String("chart"))
             QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("60"));
         QCoreApplication::processEvents();
@@ -640,6 +676,197 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(units, &drag);
         QTest::mouseRelease(units, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
         QCOMPARE(w.pos(), before);
+    }
+
+    // Every window from the keyboard alone: a key on a control (or the
+    // window) and what it does. Each window is brought in front first, as
+    // the user's click or Alt+Tab would.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control"); // the focus; empty: what the window gives it
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("LED digits, Enter") << "main"
+                                           << "ledButton" << int(Qt::Key_Return) << "history";
+        QTest::newRow("LED digits, Space") << "main"
+                                           << "ledButton" << int(Qt::Key_Space) << "history";
+        QTest::newRow("软件设置, Enter") << "main"
+                                         << "LabConfig" << int(Qt::Key_Enter) << "settings";
+        QTest::newRow("软件设置, Space") << "main"
+                                         << "LabConfig" << int(Qt::Key_Space) << "settings";
+        QTest::newRow("手动模式, Enter") << "main"
+                                         << "Comhand" << int(Qt::Key_Return) << "chart";
+        QTest::newRow("a headline, Enter") << "main"
+                                           << "Lablinebold4" << int(Qt::Key_Return) << "link";
+        QTest::newRow("settings, Escape") << "settings"
+                                          << "" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("settings, Escape in a list") << "settings"
+                                                    << "nexts" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("settings, Enter") << "settings"
+                                         << "" << int(Qt::Key_Return) << "stored+closed";
+        QTest::newRow("settings, Enter in a list") << "settings"
+                                                   << "nexts" << int(Qt::Key_Enter) << "stored+closed";
+        QTest::newRow("settings, Enter on 取 消") << "settings"
+                                                  << "comd2" << int(Qt::Key_Return) << "closed";
+        QTest::newRow("settings, Enter on 应 用") << "settings"
+                                                  << "comd3" << int(Qt::Key_Return) << "stored";
+        QTest::newRow("settings, Enter on 提醒方式") << "settings"
+                                                     << "comMore" << int(Qt::Key_Return) << "second page";
+        QTest::newRow("about, Escape") << "about"
+                                       << "" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("about, Enter") << "about"
+                                      << "" << int(Qt::Key_Return) << "closed";
+        QTest::newRow("about, Enter on the link") << "about"
+                                                  << "Label2" << int(Qt::Key_Return) << "link";
+        QTest::newRow("history, Escape") << "history"
+                                         << "" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("pop-up, Escape") << "popup"
+                                        << "" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("pop-up, Escape on 稍后提醒") << "popup"
+                                                    << "ComLater" << int(Qt::Key_Escape) << "closed";
+        QTest::newRow("pop-up, Enter") << "popup"
+                                       << "" << int(Qt::Key_Return) << "closed";
+        QTest::newRow("pop-up, Enter on 稍后提醒") << "popup"
+                                                   << "ComLater" << int(Qt::Key_Return) << "snoozed";
+        QTest::newRow("pop-up, Enter on 打开主窗口") << "popup"
+                                                     << "ComOK" << int(Qt::Key_Return) << "main";
+    }
+    void keyboard()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        Program p("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n");
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QWidget *target = &w;
+        if (window == QLatin1String("settings")) {
+            w.mnuConfig->trigger();
+            target = p.windows->settingsDialog();
+            // A choice to store or drop: every 2 hours in place of 1.
+            QTest::keyClick(target->findChild<QWidget *>("nexts"), Qt::Key_Down);
+        } else if (window == QLatin1String("about")) {
+            w.mnuAbout->trigger();
+            target = p.windows->aboutBox();
+        } else if (window == QLatin1String("history")) {
+            w.mnuHistory->trigger();
+            target = p.windows->historyWindow();
+        } else if (window == QLatin1String("popup")) {
+            w.hide();
+            Work(p, 3601);
+            target = p.windows->reminderPopup();
+        }
+        QVERIFY(target);
+        QPointer<QWidget> shown = target;
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QWidget *focus = control.isEmpty() ? target->focusWidget() : target->findChild<QWidget *>(control);
+        QVERIFY2(focus || control.isEmpty(), qPrintable(control));
+        if (focus) {
+            focus->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), focus);
+        }
+        p.state.FeedItems[4].url = QStringLiteral("http://www.example.test/four");
+        QTest::keyClick(focus ? focus : target, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+        if (effect == QLatin1String("history")) {
+            QVERIFY(p.windows->historyWindow() && p.windows->historyWindow()->isVisible());
+        } else if (effect == QLatin1String("settings")) {
+            QVERIFY(p.windows->settingsDialog() && p.windows->settingsDialog()->isVisible());
+        } else if (effect == QLatin1String("chart")) {
+            QVERIFY(p.state.ChartShowing);
+        } else if (effect == QLatin1String("link")) {
+            QCOMPARE(p.opener.opened.size(), 1);
+        } else if (effect == QLatin1String("closed")) {
+            QTRY_VERIFY(!shown || !shown->isVisible());
+            QVERIFY(!p.state.ConfigOpen);
+            QCOMPARE(p.read("basec", "nexts"), QStringLiteral("1"));
+            if (window == QLatin1String("popup")) // as 不了下次吧: the reminder is not brought back soon
+                QVERIFY(p.controller->rests().reminder().next() > p.clock.now().addSecs(600));
+        } else if (effect == QLatin1String("stored") || effect == QLatin1String("stored+closed")) {
+            QCOMPARE(p.read("basec", "nexts"), QStringLiteral("2"));
+            if (effect == QLatin1String("stored")) {
+                QVERIFY(shown && shown->isVisible());
+            } else {
+                QTRY_VERIFY(!shown || !shown->isVisible());
+                QVERIFY(!p.state.ConfigOpen);
+            }
+        } else if (effect == QLatin1String("second page")) {
+            QVERIFY(static_cast<configform *>(target)->secondPageShown());
+        } else if (effect == QLatin1String("snoozed")) {
+            QTRY_VERIFY(!shown);
+            QCOMPARE(p.controller->rests().reminder().next(), p.clock.now().addSecs(600));
+        } else if (effect == QLatin1String("main")) {
+            QTRY_VERIFY(!shown);
+            QVERIFY(w.isVisible());
+        } else {
+            QFAIL(qPrintable("no such effect: " + effect));
+        }
+    }
+
+    // Tab goes through each window in the order it reads.
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("main") << "main"
+                              << QStringList{"ledButton",     "LabConfig",     "comStart",     "Comhand",
+                                             "ComHide",       "Lablinebold8",  "Lablinebold9", "Lablinebold10",
+                                             "Lablinebold11", "Lablinebold12", "ImgAD",        "Imgbizhi",
+                                             "LabImgText",    "Lablinebold0",  "Lablinebold1", "Lablinebold2",
+                                             "Lablinebold3",  "Lablinebold4",  "Lablinebold5", "Lablinebold6",
+                                             "Lablinebold7",  "ledButton"};
+        QTest::newRow("settings") << "settings" << QStringList{"nexts",   "warnbefore", "autohideButtom_1",
+                                                               "delay",   "wstart_1",   "minop_0",
+                                                               "comMore", "comd1",      "comd2",
+                                                               "comd3",   "nexts"};
+        QTest::newRow("settings, second page")
+            << "second page"
+            << QStringList{"breakmin", "fullwait_0", "dndwait_0", "callwait_0", "mubiao", "micromin", "microsec",
+                           "lang",     "comMore",    "comd1",     "comd2",      "comd3",  "breakmin"};
+        // With micro-rests off their length is greyed, and Tab passes it by.
+        QTest::newRow("settings, second page, micro-rests off")
+            << "second page, off"
+            << QStringList{"breakmin", "fullwait_0", "dndwait_0", "callwait_0", "mubiao", "micromin",
+                           "lang",     "comMore",    "comd1",     "comd2",      "comd3",  "breakmin"};
+        QTest::newRow("about") << "about" << QStringList{"Command1", "Label2", "Command1"};
+        QTest::newRow("pop-up") << "popup" << QStringList{"ComCancel", "ComLater", "ComOK", "ComCancel"};
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, order);
+        Program p(QByteArray("delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n") +
+                  (window == QLatin1String("second page, off") ? "" : "micromin=20\r\n"));
+        mainform &w = p.window();
+        p.controller->Load(false);
+        QWidget *target = &w;
+        if (window.startsWith(QLatin1String("settings")) || window.startsWith(QLatin1String("second page"))) {
+            w.mnuConfig->trigger();
+            target = p.windows->settingsDialog();
+            if (window.startsWith(QLatin1String("second page")))
+                p.windows->settingsDialog()->showSecondPage(true);
+        } else if (window == QLatin1String("about")) {
+            w.mnuAbout->trigger();
+            target = p.windows->aboutBox();
+        } else if (window == QLatin1String("popup")) {
+            w.hide();
+            Work(p, 3601);
+            target = p.windows->reminderPopup();
+        }
+        QVERIFY(target);
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        target->findChild<QWidget *>(order.first())->setFocus(Qt::TabFocusReason);
+        QStringList seen{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, order);
     }
 
     void settingsHideAndBringBackTheWindow()

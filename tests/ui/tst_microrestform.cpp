@@ -131,7 +131,6 @@ private Q_SLOTS:
         form->showPrompt();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(form->testAttribute(Qt::WA_ShowWithoutActivating));
-        QVERIFY(form->windowFlags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
         // Bottom right of the primary screen, where the pop-up sits.
@@ -188,22 +187,40 @@ private Q_SLOTS:
         QCOMPARE(skipped.count(), 0);
     }
 
+    // By the pointer, or from the keyboard once the user has clicked into
+    // the prompt: Tab to a link and Enter, or Escape for 跳过.
     void links_data()
     {
         QTest::addColumn<bool>("skip");
-        QTest::newRow("跳过") << true;
-        QTest::newRow("全屏远眺") << false;
+        QTest::addColumn<QList<int>>("keys"); // none: a click on the link
+        QTest::newRow("跳过") << true << QList<int>{};
+        QTest::newRow("全屏远眺") << false << QList<int>{};
+        QTest::newRow("Tab, Enter") << true << QList<int>{Qt::Key_Tab, Qt::Key_Return};
+        QTest::newRow("Tab, Tab, Enter") << false << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return};
+        QTest::newRow("Escape") << true << QList<int>{Qt::Key_Escape};
+        QTest::newRow("Tab, Tab, Escape") << true << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Escape};
     }
     void links()
     {
         QFETCH(bool, skip);
+        QFETCH(QList<int>, keys);
         QPointer<microrestform> form = new microrestform(30);
         QSignalSpy taken(form.data(), &microrestform::taken);
         QSignalSpy skipped(form.data(), &microrestform::skipped);
         QSignalSpy chart(form.data(), &microrestform::chartRequested);
         form->showPrompt();
         QCOMPARE(form->labText->text(), QStringLiteral("看向远处 30 秒"));
-        ClickLink(skip ? form->labSkip : form->labChartRun);
+        if (keys.isEmpty()) {
+            ClickLink(skip ? form->labSkip : form->labChartRun);
+        } else {
+            // The user's click into it gives it the keyboard.
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            for (int key : keys) {
+                QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : form.data();
+                QTest::keyClick(to, Qt::Key(key));
+            }
+        }
         QCOMPARE(skipped.count(), skip ? 1 : 0);
         QCOMPARE(chart.count(), skip ? 0 : 1);
         QVERIFY(!form->Tim->isActive());

@@ -13,6 +13,7 @@
 #include "ui/lednumber.h"
 #include "ui/showform.h"
 
+#include "support/drawntext.h"
 #include "support/fakes.h"
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
@@ -147,6 +148,8 @@ class TestShowForm : public QObject
 
 private slots:
     void opensFullScreenWithChart();
+    void barClocksReadable_data();
+    void barClocksReadable();
     void drawsChartWhenPictureMissing();
     void spaceThenCancelKeepsRunThenOkCloses();
     void closeByTheWindowManagerAsks();
@@ -192,6 +195,34 @@ void TestShowForm::keyboardChangesPaintNothing()
     QCoreApplication::sendEvent(&f.w, &in);
     QCoreApplication::processEvents();
     QCOMPARE(count.paints, painted);
+}
+
+// The run time and the wall clock as drawn on the bar: at least 4.5:1
+// against it, and tall enough to read.
+void TestShowForm::barClocksReadable_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("minHeight");
+    QTest::newRow("run time") << "labTim" << 12;
+    QTest::newRow("wall clock") << "labtimnow" << 8;
+}
+
+void TestShowForm::barClocksReadable()
+{
+    QFETCH(QString, label);
+    QFETCH(int, minHeight);
+    Fixture f;
+    f.start(300);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.ticks(2);
+    QLabel *clock = f.child(qPrintable(label));
+    QVERIFY(clock->isVisible());
+    const DrawnText seen = MeasureDrawnText(f.w.grab(clock->geometry()).toImage());
+    QVERIFY2(
+        seen.contrast >= 4.5,
+        qPrintable(
+            QStringLiteral("%1 on %2: %3:1").arg(seen.ink.name(), seen.ground.name()).arg(seen.contrast, 0, 'f', 2)));
+    QVERIFY2(seen.height >= minHeight, qPrintable(QString::number(seen.height)));
 }
 
 void TestShowForm::opensFullScreenWithChart()

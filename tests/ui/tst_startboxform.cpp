@@ -1,4 +1,5 @@
 #include "state/appstate.h"
+#include "support/drawntext.h"
 #include "support/testfolder.h"
 #include "ui/startboxform.h"
 
@@ -66,6 +67,8 @@ private slots:
     void backgroundPicture();
     void secondReminderReshowsTheSamePopup();
     void opensWithoutTakingTheKeyboard();
+    void countdownReadable_data();
+    void countdownReadable();
 };
 
 void TestStartBoxForm::design()
@@ -89,7 +92,7 @@ void TestStartBoxForm::design()
         QRect place;
     };
     const Expected controls[] = {
-        {"Lab", QStringLiteral("180"), QRect(92, 112, 17, 13)},
+        {"Lab", QStringLiteral("180"), QRect(76, 109, 36, 18)},
         {"Label1", QStringLiteral("秒后关闭"), QRect(116, 112, 53, 13)},
         {"Label2", QStringLiteral("×"), QRect(242, 5, 11, 11)},
     };
@@ -101,7 +104,7 @@ void TestStartBoxForm::design()
         QVERIFY(!label->autoFillBackground());
     }
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Lab"))->palette().color(QPalette::WindowText),
-             QColor(0x80, 0x80, 0x80));
+             QColor(0x59, 0x59, 0x59));
 
     auto *ok = form.findChild<QPushButton *>(QStringLiteral("ComOK"));
     auto *cancel = form.findChild<QPushButton *>(QStringLiteral("ComCancel"));
@@ -266,6 +269,38 @@ void TestStartBoxForm::backgroundPicture()
 // A user typing in another window keeps typing there: the pop-up comes up
 // without being activated, and its focus is ready on ComCancel for when the
 // user clicks into it.
+// The seconds and the words beside them, as drawn on the pop-up's ground
+// in either language: at least 4.5:1 against it, and digits tall enough to
+// read.
+void TestStartBoxForm::countdownReadable_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("minHeight");
+    QTest::newRow("seconds") << "Lab" << 9;
+    QTest::newRow("秒后关闭") << "Label1" << 8;
+}
+
+void TestStartBoxForm::countdownReadable()
+{
+    QFETCH(QString, label);
+    QFETCH(int, minHeight);
+    TestFolder folder(TestFolder::WithDataSet);
+    AppState state;
+    state.AutoHidePopup = true;
+    startboxform form(state, folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *text = form.findChild<QLabel *>(label);
+    QVERIFY(text && text->isVisible());
+    const QImage drawn = form.grab(text->geometry()).toImage();
+    const DrawnText seen = MeasureDrawnText(drawn);
+    QVERIFY2(
+        seen.contrast >= 4.5,
+        qPrintable(
+            QStringLiteral("%1 on %2: %3:1").arg(seen.ink.name(), seen.ground.name()).arg(seen.contrast, 0, 'f', 2)));
+    QVERIFY2(seen.height >= minHeight, qPrintable(QString::number(seen.height)));
+}
+
 void TestStartBoxForm::opensWithoutTakingTheKeyboard()
 {
     AppState state;
