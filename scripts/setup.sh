@@ -21,6 +21,9 @@ build="$root/build"
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
+# The idle time on Wayland desktops: Qt's Wayland client module and the
+# compositors' idle protocols.
+packages+=(qt6-wayland-dev wayland-protocols plasma-wayland-protocols)
 # Calls: the sound server's client library (with its GLib main loop) and
 # PipeWire's, for the microphone and a shared screen.
 packages+=(pkg-config libpulse-dev libpipewire-0.3-dev)

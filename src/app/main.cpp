@@ -10,6 +10,7 @@
 #include "platform/connectivity.h"
 #include "platform/console.h"
 #include "platform/freememory.h"
+#include "platform/idle_wayland.h"
 #include "platform/notifications.h"
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
@@ -139,7 +140,13 @@ int main(int argc, char *argv[])
     QNetworkAccessManager network;
     SystemConnectivity connectivity;
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
-    UserActivity activity = desktop->activity();
+    // On a Wayland desktop whose compositor tells the idle time (KWin,
+    // wlroots), the compositor's answer; elsewhere the system's.
+    const std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
+    const UserActivity system = desktop->activity();
+    UserActivity activity = compositorIdle ? UserActivity{*compositorIdle, system.fullScreen, system.doNotDisturb,
+                                                          system.lock, system.calls}
+                                           : system;
     // Whether the user is in a call, watched from the first time a rest could
     // wait for one: a user who lets reminders come during calls pays nothing.
     std::unique_ptr<CallState> calls;

@@ -7,3 +7,27 @@ target_sources(qlm_platform PRIVATE notifications.h)
 if(NOT WIN32)
   target_sources(qlm_platform PRIVATE notifications_dbus.cpp notifications_dbus.h)
 endif()
+
+# The idle time from the compositor (ext-idle-notify-v1, org_kde_kwin_idle),
+# bound through Qt's Wayland client module; built without it where Qt's
+# Wayland development files (qt6-wayland-dev) or the protocols
+# (wayland-protocols, plasma-wayland-protocols) are missing, and on Windows.
+target_sources(qlm_platform PRIVATE idle_wayland.cpp idle_wayland.h)
+if(NOT WIN32)
+  # wayland-scanner's protocol tables are C.
+  enable_language(C)
+  find_package(Qt6 QUIET COMPONENTS WaylandClient)
+  find_package(PlasmaWaylandProtocols QUIET)
+  find_package(PkgConfig REQUIRED)
+  pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+  set(ext_idle ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml)
+  set(kde_idle ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml)
+  if(Qt6WaylandClient_FOUND AND TARGET Wayland::Scanner AND EXISTS "${ext_idle}" AND EXISTS "${kde_idle}")
+    qt6_generate_wayland_protocol_client_sources(qlm_platform FILES ${ext_idle} ${kde_idle})
+    target_include_directories(qlm_platform PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(qlm_platform PRIVATE Qt6::WaylandClient)
+    target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_IDLE)
+  else()
+    message(STATUS "Wayland idle time: not built (needs qt6-wayland-dev, wayland-protocols, plasma-wayland-protocols)")
+  endif()
+endif()

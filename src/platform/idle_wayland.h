@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/useractivity.h"
+
+#include <memory>
+
+// The idle time from the compositor of a Wayland desktop, which tells when
+// the seat has had no input for ten seconds and when input comes again:
+// ext-idle-notify-v1 (KWin, wlroots desktops from sway 1.8), else
+// org_kde_kwin_idle (KWin, sway 1.7). Below ten seconds the idle time reads
+// 0, and it is 0 again the moment input comes. Null where the
+// program does not run natively on Wayland or the compositor offers neither
+// (GNOME, whose idle time the bus tells).
+std::unique_ptr<IdleMonitor> MakeWaylandIdle();
