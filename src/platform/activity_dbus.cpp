@@ -34,6 +34,25 @@ std::optional<QVariant> BoolProperty(const QDBusMessage &reply)
     return value;
 }
 
+// The reply of the settings portal's Read: a variant that holds a boolean,
+// wrapped in one variant more by the portals of GNOME 43's time.
+std::optional<QVariant> PortalBool(const QDBusMessage &reply)
+{
+    const QVariantList args = reply.arguments();
+    if (args.isEmpty())
+        return std::nullopt;
+    QVariant value = args.first();
+    for (int unwrapped = 0; unwrapped < 3 && value.canConvert<QDBusVariant>(); ++unwrapped) {
+        const QVariant inner = value.value<QDBusVariant>().variant();
+        if (!inner.isValid())
+            break;
+        value = inner;
+    }
+    if (value.metaType().id() != QMetaType::Bool)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 DBusQuestion::DBusQuestion(QDBusConnection bus, QString service, QString path, QString interface, QString method,
@@ -102,14 +121,25 @@ DBusDoNotDisturb::DBusDoNotDisturb(const QDBusConnection &session, QObject *pare
     , m_inhibited(session, QStringLiteral("org.freedesktop.Notifications"),
                   QStringLiteral("/org/freedesktop/Notifications"), Properties, QStringLiteral("Get"),
                   {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited")}, BoolProperty, this)
+    , m_banners(session, QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"),
+                {QStringLiteral("org.gnome.desktop.notifications"), QStringLiteral("show-banners")}, PortalBool, this)
 {}
 
 std::optional<bool> DBusDoNotDisturb::doNotDisturb()
 {
+    // GNOME's notification service has no Inhibited: its do-not-disturb is
+    // the setting that hides the banners, asked only while the first has no
+    // answer.
     m_inhibited.ask();
-    if (!m_inhibited.answer())
+    if (m_inhibited.answer())
+        return m_inhibited.answer()->toBool();
+    if (m_inhibited.waiting() && !m_banners.answer())
         return std::nullopt;
-    return m_inhibited.answer()->toBool();
+    m_banners.ask();
+    if (m_banners.answer())
+        return !m_banners.answer()->toBool();
+    return std::nullopt;
 }
 
 DBusSessionLock::DBusSessionLock(const QDBusConnection &session, const QDBusConnection &system, QObject *parent)

@@ -56,8 +56,9 @@ private:
     DBusQuestion m_freedesktop;
 };
 
-// The notification service's Inhibited property: on while the desktop's
-// do-not-disturb is.
+// The desktop's do-not-disturb: the notification service's Inhibited
+// property (KDE), else GNOME's show-banners setting, off while
+// do-not-disturb is on, read through the settings portal.
 class DBusDoNotDisturb final : public QObject, public DoNotDisturbMonitor
 {
 public:
@@ -66,6 +67,7 @@ public:
 
 private:
     DBusQuestion m_inhibited;
+    DBusQuestion m_banners;
 };
 
 // Locked or screen saver on: the freedesktop screen saver's GetActive on the

@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QTest>
@@ -22,6 +23,27 @@ class Notifications : public QObject
 public:
     bool on = false;
     bool inhibited() const { return on; }
+};
+
+// The settings portal, as GNOME's answers Read: the value in a variant,
+// wrapped once more by the portals of Debian 12's time.
+class SettingsPortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    bool showBanners = true;
+    bool wrappedTwice = true;
+    QStringList asked;
+public Q_SLOTS:
+    QDBusVariant Read(const QString &space, const QString &key)
+    {
+        asked << space + QLatin1Char(' ') + key;
+        if (space != QLatin1String("org.gnome.desktop.notifications") || key != QLatin1String("show-banners"))
+            return QDBusVariant(QVariant());
+        const QVariant value(showBanners);
+        return wrappedTwice ? QDBusVariant(QVariant::fromValue(QDBusVariant(value))) : QDBusVariant(value);
+    }
 };
 
 class ScreenSaver : public QObject
@@ -130,6 +152,49 @@ private Q_SLOTS:
         QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(true));
         service.on = false;
         QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(false));
+    }
+
+    // GNOME: a notification service without Inhibited, and do-not-disturb
+    // as the banners hidden, read through the settings portal.
+    void doNotDisturbFollowsGnomeBanners_data()
+    {
+        QTest::addColumn<bool>("wrappedTwice");
+        QTest::newRow("a variant in a variant") << true;
+        QTest::newRow("a variant") << false;
+    }
+    void doNotDisturbFollowsGnomeBanners()
+    {
+        QFETCH(bool, wrappedTwice);
+        Desktop desktop;
+        SettingsPortal portal;
+        portal.wrappedTwice = wrappedTwice;
+        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                      &portal);
+        DBusDoNotDisturb dnd(QDBusConnection::sessionBus());
+        QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(false));
+        QVERIFY(portal.asked.contains(QStringLiteral("org.gnome.desktop.notifications show-banners")));
+        portal.showBanners = false;
+        QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(true));
+        portal.showBanners = true;
+        QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(false));
+    }
+
+    // Where the notification service tells Inhibited (KDE), the portal is
+    // not asked.
+    void inhibitedBeforeBanners()
+    {
+        Desktop desktop;
+        Notifications service;
+        service.on = true;
+        desktop.offer(NotificationsName, NotificationsPath, &service);
+        SettingsPortal portal;
+        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                      &portal);
+        DBusDoNotDisturb dnd(QDBusConnection::sessionBus());
+        QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(true));
+        QTest::qWait(100);
+        QCOMPARE(dnd.doNotDisturb(), std::optional<bool>(true));
+        QCOMPARE(portal.asked, QStringList());
     }
 
     // No notification service: cannot tell, and it is left alone for a while;
