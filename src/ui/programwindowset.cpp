@@ -11,6 +11,7 @@
 #include "ui/historyloader.h"
 #include "ui/mainform.h"
 #include "ui/microrestform.h"
+#include "ui/remindwarningform.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 #include "ui/traymodule.h"
@@ -72,6 +73,7 @@ ProgramWindowSet::~ProgramWindowSet()
     // The pop-up, the settings dialog and the about box have no parent.
     delete m_popup.data();
     delete m_micro.data();
+    delete m_warning.data();
     delete m_config.data();
     delete m_about.data();
     delete m_history.data();
@@ -237,6 +239,8 @@ void ProgramWindowSet::showStatus(const Status &status)
         m_main->showRemindersPaused(*status.paused);
     if (status.feed)
         m_main->ShowFeed();
+    if (status.trayFace)
+        m_tray->SetTrayFace(*status.trayFace);
 }
 
 void ProgramWindowSet::setHeartbeat(bool running)
@@ -280,6 +284,19 @@ void ProgramWindowSet::showReminder(bool shown)
         connect(m_popup, &startboxform::snoozeRequested, this, fromUser([this] { m_controller->PopupSnooze(); }));
     }
     m_popup->showReminder();
+}
+
+void ProgramWindowSet::showRemindWarning(bool shown)
+{
+    if (m_warning)
+        m_warning->close();
+    if (!shown)
+        return;
+    m_warning = new remindwarningform;
+    connect(m_warning, &remindwarningform::postponeRequested, this,
+            fromUser([this] { m_controller->WarningAnswered(true); }));
+    connect(m_warning, &remindwarningform::dismissed, this, fromUser([this] { m_controller->WarningAnswered(false); }));
+    m_warning->showNote();
 }
 
 void ProgramWindowSet::showMicroRest(bool shown)
@@ -478,6 +495,7 @@ void ProgramWindowSet::endProgram(const QString &led)
         m_config->close();
     showReminder(false);
     showMicroRest(false);
+    showRemindWarning(false);
     withdrawNotice(m_notice);
     if (m_about)
         m_about->close();

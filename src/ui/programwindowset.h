@@ -25,6 +25,7 @@ class aboutus;
 class configform;
 class mainform;
 class microrestform;
+class remindwarningform;
 class showform;
 class startboxform;
 
@@ -92,6 +93,7 @@ public:
     void showChart() override;
     void showReminder(bool shown) override;
     void showMicroRest(bool shown) override;
+    void showRemindWarning(bool shown) override;
     QString openDialog(Dialog dialog) override;
     bool tellProblem(const QString &text, ProblemPlace place) override;
     void endProgram(const QString &led) override;
@@ -130,6 +132,7 @@ private:
     showform *m_chart = nullptr; // created on first use, kept for the program's life
     QPointer<startboxform> m_popup;
     QPointer<microrestform> m_micro;
+    QPointer<remindwarningform> m_warning; // the note a minute before a reminder
     QPointer<configform> m_config;
     QPointer<aboutus> m_about;
     std::unique_ptr<HistoryFormLoader> m_historyLoader; // made when the window is first asked for

@@ -1,6 +1,10 @@
 #include "traymodule.h"
 
+#include "ui/trayicon.h"
+
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QWidget>
 
 TrayModule::TrayModule(QObject *parent)
@@ -16,7 +20,7 @@ void TrayModule::AddTrayIcon(QWidget *owner, QMenu *menu)
 {
     RemoveTrayIcon();
     m_owner = owner;
-    m_icon = new QSystemTrayIcon(owner ? owner->windowIcon() : QIcon(), this);
+    m_icon = new QSystemTrayIcon(m_face ? TrayIconFor(*m_face) : owner ? owner->windowIcon() : QIcon(), this);
     m_icon->setObjectName(QStringLiteral("trayIcon"));
     // The context menu is the portable way to a right-click menu at the
     // pointer: Qt opens it itself on every platform and tray protocol.
@@ -32,6 +36,18 @@ void TrayModule::SetTrayTip(const QString &text)
 {
     if (m_tip.update(text) && m_icon)
         m_icon->setToolTip(m_tip.text());
+}
+
+void TrayModule::SetTrayFace(const TrayFace &face)
+{
+    // The panel is taken to be as dark as the desktop's windows.
+    TrayFace shown = face;
+    shown.darkPanel = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    if (m_face == shown)
+        return;
+    m_face = shown;
+    if (m_icon)
+        m_icon->setIcon(TrayIconFor(shown));
 }
 
 void TrayModule::RemoveTrayIcon()

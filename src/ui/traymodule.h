@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/tray/trayface.h"
 #include "logic/tray/traylogic.h"
 
 #include <QObject>
@@ -26,6 +27,11 @@ public:
     // A tip set before AddTrayIcon is shown once the icon is up.
     void SetTrayTip(const QString &text);
     void RemoveTrayIcon();
+    // What the icon shows of the program's state (ui/trayicon.h), in the
+    // colours for the panel's darkness; drawn again only when it changed.
+    // Until the first, the icon is the owner's window icon.
+    void SetTrayFace(const TrayFace &face);
+    const std::optional<TrayFace> &face() const { return m_face; }
     // A balloon message from the icon; false when there is no icon or no
     // notification area to show it.
     bool ShowMessage(const QString &title, const QString &text);
@@ -50,4 +56,5 @@ private:
     QPointer<QWidget> m_owner;
     QSystemTrayIcon *m_icon = nullptr;
     TrayTip m_tip;
+    std::optional<TrayFace> m_face;
 };

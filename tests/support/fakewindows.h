@@ -44,6 +44,9 @@ public:
     bool popup = false;
     int popupsShown = 0;
     bool micro = false; // the micro-rest prompt is shown
+    bool warning = false; // the note before a reminder is shown
+    int warningsShown = 0;
+    std::optional<TrayFace> trayFace; // what the tray icon shows
     int promptsShown = 0;
     int chartsShown = 0;
     QStringList dialogs; // open: "settings", "about", "history"
@@ -120,6 +123,8 @@ public:
             paused = *status.paused;
         if (status.feed)
             ++feedShown;
+        if (status.trayFace)
+            trayFace = *status.trayFace;
     }
     void setHeartbeat(bool running) override { heartbeat = running; }
     void wakeAt(qint64 monotonicMs) override
@@ -144,6 +149,11 @@ public:
     {
         promptsShown += on;
         micro = on;
+    }
+    void showRemindWarning(bool on) override
+    {
+        warningsShown += on;
+        warning = on;
     }
     QString openDialog(Dialog dialog) override
     {

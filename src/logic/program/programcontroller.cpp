@@ -65,6 +65,7 @@ void ProgramController::tick()
     showTrayTip(beat.trayTip);
     if (beat.pauseEnded)
         m_windows.showStatus({.paused = false});
+    m_reminderWaits = beat.reminderWaits;
     if (beat.remind)
         remind();
     if (beat.closeMicroRest)
@@ -95,13 +96,35 @@ void ProgramController::showTrayTip(const QString &tip)
     m_windows.showStatus({.trayTip = tip});
 }
 
+qint64 ProgramController::showWarningAndFace()
+{
+    const bool held = m_rests.paused() || m_state.ConfigOpen || m_state.ChartShowing || m_windows.seen().reminderShown;
+    const qint64 toDue = m_state.ChartShowing ? -1 : m_rests.reminder().secondsToDue();
+    const RemindWarning::Situation warning{m_state.WarnBeforeRemind, toDue, held};
+    const RemindWarning::Step step = m_warning.at(warning);
+    if (step != RemindWarning::Step::None)
+        m_windows.showRemindWarning(step == RemindWarning::Step::Show);
+    const TrayState tray{m_rests.paused(), m_reminderWaits, RemindIntervalSeconds(m_state.RemindHours), toDue};
+    if (const TrayFace face = TrayFaceFor(tray); face != m_trayFace) {
+        m_trayFace = face;
+        m_windows.showStatus({.trayFace = face});
+    }
+    const qint64 warn = m_warning.secondsToWake(warning);
+    const qint64 redraw = SecondsToNextFace(tray);
+    return warn < 0 ? redraw : redraw < 0 ? warn : std::min(warn, redraw);
+}
+
 void ProgramController::rearm()
 {
     if (m_ending || m_state.ChartShowing) {
+        if (!m_ending)
+            showWarningAndFace(); // during a chart run: no note, no ring
         m_rests.expectWake(std::nullopt);
         return;
     }
     qint64 next = m_rests.nextWake(m_windows.seen().reminderShown);
+    if (const qint64 face = showWarningAndFace(); face >= 0)
+        next = std::min(next, m_deps.clock.monotonicMs() + face * 1000);
     // The wait for a notification area looks for one every second.
     if (m_trayWaitUntilMs)
         next = std::min(next, m_deps.clock.monotonicMs() + 1000);
@@ -242,6 +265,14 @@ void ProgramController::remind()
         m_feed->LoadFeed(true);
         m_windows.showStatus({.feed = true});
     }
+}
+
+void ProgramController::WarningAnswered(bool postpone)
+{
+    m_warning.dismissed();
+    if (postpone)
+        m_rests.postpone(m_deps.clock.now(), RemindWarning::PostponeSeconds);
+    rearm();
 }
 
 void ProgramController::PopupSnooze()

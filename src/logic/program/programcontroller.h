@@ -2,6 +2,7 @@
 
 #include "logic/chart/chartsession.h"
 #include "logic/program/programwindows.h"
+#include "logic/remind/remindwarning.h"
 #include "logic/remind/restscheduler.h"
 
 #include <QString>
@@ -104,6 +105,9 @@ public:
     void SettingsClosed();
     void PopupOpenMain(); // the pop-up's button to the main window
     void PopupSnooze();   // the pop-up's 稍后提醒: again in ten minutes
+    // The note before a reminder was answered: 推迟 5 分钟 (postpone), or
+    // closed.
+    void WarningAnswered(bool postpone);
     // How the micro-rest prompt ended.
     enum class MicroEnd {
         Taken,   // its countdown ran out
@@ -134,12 +138,18 @@ private:
     // The next wake is named to the windows, when the rests run.
     void rearm();
     void showTrayTip(const QString &tip);
+    // The note before a reminder and the tray icon's face, after anything
+    // that may change them; seconds until they next need a wake, or -1.
+    qint64 showWarningAndFace();
 
     ProgramDeps m_deps;
     AppState &m_state;
     ProgramWindows &m_windows;
     ChartSession m_chart;
     RestScheduler m_rests;
+    RemindWarning m_warning;
+    WaitReason m_reminderWaits = WaitReason::None; // as the last wake found it
+    std::optional<TrayFace> m_trayFace;            // the face last shown
     std::unique_ptr<FeedLoader> m_feed;
     std::optional<qint64> m_trayWaitUntilMs; // monotonic
     QString m_trayTip;                       // the tip last written

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/tray/trayface.h"
+
 #include <QString>
 
 #include <optional>
@@ -51,6 +53,7 @@ public:
         std::optional<QString> trayTip; // the tray icon's tip
         std::optional<bool> paused;     // the reminders are paused: the tray menu offers to resume them
         bool feed = false;              // the news panel drawn again from the feed table
+        std::optional<TrayFace> trayFace; // what the tray icon shows of the state
     };
     virtual void showStatus(const Status &status) = 0;
     // The timer that wakes the program for its rests; stopped during a
@@ -73,6 +76,10 @@ public:
     // comes back as ProgramController::MicroRestEnded. Closed from here, it
     // reports no end.
     virtual void showMicroRest(bool shown) = 0;
+    // The note a minute before a reminder, in the same corner, without
+    // taking the keyboard; the user's answer comes back as
+    // ProgramController::WarningAnswered. Closed from here, it reports none.
+    virtual void showRemindWarning(bool shown) = 0;
 
     // A dialog, made when there is none, shown in front with the keyboard.
     // Empty, or why it could not be opened, in plain words.

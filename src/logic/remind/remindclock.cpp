@@ -55,10 +55,10 @@ void RemindClock::startAgain(const QDateTime &now)
     m_next = now.addSecs(RemindIntervalSeconds(m_state.RemindHours));
 }
 
-void RemindClock::snooze(const QDateTime &now)
+void RemindClock::snooze(const QDateTime &now, qint64 seconds)
 {
     const qint64 interval = RemindIntervalSeconds(m_state.RemindHours);
-    const qint64 left = qMin(SnoozeSeconds, interval);
+    const qint64 left = qMin(seconds, interval);
     m_elapsed = qint32(qMin<qint64>(interval - left, std::numeric_limits<qint32>::max()));
     m_next = now.addSecs(left);
 }

@@ -48,8 +48,8 @@ public:
     qint64 secondsToDue() const;
     // The count from zero, the next reminder an interval away.
     void startAgain(const QDateTime &now);
-    // The reminder again in SnoozeSeconds.
-    void snooze(const QDateTime &now);
+    // The reminder again in SnoozeSeconds, or in the seconds given.
+    void snooze(const QDateTime &now, qint64 seconds = SnoozeSeconds);
     // The user chose another interval (hours): the time already counted
     // keeps counting under it.
     void intervalChanged(qint32 hours, const QDateTime &now);

@@ -29,8 +29,3 @@ qint64 RemindWarning::secondsToWake(const Situation &now) const
         return now.secondsToDue - LeadSeconds;
     return -1; // within the lead: warned already, or too late to
 }
-
-qint64 RemindWarning::PostponedSecondsToDue(qint64 secondsToDue)
-{
-    return std::max<qint64>(0, secondsToDue) + PostponeSeconds;
-}

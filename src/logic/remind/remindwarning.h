@@ -12,7 +12,7 @@ class RemindWarning
 public:
     static constexpr qint64 LeadSeconds = 60;     // the note comes this long before the reminder
     static constexpr qint64 ShortestSeconds = 10; // with less left, no note: the reminder itself is at hand
-    static constexpr qint64 PostponeSeconds = 300;
+    static constexpr qint64 PostponeSeconds = 300; // 推迟 5 分钟: the reminder this much later
 
     // What the program knows at a wake.
     struct Situation
@@ -38,9 +38,6 @@ public:
     // it is not shown again for this reminder.
     void dismissed() { m_shown = false; }
     bool shown() const { return m_shown; }
-
-    // When the reminder falls due after 推迟 5 分钟, from the seconds it was away.
-    static qint64 PostponedSecondsToDue(qint64 secondsToDue);
 
 private:
     bool m_shown = false;

@@ -53,6 +53,8 @@ RestBeat RestScheduler::tick(bool reminderPopupOpen)
     const RemindDecision reminder = m_remind.tick(seen, gap.ranSeconds);
     beat.trayTip = m_tip.tipFor(nextBefore, reminder, m_state.PausedUntil, now);
     beat.remind = reminder.action == RemindAction::Show;
+    if (reminder.action == RemindAction::Wait)
+        beat.reminderWaits = reminder.reason;
     const auto waitsForCall = [](const RemindDecision &d) {
         return d.action == RemindAction::Wait && d.reason == WaitReason::InCall;
     };
@@ -180,6 +182,12 @@ void RestScheduler::snooze(const QDateTime &now)
 {
     catchUp();
     m_remind.snooze(now);
+}
+
+void RestScheduler::postpone(const QDateTime &now, qint64 seconds)
+{
+    catchUp();
+    m_remind.snooze(now, std::max<qint64>(0, m_remind.secondsToDue()) + seconds);
 }
 
 void RestScheduler::intervalChanged(qint32 hours, const QDateTime &now)

@@ -23,6 +23,7 @@ struct RestBeat
     bool closeMicroRest = false; // the prompt on the screen goes (a reminder won)
     bool showMicroRest = false;  // the micro-rest prompt comes
     int deferredByCall = 0;      // rests that began to wait for a call's end
+    WaitReason reminderWaits = WaitReason::None; // why the due reminder waits, None when none does
 };
 
 // Where rests are scheduled: the reminder, the micro-rest and the pause.
@@ -71,6 +72,8 @@ public:
 
     // The pop-up's 稍后提醒: again in ten minutes.
     void snooze(const QDateTime &now);
+    // The reminder that was coming comes the seconds given later.
+    void postpone(const QDateTime &now, qint64 seconds);
     // The user chose another interval between reminders; called before the
     // state holds it.
     void intervalChanged(qint32 hours, const QDateTime &now);

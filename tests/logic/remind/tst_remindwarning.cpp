@@ -84,23 +84,22 @@ private Q_SLOTS:
         }
     }
 
-    // 推迟 5 分钟: the note goes at once and the reminder is five minutes
-    // further; a minute before that, the note comes again.
+    // Answered: the note goes at once; with 推迟 5 分钟 the reminder is five
+    // minutes further, and a minute before that the note comes again.
     void postpone()
     {
         RemindWarning warning;
         QCOMPARE(warning.at({true, 60, false}), RemindWarning::Step::Show);
         warning.dismissed();
         QVERIFY(!warning.shown());
-        const qint64 due = RemindWarning::PostponedSecondsToDue(58);
-        QCOMPARE(due, 358);
+        // The reminder 58 seconds away, put off five minutes.
+        const qint64 due = 58 + RemindWarning::PostponeSeconds;
         QCOMPARE(warning.at({true, due, false}), RemindWarning::Step::None);
         QCOMPARE(warning.secondsToWake({true, due, false}), 298);
         QCOMPARE(warning.at({true, 60, false}), RemindWarning::Step::Show);
         // Closed by its mark, the note stays away for this reminder.
         warning.dismissed();
         QCOMPARE(warning.at({true, 30, false}), RemindWarning::Step::None);
-        QCOMPARE(RemindWarning::PostponedSecondsToDue(-5), 300);
     }
 };
 
