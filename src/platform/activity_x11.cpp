@@ -2,14 +2,18 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <qpa/qplatformscreen.h>
 
+#include <cstring>
+#include <utility>
 #include <unistd.h>
 
 // After Qt: Xlib's macros (None, Bool, Status) would break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/sync.h>
 
 namespace {
 
@@ -85,6 +89,25 @@ X11Activity::X11Activity()
         m_ownsDisplay = display != nullptr;
     }
     init(display);
+    // The alarm's events come on Qt's connection, to Qt's event filters.
+    if (m_display && !m_ownsDisplay && m_display == QtDisplay()) {
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        if (XSyncQueryExtension(m_display, &eventBase, &errorBase) && XSyncInitialize(m_display, &major, &minor)) {
+            int count = 0;
+            XSyncSystemCounter *counters = XSyncListSystemCounters(m_display, &count);
+            for (int i = 0; i < count; ++i)
+                if (std::strcmp(counters[i].name, "IDLETIME") == 0)
+                    m_idleCounter = counters[i].counter;
+            if (counters)
+                XSyncFreeSystemCounterList(counters);
+            m_syncEventBase = eventBase;
+        }
+        if (m_idleCounter)
+            qGuiApp->installNativeEventFilter(this);
+    }
 }
 
 X11Activity::X11Activity(Display *display)
@@ -112,6 +135,10 @@ void X11Activity::init(Display *display)
 
 X11Activity::~X11Activity()
 {
+    if (m_idleCounter && qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+    if (m_alarm && m_display)
+        XSyncDestroyAlarm(m_display, m_alarm);
     if (m_ownsDisplay && m_display)
         XCloseDisplay(m_display);
 }
@@ -125,6 +152,51 @@ bool X11Activity::queryIdle(qint64 *idleMs, bool *saverOn)
         return false;
     *idleMs = qint64(info.idle);
     *saverOn = info.state == ScreenSaverOn;
+    return true;
+}
+
+bool X11Activity::watchReturn(std::function<void()> back)
+{
+    if (!m_idleCounter)
+        return false;
+    // Fires as the counter falls below a second, which input alone does
+    // (it starts again from zero); once, until armed again.
+    XSyncAlarmAttributes alarm{};
+    alarm.trigger.counter = m_idleCounter;
+    alarm.trigger.value_type = XSyncAbsolute;
+    alarm.trigger.test_type = XSyncNegativeTransition;
+    XSyncIntToValue(&alarm.trigger.wait_value, 1000);
+    XSyncIntToValue(&alarm.delta, 0);
+    alarm.events = True;
+    const unsigned long mask =
+        XSyncCACounter | XSyncCAValueType | XSyncCATestType | XSyncCAValue | XSyncCADelta | XSyncCAEvents;
+    ErrorTrap trap(m_display);
+    if (m_alarm)
+        XSyncChangeAlarm(m_display, m_alarm, mask, &alarm);
+    else
+        m_alarm = XSyncCreateAlarm(m_display, mask, &alarm);
+    if (trap.failed() || !m_alarm)
+        return false;
+    m_back = std::move(back);
+    return true;
+}
+
+bool X11Activity::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (!m_alarm || eventType != "xcb_generic_event_t")
+        return false;
+    // xcb_sync_alarm_notify_event_t: the type, the kind, the sequence, then
+    // the alarm.
+    const auto *event = static_cast<const unsigned char *>(message);
+    if ((event[0] & 0x7f) != m_syncEventBase + XSyncAlarmNotify)
+        return false;
+    quint32 alarm = 0;
+    std::memcpy(&alarm, event + 4, sizeof alarm);
+    if (alarm != m_alarm)
+        return false;
+    // Told from the event loop, after Qt's own handling of the event.
+    if (std::function<void()> back = std::exchange(m_back, {}))
+        QTimer::singleShot(0, qGuiApp, std::move(back));
     return true;
 }
 

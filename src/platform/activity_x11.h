@@ -2,16 +2,23 @@
 
 #include "platform/useractivity.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QRect>
+
+#include <functional>
 
 struct _XDisplay;
 
 // The idle time from the X server's screen saver extension, and the focused
 // window's full-screen state from the window manager's hints
 // (_NET_ACTIVE_WINDOW and its _NET_WM_STATE), or, for programs that size
-// themselves instead of asking, from its size being its screen's. X11 only.
-class X11Activity final : public IdleMonitor, public FullScreenMonitor
+// themselves instead of asking, from its size being its screen's. The
+// user's return is told by an alarm on the server's IDLETIME counter (the
+// SYNC extension), which the server sends the moment input comes after a
+// while without: nothing is asked while the user is away. X11 only; the
+// alarm only on Qt's own connection, whose events Qt reads.
+class X11Activity final : public IdleMonitor, public FullScreenMonitor, public QAbstractNativeEventFilter
 {
 public:
     // Uses Qt's own connection when the application runs on X11; otherwise
@@ -25,7 +32,9 @@ public:
     X11Activity &operator=(const X11Activity &) = delete;
 
     std::optional<qint64> idleSeconds() override;
+    bool watchReturn(std::function<void()> back) override;
     std::optional<bool> focusedWindowFullScreen() override;
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
     // Whether the X server's own screen saver is on (blanked); nothing
     // without the extension.
@@ -39,6 +48,11 @@ private:
     _XDisplay *m_display = nullptr;
     bool m_ownsDisplay = false;
     bool m_hasScreenSaverExtension = false;
+    // The SYNC extension's IDLETIME counter and the alarm on it.
+    int m_syncEventBase = -1;
+    unsigned long m_idleCounter = 0;
+    unsigned long m_alarm = 0;
+    std::function<void()> m_back;
     unsigned long m_atomSupported = 0;
     unsigned long m_atomActive = 0;
     unsigned long m_atomState = 0;

@@ -21,6 +21,16 @@ class IdleMonitor
 public:
     virtual ~IdleMonitor() = default;
     virtual std::optional<qint64> idleSeconds() = 0;
+    // Asked while the user is away (no input for a minute or more): a
+    // monitor that hears of input itself calls back once, the moment
+    // keyboard or mouse is used again, and answers true; the idle time then
+    // need not be asked every second to see the user come back. One that
+    // cannot answers false.
+    virtual bool watchReturn(std::function<void()> back)
+    {
+        Q_UNUSED(back);
+        return false;
+    }
 };
 
 // Whether the window that has the focus belongs to another program and fills

@@ -96,6 +96,25 @@ private Q_SLOTS:
         QCOMPARE(x11.screenSaverOn(), std::optional<bool>(false));
     }
 
+    // The server tells of the user's return: once, the moment input comes
+    // after a while without, and nothing before.
+    void returnTold()
+    {
+        X11Activity x11;
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("7"), QStringLiteral("7")});
+        QTest::qWait(1500);
+        int told = 0;
+        QVERIFY(x11.watchReturn([&told] { ++told; }));
+        QTest::qWait(500);
+        QCOMPARE(told, 0);
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("60"), QStringLiteral("50")});
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, 5000);
+        QTest::qWait(1500);
+        Xdotool({QStringLiteral("key"), QStringLiteral("shift")});
+        QTest::qWait(500);
+        QCOMPARE(told, 1); // not armed again
+    }
+
     // A full-screen window of another program counts while it has the focus,
     // and no longer once it is closed.
     void fullScreenWhileFocused_data()

@@ -82,15 +82,21 @@ struct ControllerDay
     // The controller's tick at the clock's time, with what it showed noted.
     void step()
     {
-        const int promptsBefore = windows.promptsShown;
-        const int popupsBefore = windows.popupsShown;
         controller->tick();
-        if (windows.promptsShown > promptsBefore) {
+        note();
+    }
+    // What the controller showed since the last note (on its own tick, or
+    // on one the desktop's news of the user's return caused), at this moment.
+    void note()
+    {
+        if (windows.promptsShown > promptsSeen) {
             prompts << clock.now();
             shownAt = clock.now();
         }
-        if (windows.popupsShown > popupsBefore)
+        if (windows.popupsShown > popupsSeen)
             reminders << clock.now();
+        promptsSeen = windows.promptsShown;
+        popupsSeen = windows.popupsShown;
     }
     // Heartbeats up to and including the one at t. Sparse: the wakes the
     // controller asked for (and the prompt's own end) up to t, and the clock
@@ -155,6 +161,8 @@ struct ControllerDay
     bool sparse = false;
     int wakes = 0; // sparse: the wakes so far
     int sameMoment = 0;
+    int promptsSeen = 0;
+    int popupsSeen = 0;
     QDateTime shownAt;
     QList<QDateTime> prompts;
     QList<QDateTime> reminders;

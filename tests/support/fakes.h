@@ -12,6 +12,9 @@
 #include <QList>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 // The system services in place of the real ones, for tests.
 
 // Records what would have been opened.
@@ -100,6 +103,9 @@ public:
     int fullScreenAsked = 0;
     int dndAsked = 0;
     int lockAsked = 0;
+    // Tells of the user's return, as an X server's idle alarm does: the
+    // handler is called by the first input after watchReturn.
+    bool tellsReturn = false;
 
     FakeCallState calls;
 
@@ -114,6 +120,8 @@ public:
     {
         m_lastInput = m_clock ? m_clock->now() : QDateTime();
         idle = 0;
+        if (std::function<void()> back = std::exchange(m_back, {}))
+            back();
     }
 
     std::optional<qint64> idleSeconds() override
@@ -122,6 +130,13 @@ public:
         if (m_clock && m_lastInput.isValid() && idle)
             return m_lastInput.secsTo(m_clock->now());
         return idle;
+    }
+    bool watchReturn(std::function<void()> back) override
+    {
+        if (!tellsReturn)
+            return false;
+        m_back = std::move(back);
+        return true;
     }
     std::optional<bool> focusedWindowFullScreen() override
     {
@@ -142,4 +157,5 @@ public:
 private:
     const Clock *m_clock = nullptr;
     QDateTime m_lastInput;
+    std::function<void()> m_back;
 };

@@ -6,6 +6,7 @@
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/openlink.h"
+#include "platform/useractivity.h"
 #include "state/appstate.h"
 #include "state/product.h"
 #include "state/settings.h"
@@ -18,7 +19,14 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_state(deps.state)
     , m_windows(windows)
     , m_chart(deps.state, deps.ini, deps.clock, deps.history)
-    , m_rests(deps.state, deps.ini, deps.clock, deps.activity)
+    , m_activity(WakingOnReturn(deps.activity, m_idleWake, [this] {
+        // The user back after a while away, as the desktop tells it: the
+        // rests are decided at once (not during a chart run, which stops
+        // them).
+        if (!m_ending && !m_state.ChartShowing)
+            tick();
+    }))
+    , m_rests(deps.state, deps.ini, deps.clock, m_activity ? &*m_activity : nullptr)
     , m_feed(std::make_unique<FeedLoader>(deps.state, FeedContext{deps.network, deps.connectivity, deps.clock, deps.ini,
                                                                   deps.programFolder, deps.dataHost}))
 {
@@ -26,6 +34,43 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     // settings' problems are; a download ends in the event loop, between
     // the windows' own work.
     m_feed->downloader().setProblemHandler([this](const QString &message) { ReportProblem(message); });
+}
+
+namespace {
+
+// The desktop's idle time as it is, and the user's return as it tells it,
+// followed by a wake of the program.
+class IdleWake final : public IdleMonitor
+{
+public:
+    IdleWake(IdleMonitor &inner, std::function<void()> wake)
+        : m_inner(inner)
+        , m_wake(std::move(wake))
+    {}
+    std::optional<qint64> idleSeconds() override { return m_inner.idleSeconds(); }
+    bool watchReturn(std::function<void()> back) override
+    {
+        return m_inner.watchReturn([back = std::move(back), wake = m_wake] {
+            back();
+            wake();
+        });
+    }
+
+private:
+    IdleMonitor &m_inner;
+    std::function<void()> m_wake;
+};
+
+} // namespace
+
+std::optional<UserActivity> ProgramController::WakingOnReturn(UserActivity *activity,
+                                                              std::unique_ptr<IdleMonitor> &keep,
+                                                              std::function<void()> wake)
+{
+    if (!activity)
+        return std::nullopt;
+    keep = std::make_unique<IdleWake>(activity->idle, std::move(wake));
+    return UserActivity{*keep, activity->fullScreen, activity->doNotDisturb, activity->lock, activity->calls};
 }
 
 ProgramController::~ProgramController() = default;

@@ -4,10 +4,12 @@
 #include "logic/program/programwindows.h"
 #include "logic/remind/remindwarning.h"
 #include "logic/remind/restscheduler.h"
+#include "platform/useractivity.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +22,6 @@ class FeedLoader;
 class LinkOpener;
 class QNetworkAccessManager;
 class Rwini;
-struct UserActivity;
 class RunHistory;
 
 // Everything the program's life needs, built once by the composition root.
@@ -146,6 +147,11 @@ private:
     AppState &m_state;
     ProgramWindows &m_windows;
     ChartSession m_chart;
+    // The desktop's answers, with the user's return waking the program.
+    static std::optional<UserActivity> WakingOnReturn(UserActivity *activity, std::unique_ptr<IdleMonitor> &keep,
+                                                      std::function<void()> wake);
+    std::unique_ptr<IdleMonitor> m_idleWake;
+    std::optional<UserActivity> m_activity;
     RestScheduler m_rests;
     RemindWarning m_warning;
     WaitReason m_reminderWaits = WaitReason::None; // as the last wake found it

@@ -3,6 +3,7 @@
 #include "platform/useractivity.h"
 
 #include <algorithm>
+#include <utility>
 
 ActivityWatch::ActivityWatch(UserActivity *activity)
     : m_activity(activity)
@@ -19,9 +20,20 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds)
         m_lockedSince = QDateTime();
     }
 
+    // Away: a desktop that tells of the user's return is asked to; the idle
+    // time is then read at most a minute apart, not every second.
+    const bool away = (m_idle && *m_idle >= AwayWaitSeconds) || m_lockedSince.isValid();
+    if (!away)
+        m_returnWatched = false;
+    else if (!m_returnWatched)
+        m_returnWatched = m_activity->idle.watchReturn([this] {
+            m_returnWatched = false;
+            m_returned = true;
+        });
+
     qint64 next = LongestIdleGap;
     if ((m_idle && *m_idle >= breakSeconds) || m_lockedSince.isValid())
-        next = 1;
+        next = m_returnWatched ? LongestIdleGap : 1;
     else if (m_idle)
         next = std::clamp<qint64>(breakSeconds - *m_idle, 1, LongestIdleGap);
     m_nextIdleRead = now.addSecs(next);
@@ -50,7 +62,12 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
     if (breaks) {
-        if (!m_nextIdleRead.isValid() || now >= m_nextIdleRead || due || slept > 0)
+        // Back from a rest (as the desktop told the moment it came): the rest
+        // lasted until now, and the idle time is read a second later.
+        const bool wasResting = (m_idle && *m_idle >= rules.breakSeconds) || m_lockedSince.isValid();
+        if (std::exchange(m_returned, false) && wasResting && slept == 0)
+            m_nextIdleRead = now.addSecs(1);
+        else if (!m_nextIdleRead.isValid() || now >= m_nextIdleRead || (due && !m_returnWatched) || slept > 0)
             readIdle(now, rules.breakSeconds);
         situation.idleSeconds = m_idle;
         if (m_lockedSince.isValid())
@@ -65,11 +82,14 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     // now and then while it stays there (the film ends, the user stays away).
     const bool pastBreak = breaks && m_idle && *m_idle >= rules.breakSeconds;
     const bool readPastBreak = pastBreak && (!m_nextPastBreakRead.isValid() || now >= m_nextPastBreakRead);
+    const qint64 pastBreakEvery = m_returnWatched ? LongestIdleGap : PastBreakReadEvery;
     m_nextPastBreakRead =
-        pastBreak ? (readPastBreak ? now.addSecs(PastBreakReadEvery) : m_nextPastBreakRead) : QDateTime();
+        pastBreak ? (readPastBreak ? now.addSecs(pastBreakEvery) : m_nextPastBreakRead) : QDateTime();
 
+    // The windows matter to a user at the screen: one away whose return the
+    // desktop will tell has them read on return.
     const bool dueSoon = secondsToDue <= WindowReadLead;
-    if (dueSoon && (!m_nextWindowRead.isValid() || now >= m_nextWindowRead)) {
+    if (dueSoon && !m_returnWatched && (!m_nextWindowRead.isValid() || now >= m_nextWindowRead)) {
         m_fullScreen = m_activity->fullScreen.focusedWindowFullScreen();
         m_doNotDisturb = m_activity->doNotDisturb.doNotDisturb();
         m_nextWindowRead = now.addSecs(WindowReadEvery);
@@ -93,10 +113,11 @@ QDateTime ActivityWatch::nextRead(const QDateTime &now, bool due, const RemindRu
         return next;
     if (rules.breakSeconds > 0) {
         sooner(m_nextIdleRead);
-        if (due)
+        if (due && !m_returnWatched)
             sooner(now.addSecs(1));
     }
-    sooner(m_nextWindowRead);
+    if (!m_returnWatched)
+        sooner(m_nextWindowRead);
     sooner(m_nextPastBreakRead);
     if (rules.waitInCall && m_lastCall.isValid()) {
         // A due rest that waits for the call: asked every second; the call's

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+
 #include <optional>
 
 struct UserActivity;
@@ -16,7 +17,10 @@ struct UserActivity;
 //   first reach the break length after the last answer, at most a minute
 //   apart; every second while it is at or past the break length or the
 //   session is locked (to see the user come back) and while a due reminder
-//   waits; never with breaks off;
+//   waits, unless the desktop tells of the user's return itself
+//   (IdleMonitor::watchReturn): then still a minute apart, and the return
+//   wakes the program (the monitor's caller sees to that); never with
+//   breaks off;
 // - the full-screen window: every two seconds from three seconds before a
 //   reminder falls due for as long as it waits, and as the idle time reaches
 //   the break length, then every ten seconds while it stays there (a film
@@ -44,6 +48,8 @@ public:
     // until the reminder nears; the caller wakes for that itself). due: a
     // rest is due and may come once the user is back or the call ends.
     QDateTime nextRead(const QDateTime &now, bool due, const RemindRules &rules) const;
+    // The desktop will tell of the user's return (and so wake the program).
+    bool returnWatched() const { return m_returnWatched; }
 
     static constexpr qint64 LongestIdleGap = 60;
     static constexpr qint64 WindowReadLead = 3;
@@ -63,4 +69,6 @@ private:
     std::optional<bool> m_doNotDisturb;
     QDateTime m_lastCall; // the last wake that saw a call
     bool m_inCallNow = false;
+    bool m_returnWatched = false; // the desktop will tell of the return
+    bool m_returned = false;      // it told, since the last wake
 };

@@ -61,6 +61,10 @@ RestBeat RestScheduler::tick(bool reminderPopupOpen)
     if (waitsForCall(reminder) && !m_reminderInCall)
         ++beat.deferredByCall;
     m_reminderInCall = waitsForCall(reminder);
+    const auto waitsForReturn = [](const RemindDecision &d) {
+        return d.action == RemindAction::Wait && d.reason == WaitReason::Away;
+    };
+    m_waitsForReturn = waitsForReturn(reminder);
 
     if (beat.remind || reminderPopupOpen) {
         beat.closeMicroRest = closeMicroRest();
@@ -72,6 +76,8 @@ RestBeat RestScheduler::tick(bool reminderPopupOpen)
         if (waitsForCall(micro) && !m_microInCall)
             ++beat.deferredByCall;
         m_microInCall = waitsForCall(micro);
+        if (micro.action == RemindAction::Wait)
+            m_waitsForReturn = waitsForReturn(micro) && (m_waitsForReturn || reminder.action != RemindAction::Wait);
         if (micro.action == RemindAction::Show) {
             m_micro.startAgain();
             m_microShown = true;
@@ -109,7 +115,9 @@ qint64 RestScheduler::nextWake(bool reminderPopupOpen) const
     // A due rest that waits is decided again every second, unless only the
     // pause (its end wakes the program) or the open settings (their closing
     // does) hold it.
-    if (due && !held)
+    // One that waits for the user's return, which the desktop tells, needs
+    // no second's wake.
+    if (due && !held && !(m_waitsForReturn && m_watch.returnWatched()))
         sooner(counted + 1000);
     // The windows are asked from a few seconds before a rest falls due.
     const qint64 windowsFrom = counted + (nearest - ActivityWatch::WindowReadLead + 1) * 1000;
@@ -121,9 +129,10 @@ qint64 RestScheduler::nextWake(bool reminderPopupOpen) const
     // is seen within the second.
     if (reminderPopupOpen)
         sooner(monotonic + 1000);
-    // The tray tip names the next reminder's time one wake late, and the
-    // pause's end: the next wake comes within the second when either moved.
-    if (m_tipNext != m_remind.next() || m_tipPausedUntil != m_state.PausedUntil)
+    // The tray tip names the next reminder's time (to the minute) one wake
+    // late, and the pause's end: the next wake comes within the second when
+    // either changed.
+    if (NextReminderTip(m_tipNext) != NextReminderTip(m_remind.next()) || m_tipPausedUntil != m_state.PausedUntil)
         sooner(counted + 1000);
     const QDateTime read = m_watch.nextRead(now, due && !held, RemindRulesOf(m_state));
     if (read.isValid())

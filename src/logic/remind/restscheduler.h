@@ -102,6 +102,7 @@ private:
     MicroRestClock m_micro;
     ReminderTipWriter m_tip;
     bool m_microShown = false;
+    bool m_waitsForReturn = false; // every due rest waited for the user's return at the last wake
     qint64 m_asleepUntold = 0; // time asleep found by a catch-up, for the next wake
     QDateTime m_tipNext;       // the reminder's time the tray tip names
     QDateTime m_tipPausedUntil; // and the pause's end it names

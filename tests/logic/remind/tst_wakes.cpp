@@ -117,6 +117,11 @@ void Begin(Day &day, Event e, int seconds)
 
 void End(Day &day, Event e)
 {
+    // The first key pressed, at this very moment.
+    if (day.sparse && !day.typing) {
+        day.activity.input();
+        day.note();
+    }
     day.typing = true;
     day.activity.fullScreen = false;
     day.activity.dnd = false;
@@ -133,13 +138,17 @@ struct Seen
     QList<QDateTime> prompts;
     QStringList tips; // the tray tip at each minute while something happens
     int wakes = 0;
+    int wakesMeanwhile = 0; // from `from` to `until`
 };
 
-Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until)
+// tells: the desktop tells of the user's return (the X server's idle alarm).
+Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until, bool tells = false)
 {
     Day day(config, sparse);
+    day.activity.tellsReturn = tells;
     Seen seen;
     day.until(Start.addSecs(from));
+    const int wakesBefore = day.wakes;
     Begin(day, e, until - from);
     const bool instant = e == Event::ChartRun || e == Event::Advanced || e == Event::Suspended ||
                          e == Event::ClockSetBack;
@@ -149,6 +158,7 @@ Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until)
             seen.tips << day.windows.tip;
         }
     }
+    seen.wakesMeanwhile = day.wakes - wakesBefore;
     End(day, e);
     day.until(e == Event::ClockSetBack ? At(1, 30) : At(2, 30));
     seen.reminders = day.reminders;
@@ -276,6 +286,51 @@ private Q_SLOTS:
         QVERIFY2(same(woken.reminders, ticked.reminders), qPrintable(Moments(woken.reminders, ticked.reminders)));
         QVERIFY2(same(woken.prompts, ticked.prompts), qPrintable(Moments(woken.prompts, ticked.prompts)));
         QCOMPARE(woken.tips, ticked.tips);
+    }
+
+    // A desktop that tells of the user's return (as an X server's idle
+    // alarm does): the user away is not asked after every second but about
+    // once a minute, and the rests come as they would on a heartbeat, within
+    // the second the return is told in.
+    void returnToldByTheDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("until");
+        for (const auto &[clock, config] : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
+            const auto name = [clock](const char *what) { return qPrintable(QString::fromLatin1(clock) + ", " + what); };
+            QTest::newRow(name("away six minutes")) << config << int(Event::Away) << 1800 << 2160;
+            QTest::newRow(name("away half an hour")) << config << int(Event::Away) << 1800 << 3600;
+            QTest::newRow(name("due while away")) << config << int(Event::Away) << 3510 << 3720;
+            QTest::newRow(name("locked")) << config << int(Event::Locked) << 1800 << 2220;
+        }
+    }
+    void returnToldByTheDesktop()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, event);
+        QFETCH(int, from);
+        QFETCH(int, until);
+        const Seen ticked = Run(config, false, Event(event), from, until);
+        const Seen told = Run(config, true, Event(event), from, until, true);
+        QVERIFY(!ticked.reminders.isEmpty() || !ticked.prompts.isEmpty());
+        const auto within = [](const QList<QDateTime> &a, const QList<QDateTime> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (qAbs(a[i].secsTo(b[i])) > 1)
+                    return false;
+            return true;
+        };
+        QVERIFY2(within(told.reminders, ticked.reminders), qPrintable(Moments(told.reminders, ticked.reminders)));
+        QVERIFY2(within(told.prompts, ticked.prompts), qPrintable(Moments(told.prompts, ticked.prompts)));
+        // About once a minute while away (twice while the tray tip names a
+        // next reminder that moves on with the rest), and a few around a rest
+        // falling due.
+        const int minutes = (until - from) / 60;
+        QVERIFY2(told.wakesMeanwhile <= 2 * minutes + 12,
+                 qPrintable(QStringLiteral("%1 wakes in %2 minutes").arg(told.wakesMeanwhile).arg(minutes)));
     }
 
     // In the tray at the keyboard with nothing due, the program wakes about
