@@ -172,6 +172,8 @@ private Q_SLOTS:
         microrestform *prompt = p.untilPrompt(30 * 60);
         QVERIFY(prompt);
         prompt->Tim->stop();
+        // On the screen for its seconds: only a prompt seen counts.
+        QVERIFY(QTest::qWaitForWindowExposed(prompt));
         for (int i = 0; i < 20; ++i) {
             p.tick();
             prompt->tick();
