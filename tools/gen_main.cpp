@@ -142,14 +142,17 @@ int main(int argc, char **argv)
     for (const QString &name : args.mid(1)) {
         QString why;
         // The pictures that carry text are drawn again in English, into
-        // img/en/; the program shows those when it speaks English.
-        const bool english = name.startsWith(QLatin1String("img/en/"));
+        // img/en/ and web/img/en/; the program shows those when it speaks
+        // English.
+        const qsizetype en = name.indexOf(QLatin1String("/en/"));
+        const bool english =
+            en >= 0 && (name.startsWith(QLatin1String("img/")) || name.startsWith(QLatin1String("web/img/")));
         if (!UseLanguage(english ? Language::English : Language::Chinese)) {
             err << "quellmor_gen: " << name << ": the English translation is not embedded\n";
             ++failures;
             continue;
         }
-        if (!Produce(folder, name, english ? QStringLiteral("img/") + name.mid(7) : name, &why)) {
+        if (!Produce(folder, name, english ? name.left(en) + name.mid(en + 3) : name, &why)) {
             err << "quellmor_gen: " << name << ": " << why << "\n";
             ++failures;
             continue;

@@ -49,6 +49,21 @@ Language CurrentLanguage()
     return current;
 }
 
+QString ShippedFile(const QString &programFolder, const QString &folder, const QString &name)
+{
+    if (current == Language::English) {
+        const QString english = programFolder + folder + QStringLiteral("/en/") + name;
+        if (QFileInfo::exists(english))
+            return english;
+    }
+    return programFolder + folder + QLatin1Char('/') + name;
+}
+
+QString LanguageTag(Language language)
+{
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("zh-CN");
+}
+
 QString TextPicture(const QString &programFolder, const QString &name)
 {
     if (current == Language::English) {

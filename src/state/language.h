@@ -30,3 +30,12 @@ Language CurrentLanguage();
 // (img/en/<name>) when English is in use and the picture is there, the
 // Chinese one (img/<name>) otherwise.
 QString TextPicture(const QString &programFolder, const QString &name);
+
+// A shipped file of the program folder in the language in use:
+// <folder>/en/<name> when English is in use and that file is there,
+// <folder>/<name> otherwise. folder is relative to the program folder and
+// starts with a slash ("/web/xml").
+QString ShippedFile(const QString &programFolder, const QString &folder, const QString &name);
+
+// The language's tag as a web server is told it: "zh-CN" or "en".
+QString LanguageTag(Language language);

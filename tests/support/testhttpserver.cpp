@@ -133,8 +133,12 @@ void TestHttpServer::onReadable(QTcpSocket *socket)
         return;
     socket->setProperty("answered", true);
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+    // Routed and counted by the path; the query, as a server that reads it
+    // would see it, is kept beside.
+    const QString target = requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+    const QString path = target.section(QLatin1Char('?'), 0, 0);
     m_requests.append(path);
+    m_queries.append(target.section(QLatin1Char('?'), 1));
     answer(socket, path);
 }
 

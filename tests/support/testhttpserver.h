@@ -55,6 +55,8 @@ public:
     // Paths requested so far, in order.
     const QStringList &requests() const { return m_requests; }
     int count(const QString &path) const { return int(m_requests.count(path)); }
+    // The query of each request (after "?"; empty without one), in order.
+    const QStringList &queries() const { return m_queries; }
 
 private:
     void onConnection();
@@ -65,4 +67,5 @@ private:
     QHash<QString, Route> m_routes;
     QHash<QString, QByteArray> m_payloads; // what goes on the wire, per path
     QStringList m_requests;
+    QStringList m_queries;
 };

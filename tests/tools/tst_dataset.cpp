@@ -143,6 +143,10 @@ private Q_SLOTS:
             {"web/img/Newsimg.gif", {220, 151}},
             {"web/img/mainADdefault.gif", {224, 76}},
             {"web/img/ADimg.gif", {224, 76}},
+            {"web/img/en/ImgNewsdefault.gif", {220, 151}},
+            {"web/img/en/Newsimg.gif", {220, 151}},
+            {"web/img/en/mainADdefault.gif", {224, 76}},
+            {"web/img/en/ADimg.gif", {224, 76}},
         };
         for (const auto &o : others)
             QTest::newRow(o.path) << QString::fromLatin1(o.path) << o.size;
@@ -259,9 +263,37 @@ private Q_SLOTS:
         }
     }
 
+    // The English news pictures and adverts carry English captions: they
+    // differ from the Chinese ones.
+    void englishFeedPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"ImgNewsdefault.gif", "Newsimg.gif", "mainADdefault.gif", "ADimg.gif"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void englishFeedPictures()
+    {
+        QFETCH(QString, name);
+        const QImage chinese(DataFile(QStringLiteral("web/img/") + name));
+        const QImage english(DataFile(QStringLiteral("web/img/en/") + name));
+        QVERIFY(!chinese.isNull() && !english.isNull());
+        QVERIFY(chinese.convertToFormat(QImage::Format_RGB32) != english.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Both default feeds: the Chinese one, and the English one shown when
+    // the program speaks English.
+    void defaultFeed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << "web/xml/defaultNews.xml" << false;
+        QTest::newRow("English") << "web/xml/en/defaultNews.xml" << true;
+    }
     void defaultFeed()
     {
-        QFile file(DataFile(QStringLiteral("web/xml/defaultNews.xml")));
+        QFETCH(QString, path);
+        QFETCH(bool, english);
+        QFile file(DataFile(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("<?xml"));
@@ -288,6 +320,10 @@ private Q_SLOTS:
         // The advert row's title marks the feed as the default one.
         QCOMPARE(feed.items[14].title, QStringLiteral("defaultxml"));
         QVERIFY(feed.items[0].title != QStringLiteral("defaultxml"));
+        // Its headlines in its language only.
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        for (int i = 0; i < 13; ++i)
+            QVERIFY2(feed.items[i].title.contains(han) != english, qPrintable(feed.items[i].title));
     }
 
     // The shipped feed is never newer than the feed date the installed

@@ -4,6 +4,7 @@
 #include "platform/connectivity.h"
 #include "platform/datetext.h"
 #include "platform/safefile.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 
@@ -18,6 +19,11 @@ QString DownloadedFilePath(const Rwini &ini, const QString &programFolder, const
         return inData;
     const QString inProgram = programFolder + relative;
     return QFileInfo(inProgram).isFile() ? inProgram : inData;
+}
+
+QString DefaultFeedPath(const QString &programFolder)
+{
+    return ShippedFile(programFolder, QStringLiteral("/web/xml"), QStringLiteral("defaultNews.xml"));
 }
 
 int RemoveStaleDownloadTemporaries(const Rwini &ini, const QString &programFolder)
@@ -45,7 +51,11 @@ FeedDownloader::FeedDownloader(const FeedContext &context, QObject *parent)
 
 QUrl FeedDownloader::feedAddress() const
 {
-    return QUrl(QStringLiteral("http://") + m_context.dataHost + QStringLiteral("/db_qlm/xmldata/news.xml"));
+    // The language of the windows, for a server that serves the feed in
+    // either; one that does not ignores it, and its feed is shown as served.
+    QUrl address(QStringLiteral("http://") + m_context.dataHost + QStringLiteral("/db_qlm/xmldata/news.xml"));
+    address.setQuery(QStringLiteral("lang=") + LanguageTag(CurrentLanguage()));
+    return address;
 }
 
 void FeedDownloader::RefreshFeedIfDue(bool localOnly, Done done)

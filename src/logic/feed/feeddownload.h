@@ -18,6 +18,10 @@ class Rwini;
 inline const QString DownloadedFeedFile = QStringLiteral("/web/xml/news.xml");
 inline const QString DefaultFeedFile = QStringLiteral("/web/xml/defaultNews.xml");
 
+// Where the default feed is read from: the English one (web/xml/en/) when
+// the program speaks English and it is there.
+QString DefaultFeedPath(const QString &programFolder);
+
 // Where a downloaded file is: the per-user data folder comes first (an
 // installed program folder cannot be written), then the program folder (a
 // file downloaded before the folder became read-only). A file in neither

@@ -77,7 +77,7 @@ std::optional<FeedDocument> FeedLoader::readFeedFile(const QString &feedFile) co
     // the per-user data folder.
     if (feedFile == DownloadedFeedFile && !m_downloader.heldFeed().isEmpty())
         return ParseFeed(m_downloader.heldFeed());
-    QFile file(feedFile == DefaultFeedFile ? m_context.programFolder + feedFile
+    QFile file(feedFile == DefaultFeedFile ? DefaultFeedPath(m_context.programFolder)
                                            : DownloadedFilePath(m_context.ini, m_context.programFolder, feedFile));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "logic/feed/feeddownload.h"
 #include "logic/feed/feedpicture.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "state/settings.h"
 
@@ -25,18 +26,20 @@ PanelPictures ChoosePanelPictures(FeedTable &items, Rwini &ini, const QString &p
     PanelPictures shown;
     shown.news = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/ImgNews"), newsExtension);
     if (shown.news.isNull()) {
-        shown.news = LoadPicture(programFolder + QStringLiteral("/web/img/ImgNewsdefault.gif"));
+        shown.news =
+            LoadPicture(ShippedFile(programFolder, QStringLiteral("/web/img"), QStringLiteral("ImgNewsdefault.gif")));
         items[NewsPictureRow].url = web + QStringLiteral("/bizhi");
     }
     const QString adExtension = Settings::Read(ini, Settings::AdImgType);
     shown.advert = DownloadedPicture(ini, programFolder, QStringLiteral("/web/img/mainAD"), adExtension);
     if (shown.advert.isNull()) {
-        shown.advert = LoadPicture(programFolder + QStringLiteral("/web/img/mainADdefault.gif"));
+        shown.advert =
+            LoadPicture(ShippedFile(programFolder, QStringLiteral("/web/img"), QStringLiteral("mainADdefault.gif")));
         items[AdvertRow].url = web + QStringLiteral("/");
     }
     if (IsDefaultFeed(items)) {
-        shown.news = LoadPicture(programFolder + QStringLiteral("/web/img/Newsimg.gif"));
-        shown.advert = LoadPicture(programFolder + QStringLiteral("/web/img/ADimg.gif"));
+        shown.news = LoadPicture(ShippedFile(programFolder, QStringLiteral("/web/img"), QStringLiteral("Newsimg.gif")));
+        shown.advert = LoadPicture(ShippedFile(programFolder, QStringLiteral("/web/img"), QStringLiteral("ADimg.gif")));
     }
     return shown;
 }

@@ -18,4 +18,6 @@ struct PanelPictures
 // downloaded picture that does not load is replaced by the shipped one and
 // its link by a page of the product web site (written into the table);
 // while the default feed is shown, the default feed's own pictures are used.
+// The shipped pictures are those of the language in use (web/img/en/ in
+// English).
 PanelPictures ChoosePanelPictures(FeedTable &items, Rwini &ini, const QString &programFolder, const QString &webHost);

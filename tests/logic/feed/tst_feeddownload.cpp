@@ -2,6 +2,7 @@
 #include "logic/feed/feedloader.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/fulldisk.h"
@@ -42,6 +43,7 @@ enum class Server {
 } // namespace
 
 Q_DECLARE_METATYPE(Server)
+Q_DECLARE_METATYPE(Language)
 
 // The feed download's outcome table, run against a real HTTP server on this
 // machine, with connectivity and time in the test's hands.
@@ -53,6 +55,7 @@ private slots:
     void cleanup();
     void outcome_data();
     void outcome();
+    void feedAddress_data();
     void feedAddress();
     void localLoadAsksOnlyWhenItMatters();
     void twoLoadsOnADay_data();
@@ -255,10 +258,30 @@ void TestFeedDownload::localLoadAsksOnlyWhenItMatters()
     QCOMPARE(refresh(loader.downloader(), true), DownloadedFeedFile);
 }
 
+// The request names the language of the windows, so that a server can
+// serve the feed in either.
+void TestFeedDownload::feedAddress_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("Chinese") << Language::Chinese << "lang=zh-CN";
+    QTest::newRow("English") << Language::English << "lang=en";
+}
+
 void TestFeedDownload::feedAddress()
 {
+    QFETCH(Language, language);
+    QFETCH(QString, query);
+    QVERIFY(UseLanguage(language));
     FeedLoader loader(m_state, context());
-    QCOMPARE(loader.downloader().feedAddress(), QUrl(m_server->url(FeedPath)));
+    QCOMPARE(loader.downloader().feedAddress(), QUrl(m_server->url(FeedPath + '?' + query)));
+    m_connectivity.setOnline(true);
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    const QString chosen = refresh(loader.downloader(), false);
+    UseLanguage(Language::Chinese);
+    QCOMPARE(chosen, DownloadedFeedFile);
+    QCOMPARE(m_server->requests(), QStringList{FeedPath});
+    QCOMPARE(m_server->queries(), QStringList{query});
 }
 
 void TestFeedDownload::twoLoadsOnADay_data()

@@ -3,6 +3,7 @@
 #include "logic/feed/feedpicture.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
+#include "state/language.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
 #include "support/fulldisk.h"
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Language)
+
 // Loading the feed into the table: which file is read, the fallback to the
 // default feed, the "newer feed" rule and the two picture downloads.
 class TestFeedLoader : public QObject, private FeedNetworkFixture
@@ -28,6 +31,8 @@ private slots:
     void unreadableFeedFallsBackToDefault_data();
     void unreadableFeedFallsBackToDefault();
     void bothUnreadableLeavesTableEmpty();
+    void defaultFeedInTheLanguage_data();
+    void defaultFeedInTheLanguage();
     void newerFeed_data();
     void newerFeed();
     void picturesAreSavedWhole_data();
@@ -105,6 +110,47 @@ void TestFeedLoader::unreadableFeedFallsBackToDefault()
     QCOMPARE(m_state.FeedFile, DefaultFeedFile);
     QCOMPARE(m_state.FeedItems[0].url, QStringLiteral("web/html/0.html"));
     QVERIFY(IsDefaultFeed(m_state.FeedItems));
+}
+
+// The shipped default feeds as the data set holds them: the one of the
+// language in use, the Chinese one where the English is missing; a
+// downloaded feed is shown as served, in whatever language it came.
+void TestFeedLoader::defaultFeedInTheLanguage_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<bool>("englishShipped");
+    QTest::addColumn<bool>("downloaded");
+    QTest::addColumn<QString>("firstHeadline");
+    QTest::newRow("Chinese") << Language::Chinese << true << false << "远眺护眼，每天几分钟";
+    QTest::newRow("English") << Language::English << true << false << "A few minutes a day for your eyes";
+    QTest::newRow("English, none shipped") << Language::English << false << false << "远眺护眼，每天几分钟";
+    QTest::newRow("English, a Chinese download") << Language::English << true << true << "眼睛保健要点";
+}
+
+void TestFeedLoader::defaultFeedInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(bool, englishShipped);
+    QFETCH(bool, downloaded);
+    QFETCH(QString, firstHeadline);
+    const auto shipped = [](const QString &name) {
+        QFile file(TestFolder::dataSetFolder() + QStringLiteral("/web/xml/") + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!shipped(QStringLiteral("defaultNews.xml")).isEmpty());
+    QVERIFY(!shipped(QStringLiteral("en/defaultNews.xml")).isEmpty());
+    m_folder->write(QStringLiteral("web/xml/defaultNews.xml"), shipped(QStringLiteral("defaultNews.xml")));
+    if (englishShipped)
+        m_folder->write(QStringLiteral("web/xml/en/defaultNews.xml"), shipped(QStringLiteral("en/defaultNews.xml")));
+    if (downloaded)
+        m_folder->write(QStringLiteral("web/xml/news.xml"), ReadFixture(QStringLiteral("feed-utf8.xml")));
+    QVERIFY(UseLanguage(language));
+    FeedLoader loader(m_state, context());
+    const bool loaded = loader.LoadFeed(true);
+    UseLanguage(Language::Chinese);
+    QVERIFY(loaded);
+    QCOMPARE(m_state.FeedItems[0].title, firstHeadline);
+    QCOMPARE(IsDefaultFeed(m_state.FeedItems), !downloaded);
 }
 
 void TestFeedLoader::bothUnreadableLeavesTableEmpty()
