@@ -23,6 +23,8 @@
 
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The keys of the notifications' choices.
@@ -245,10 +247,35 @@ void ProgramWindowSet::showStatus(const Status &status)
 
 void ProgramWindowSet::setHeartbeat(bool running)
 {
-    if (running)
-        m_main->Timc->start(1000);
-    else
+    m_wakes = running;
+    if (running) {
+        armWake();
+    } else {
         m_main->Timc->stop();
+        m_armedFor = -1;
+    }
+}
+
+void ProgramWindowSet::wakeAt(qint64 monotonicMs)
+{
+    m_wakeAt = monotonicMs;
+    if (m_wakes)
+        armWake();
+}
+
+void ProgramWindowSet::armWake()
+{
+    QTimer *timer = m_main->Timc;
+    // Re-armed only for another moment: nothing is done while nothing changes.
+    if (timer->isActive() && m_armedFor == m_wakeAt)
+        return;
+    // To the millisecond: a coarse timer may come late by a twentieth of
+    // its interval, and a reminder is due within a second of its time.
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    const qint64 in = m_wakeAt - m_deps.clock.monotonicMs();
+    timer->start(int(std::clamp<qint64>(in, 0, 24 * 3600 * 1000)));
+    m_armedFor = m_wakeAt;
 }
 
 // The other windows -------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     void hideMain(Away how) override;
     void showStatus(const Status &status) override;
     void setHeartbeat(bool running) override;
+    void wakeAt(qint64 monotonicMs) override;
     void showChart() override;
     void showReminder(bool shown) override;
     void showMicroRest(bool shown) override;
@@ -127,6 +128,12 @@ private:
 
     WindowDeps m_deps;
     ProgramController *m_controller = nullptr;
+    // The main window's timer, single-shot, armed for the controller's next
+    // wake while the rests run.
+    void armWake();
+    bool m_wakes = false;
+    qint64 m_wakeAt = 0;
+    qint64 m_armedFor = -1;
     std::unique_ptr<mainform> m_main;
     TrayModule *m_tray = nullptr;
     showform *m_chart = nullptr; // created on first use, kept for the program's life
