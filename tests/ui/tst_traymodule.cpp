@@ -1,3 +1,4 @@
+#include "ui/trayicon.h"
 #include "ui/traymodule.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ private slots:
     void onlyTheSingleClickCounts();
     void tipIsCutAndKeptAcrossAdd();
     void removeTakesTheIconAway();
+    void faceDrawnOnlyWhenItChanges();
     void noNotificationAreaOffscreen();
 };
 
@@ -122,6 +124,32 @@ void TestTrayModule::noNotificationAreaOffscreen()
     // it minimizes instead.
     TrayModule tray;
     QVERIFY(!tray.available());
+}
+
+// The state's face replaces the owner's icon, also when told before the icon
+// is up, and the icon is drawn again only when the face changed.
+void TestTrayModule::faceDrawnOnlyWhenItChanges()
+{
+    QWidget owner;
+    owner.setWindowIcon(ProgramIcon());
+    TrayModule tray;
+    TrayFace paused;
+    paused.greyed = true;
+    tray.SetTrayFace(paused);
+    tray.AddTrayIcon(&owner, nullptr);
+    QSystemTrayIcon *icon = IconOf(tray);
+    QVERIFY(icon);
+    const QImage shown = icon->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown, DrawTrayFace(*tray.face(), 32).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(QColor(shown.pixel(16, 16)).hsvSaturation(), 0); // grey, not the owner's green
+    const qint64 drawn = icon->icon().cacheKey();
+    tray.SetTrayFace(paused);
+    QCOMPARE(icon->icon().cacheKey(), drawn);
+    TrayFace counting;
+    counting.ring = 3;
+    tray.SetTrayFace(counting);
+    QVERIFY(icon->icon().cacheKey() != drawn);
+    QCOMPARE(tray.face()->ring, 3);
 }
 
 QTEST_MAIN(TestTrayModule)
