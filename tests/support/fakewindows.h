@@ -33,7 +33,6 @@ public:
     int feedShown = 0; // times the news panel was drawn
     bool heartbeat = false;
     std::optional<qint64> wakeAtMs; // the moment the program asked to be woken at (monotonic)
-    int wakesAsked = 0;
     // The tray.
     bool tray = true; // a notification area is there
     bool trayMessages = true;
@@ -127,11 +126,7 @@ public:
             trayFace = *status.trayFace;
     }
     void setHeartbeat(bool running) override { heartbeat = running; }
-    void wakeAt(qint64 monotonicMs) override
-    {
-        wakeAtMs = monotonicMs;
-        ++wakesAsked;
-    }
+    void wakeAt(qint64 monotonicMs) override { wakeAtMs = monotonicMs; }
     void showChart() override
     {
         ++chartsShown;
