@@ -36,6 +36,10 @@ add_custom_command(
   DEPENDS ${windows_dir}/make_ico.py ${icon_pngs}
   COMMENT "Making the program icon"
   VERBATIM)
+# The resource compiler of the program's folder does not see a file made by a
+# command of this folder: a target of its own makes the icon first.
+add_custom_target(quellmor_icon DEPENDS ${ico})
+add_dependencies(quellmor quellmor_icon)
 set(QUELLMOR_ICO ${ico})
 string(REPLACE "." "," QUELLMOR_RC_VERSION "${PROJECT_VERSION},0")
 configure_file(${windows_dir}/quellmor.rc.in ${CMAKE_BINARY_DIR}/quellmor.rc @ONLY)

@@ -36,6 +36,11 @@ version=${version%.exe}
 
 TITLE="Quellmor电脑版"
 WINE=/usr/lib/wine/wine64
+# A Chinese Windows: Wine takes its language and code page (936) from the
+# locale, and the program its language from Windows (lang=auto).
+make_locales
+export LOCPATH="$WORK/locale"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
 export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 UNINSTALL_KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellmor'
 RUN_KEY='Software\Microsoft\Windows\CurrentVersion\Run'
@@ -47,11 +52,20 @@ trap 'stop_wine; cleanup' EXIT
 
 # The data host, on the private loopback.
 ip link set lo up
+# A network card with a default route, as a connected machine has: Windows
+# (Wine) tells the program it is online only then. Its peer is a second end
+# in the same namespace, so nothing leaves it; the data host stays on the
+# loopback.
+ip link add qlm0 type veth peer name qlm1
+ip addr add 10.200.0.2/24 dev qlm0
+ip link set qlm1 up
+ip link set qlm0 up
+ip route add default via 10.200.0.1
 data_host=$(grep -a -o 'data\.[a-z.]*example' "$BUILD/CMakeCache.txt" | head -1)
 echo "127.0.0.1 $data_host" >"$WORK/hosts"
 mount --bind "$WORK/hosts" /etc/hosts
 mkdir -p "$WORK/server/db_qlm/xmldata"
-sed 's|<title>[^<]*</title>|<title>Feed from the loopback</title>|' "$BUILD/app/web/xml/defaultNews.xml" \
+sed 's|<title\([^>]*\)>[^<]*</title>|<title\1>Feed from the loopback</title>|' "$BUILD/app/web/xml/defaultNews.xml" \
   >"$WORK/server/db_qlm/xmldata/news.xml"
 (cd "$WORK/server" && exec python3 -m http.server 80 --bind 127.0.0.1) >"$WORK/server.log" 2>&1 &
 PIDS+=($!)
@@ -113,10 +127,10 @@ window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolu
 question_shown() { xdotool search --onlyvisible --name "^退出全屏确认\$" >/dev/null 2>&1; }
 
 # A manual run from the main window's button; prints the milliseconds from
-# the click to the chart's first paint. The run is then left through the
-# question's OK.
+# the click to the chart's first paint. The run is then left, after `hold`
+# seconds (2.5 unless given), through the question's OK.
 chart_run() {
-  local win=$1 x y t0 n=0 question qx qy qw qh
+  local win=$1 hold=${2:-2.5} x y t0 n=0 question qx qy qw qh
   read -r x y < <(window_origin "$win")
   t0=$(now_ms)
   xdotool mousemove $((x + 416 + 54)) $((y + 144 + 17)) click 1
@@ -124,7 +138,7 @@ chart_run() {
     sleep 0.02; n=$((n + 1)); ((n < 600)) || return 1
   done
   echo $(($(now_ms) - t0))
-  sleep 2.5
+  sleep "$hold"
   xdotool mousemove 500 400 click 1
   wait_seconds 10 question_shown || return 1
   question=$(xdotool search --onlyvisible --name "^退出全屏确认\$" | head -1)
@@ -220,7 +234,8 @@ wait_tray_icon >/dev/null || fail "no tray icon"
 echo "PASS main window, face (green $green, $colours colours) and tray icon"; passed=$((passed + 1))
 
 # --- A manual chart run ---------------------------------------------------
-wine_chart_ms=$(chart_run "$win") || fail "the manual chart run did not go as it should"
+# Held 22 s: 20 s into a manual run the program asks for the day's feed.
+wine_chart_ms=$(chart_run "$win" 22) || fail "the manual chart run did not go as it should"
 ini="$unixdir/config.ini"
 grep -q "^startshow=2" "$ini" || fail "the chart's start is not in config.ini"
 usetime=$(awk -F= '/^usetime=/{print $2}' "$ini" | tr -d '\r')
@@ -245,9 +260,9 @@ wait_seconds 10 window_shown "$win" || fail "the running program did not come fo
 kill -0 "$PROGRAM_PID" || fail "the first program has ended"
 echo "PASS a second start hands over to the first"; passed=$((passed + 1))
 
-# --- The feed, downloaded at the start -----------------------------------
+# --- The feed, downloaded during the first chart run ----------------------
 feed="$unixdir/web/xml/news.xml"
-wait_seconds 30 test -f "$feed" || fail "no feed downloaded: $(cat "$WORK/server.log")"
+wait_seconds 30 test -f "$feed" || fail "no feed downloaded: $(cat "$WORK/server.log" "$WORK/program.log")"
 grep -q "Feed from the loopback" "$feed" || fail "the downloaded feed is not the server's"
 echo "PASS the feed downloaded from $data_host"; passed=$((passed + 1))
 stop_installed
