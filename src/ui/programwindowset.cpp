@@ -317,7 +317,10 @@ void ProgramWindowSet::showRemindWarning(bool shown)
 {
     if (m_warning)
         m_warning->close();
-    if (!shown)
+    // A corner note is the one window that may stand beside the user's work
+    // unasked; where it cannot be placed without taking the keyboard
+    // (Wayland) there is none: the reminder itself comes as a notification.
+    if (!shown || !m_deps.reach.cornerWindows)
         return;
     m_warning = new remindwarningform;
     connect(m_warning, &remindwarningform::postponeRequested, this,

@@ -39,12 +39,12 @@ const QDateTime Start(QDate(2026, 12, 14), QTime(9, 0, 0));
 struct Program
 {
     enum MicroRests { NoMicroRests, MicroRestsOn };
-    explicit Program(WindowReach reach, MicroRests micro = MicroRestsOn)
+    explicit Program(WindowReach reach, MicroRests micro = MicroRestsOn, const QByteArray &more = {})
         : clock(Start)
     {
         folder.write("config.ini", "[basec]\r\ndelay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
                                    "microsec=20\r\nmicromin="
-                                       + QByteArray(micro == MicroRestsOn ? "20" : "0") + "\r\n");
+                                       + QByteArray(micro == MicroRestsOn ? "20" : "0") + "\r\n" + more);
         ini = std::make_unique<Rwini>(folder.path());
         activity.followClock(&clock);
         activity.input();
@@ -322,6 +322,29 @@ private Q_SLOTS:
         QVERIFY(p.windows->seen().reminderShown);
         QVERIFY(!p.controller->rests().microRestShown());
         QCOMPARE(p.today().microTaken + p.today().microSkipped, 0);
+    }
+
+    // The note a minute before a reminder stands in the corner where the
+    // desktop lets a window stand there without the keyboard; elsewhere
+    // there is none (the reminder comes as a notification).
+    void warningNoteOnlyInACorner_data()
+    {
+        QTest::addColumn<bool>("x11");
+        QTest::newRow("X11") << true;
+        QTest::newRow("Wayland") << false;
+    }
+    void warningNoteOnlyInACorner()
+    {
+        QFETCH(bool, x11);
+        Program p(x11 ? X11 : Wayland, Program::NoMicroRests, "warnbefore=True\r\n");
+        p.controller->Load(true);
+        p.windows->setHeartbeat(false);
+        p.work(59 * 60 + 10);
+        bool noteShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            noteShown |= w->inherits("remindwarningform") && w->isVisible();
+        QCOMPARE(noteShown, x11);
+        QVERIFY(!p.windows->seen().reminderShown);
     }
 
     // A prompt that reached the screen only for its last seconds (a busy
