@@ -3,6 +3,7 @@
 #include "logic/feed/feedloader.h"
 #include "logic/history/runhistory.h"
 #include "logic/program/settingssave.h"
+#include "logic/remind/idlewake.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
 #include "platform/openlink.h"
@@ -34,43 +35,6 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     // settings' problems are; a download ends in the event loop, between
     // the windows' own work.
     m_feed->downloader().setProblemHandler([this](const QString &message) { ReportProblem(message); });
-}
-
-namespace {
-
-// The desktop's idle time as it is, and the user's return as it tells it,
-// followed by a wake of the program.
-class IdleWake final : public IdleMonitor
-{
-public:
-    IdleWake(IdleMonitor &inner, std::function<void()> wake)
-        : m_inner(inner)
-        , m_wake(std::move(wake))
-    {}
-    std::optional<qint64> idleSeconds() override { return m_inner.idleSeconds(); }
-    bool watchReturn(std::function<void()> back) override
-    {
-        return m_inner.watchReturn([back = std::move(back), wake = m_wake] {
-            back();
-            wake();
-        });
-    }
-
-private:
-    IdleMonitor &m_inner;
-    std::function<void()> m_wake;
-};
-
-} // namespace
-
-std::optional<UserActivity> ProgramController::WakingOnReturn(UserActivity *activity,
-                                                              std::unique_ptr<IdleMonitor> &keep,
-                                                              std::function<void()> wake)
-{
-    if (!activity)
-        return std::nullopt;
-    keep = std::make_unique<IdleWake>(activity->idle, std::move(wake));
-    return UserActivity{*keep, activity->fullScreen, activity->doNotDisturb, activity->lock, activity->calls};
 }
 
 ProgramController::~ProgramController() = default;

@@ -147,9 +147,8 @@ private:
     AppState &m_state;
     ProgramWindows &m_windows;
     ChartSession m_chart;
-    // The desktop's answers, with the user's return waking the program.
-    static std::optional<UserActivity> WakingOnReturn(UserActivity *activity, std::unique_ptr<IdleMonitor> &keep,
-                                                      std::function<void()> wake);
+    // The desktop's answers, with the user's return waking the program
+    // (logic/remind/idlewake).
     std::unique_ptr<IdleMonitor> m_idleWake;
     std::optional<UserActivity> m_activity;
     RestScheduler m_rests;
