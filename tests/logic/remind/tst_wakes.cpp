@@ -241,12 +241,14 @@ private Q_SLOTS:
         // not known, and counts as time away; a heartbeat lost one second
         // of it, a wake up to a minute.
         QTest::addColumn<int>("slack");
-        auto row = [](const char *name, const QByteArray &config, Event e, int from, int until) {
+        auto row = [](const QByteArray &name, const QByteArray &config, Event e, int from, int until) {
             const int slack = e == Event::Suspended ? 1 : e == Event::Advanced ? 60 : 0;
-            QTest::newRow(name) << config << int(e) << from << until << slack;
+            QTest::newRow(name.constData()) << config << int(e) << from << until << slack;
         };
-        for (const auto &[clock, config] : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
-            const auto name = [clock](const char *what) { return qPrintable(QString::fromLatin1(clock) + ", " + what); };
+        for (const auto &which : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
+            const char *clock = which.first;
+            const QByteArray &config = which.second;
+            const auto name = [clock](const char *what) { return QByteArray(clock) + ", " + what; };
             row(name("working"), config, Event::Working, 0, 0);
             row(name("away six minutes"), config, Event::Away, 1800, 2160);
             row(name("away four minutes"), config, Event::Away, 1800, 2040);
@@ -298,12 +300,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("event");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("until");
-        for (const auto &[clock, config] : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
-            const auto name = [clock](const char *what) { return qPrintable(QString::fromLatin1(clock) + ", " + what); };
-            QTest::newRow(name("away six minutes")) << config << int(Event::Away) << 1800 << 2160;
-            QTest::newRow(name("away half an hour")) << config << int(Event::Away) << 1800 << 3600;
-            QTest::newRow(name("due while away")) << config << int(Event::Away) << 3510 << 3720;
-            QTest::newRow(name("locked")) << config << int(Event::Locked) << 1800 << 2220;
+        for (const auto &which : {std::pair{"reminder", OneHour}, std::pair{"micro-rest", Every20}}) {
+            const char *clock = which.first;
+            const QByteArray &config = which.second;
+            const auto name = [clock](const char *what) { return QByteArray(clock) + ", " + what; };
+            QTest::newRow(name("away six minutes").constData()) << config << int(Event::Away) << 1800 << 2160;
+            QTest::newRow(name("away half an hour").constData()) << config << int(Event::Away) << 1800 << 3600;
+            QTest::newRow(name("due while away").constData()) << config << int(Event::Away) << 3510 << 3720;
+            QTest::newRow(name("locked").constData()) << config << int(Event::Locked) << 1800 << 2220;
         }
     }
     void returnToldByTheDesktop()
