@@ -11,15 +11,6 @@
 
 namespace {
 
-// The largest font, from pixelSize down, whose text fits the width.
-QFont Fitting(const QString &text, int pixelSize, bool bold, double width)
-{
-    QFont f = FaceFont(pixelSize, bold);
-    while (pixelSize > 9 && QFontMetricsF(f).horizontalAdvance(text) > width)
-        f = FaceFont(--pixelSize, bold);
-    return f;
-}
-
 // A 220 x 151 news picture: a landscape with its caption on a dark strip.
 // The news pictures and the adverts belong to the default feeds: drawn in
 // Chinese, and again in English for the English feed (web/img/en/).

@@ -556,9 +556,6 @@ QImage DrawConfigFace(qreal ratio)
     return img;
 }
 
-namespace {
-
-// The largest font, from pixelSize down, whose text fits the width.
 QFont Fitting(const QString &text, int pixelSize, bool bold, double width)
 {
     QFont f = FaceFont(pixelSize, bold);
@@ -566,8 +563,6 @@ QFont Fitting(const QString &text, int pixelSize, bool bold, double width)
         f = FaceFont(--pixelSize, bold);
     return f;
 }
-
-} // namespace
 
 QString ChartTipText(int tip)
 {

@@ -94,3 +94,6 @@ QRectF PaintLogo(QPainter &p, QPointF topLeft, int iconSize, QColor textColor);
 
 // The face font: a CJK sans serif, sized in pixels.
 QFont FaceFont(int pixelSize, bool bold = false);
+// The largest face font, from pixelSize down (not below 9), whose text fits
+// the width.
+QFont Fitting(const QString &text, int pixelSize, bool bold, double width);
