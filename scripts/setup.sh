@@ -44,6 +44,9 @@ for arg in "$@"; do
       # screenshots and virtual keyboard, and the client library and
       # scanner for the tests' virtual pointer.
       packages+=(qt6-wayland sway grim wtype libwayland-dev)
+      # The X11 platform under sway's XWayland, and KWin's headless Wayland
+      # session for a test of its own.
+      packages+=(xwayland kwin-wayland)
       # Screen readers: the accessibility bus and its Python client, which
       # read the names the windows give their controls.
       packages+=(at-spi2-core python3-pyatspi)
