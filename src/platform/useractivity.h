@@ -31,6 +31,19 @@ public:
         Q_UNUSED(back);
         return false;
     }
+    // Asked while the user works, for the length of absence that counts as
+    // a break: a monitor that hears of the idle time itself calls back once,
+    // when the session has been idle `seconds` (soon after asking, if it
+    // already has), and answers true; the idle time then need not be asked
+    // once a minute to see the user leave. Arming again replaces the alarm
+    // before; an empty `reached` takes it away. One that cannot answers
+    // false, and the idle time is asked as before.
+    virtual bool watchIdle(qint64 seconds, std::function<void()> reached)
+    {
+        Q_UNUSED(seconds);
+        Q_UNUSED(reached);
+        return false;
+    }
 };
 
 // Whether the window that has the focus belongs to another program and fills
