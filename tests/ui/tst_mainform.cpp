@@ -1,19 +1,12 @@
-#include "logic/history/historyrecorder.h"
-#include "logic/program/programcontroller.h"
-#include "platform/clock.h"
 #include "platform/datetext.h"
-#include "state/appstate.h"
 #include "state/product.h"
-#include "state/rwini.h"
-#include "state/sqlhistorystore.h"
-#include "support/fakes.h"
 #include "support/testfolder.h"
+#include "support/windowedprogram.h"
 #include "ui/aboutus.h"
 #include "ui/clicklabel.h"
 #include "ui/configform.h"
 #include "ui/mainform.h"
 #include "ui/microrestform.h"
-#include "ui/programwindowset.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 #include "ui/traymodule.h"
@@ -24,7 +17,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -42,47 +34,14 @@ const QDateTime Start(QDate(2026, 12, 13), QTime(9, 30, 0));
 // One program: its folder with the data set, its state, a history in
 // memory, the windows (the history window's plug-in from the built program)
 // and the controller.
-struct Program
+struct Program : WindowedProgram
 {
     explicit Program(const QByteArray &basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n",
                      const QString &pluginFolder = TestFolder::dataSetFolder() + "/plugins")
-        : clock(Start)
-    {
-        folder.write("config.ini", "[basec]\r\n" + basec);
-        ini = std::make_unique<Rwini>(folder.path());
-        WindowDeps windowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart};
-        windowDeps.history = &recorder;
-        windowDeps.pluginFolder = pluginFolder;
-        windows = std::make_unique<ProgramWindowSet>(windowDeps);
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder.path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity,
-                         1};
-        deps.history = &recorder;
-        controller = std::make_unique<ProgramController>(deps, *windows);
-        windows->attach(*controller);
-    }
+        : WindowedProgram({.basec = basec, .start = Start, .pluginFolder = pluginFolder})
+    {}
     mainform &window() const { return windows->main(); }
     QString read(const char *section, const char *key) { return ini->ReadIni(section, key, QString()); }
-
-    TestFolder folder{TestFolder::WithDataSet};
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    FakeAutostart autostart;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    SqlHistoryStore history{HistoryStore::InMemory()};
-    HistoryRecorder recorder{history, clock, state};
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<ProgramWindowSet> windows;
-    std::unique_ptr<ProgramController> controller;
 };
 
 // Seconds of work at the keyboard, the program woken each second as its

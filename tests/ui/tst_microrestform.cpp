@@ -1,19 +1,11 @@
-#include "logic/history/historyrecorder.h"
-#include "logic/program/programcontroller.h"
-#include "platform/clock.h"
-#include "state/appstate.h"
-#include "state/rwini.h"
-#include "state/sqlhistorystore.h"
-#include "support/fakes.h"
 #include "support/testfolder.h"
+#include "support/windowedprogram.h"
 #include "ui/microrestform.h"
-#include "ui/programwindowset.h"
 #include "ui/startboxform.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -52,35 +44,15 @@ const QDateTime Start(QDate(2026, 12, 14), QTime(9, 0, 0));
 
 // The real windows and controller, a history in memory, a manual clock and
 // a desktop where the user types all along.
-struct Program
+struct Program : WindowedProgram
 {
     Program()
-        : clock(Start)
+        : WindowedProgram({.basec = "delay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
+                                    "micromin=20\r\nmicrosec=20\r\n",
+                           .start = Start,
+                           .desktop = true})
     {
-        folder.write("config.ini", "[basec]\r\ndelay=5\r\nnexts=3\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
-                                   "micromin=20\r\nmicrosec=20\r\n");
-        ini = std::make_unique<Rwini>(folder.path());
-        activity.followClock(&clock);
-        activity.input();
-        desk.emplace(activity.activity());
-        WindowDeps windowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart};
-        windowDeps.history = &recorder;
-        windows = std::make_unique<ProgramWindowSet>(windowDeps);
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder.path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity,
-                         1};
-        deps.history = &recorder;
-        deps.activity = &*desk;
-        controller = std::make_unique<ProgramController>(deps, *windows);
-        windows->attach(*controller);
-        recorder.programStarted();
+        recorder->programStarted();
     }
     // One heartbeat, driven by hand: the window's own one-second timer is
     // stopped so the manual clock alone moves time.
@@ -90,21 +62,6 @@ struct Program
         activity.input();
         controller->tick();
     }
-
-    TestFolder folder{TestFolder::WithDataSet};
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    FakeAutostart autostart;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    FakeActivity activity;
-    std::optional<UserActivity> desk;
-    SqlHistoryStore history{HistoryStore::InMemory()};
-    HistoryRecorder recorder{history, clock, state};
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<ProgramWindowSet> windows;
-    std::unique_ptr<ProgramController> controller;
 };
 
 } // namespace
@@ -280,11 +237,11 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(Destroyed(form));
         QVERIFY(!p.controller->rests().microRestShown());
-        const QList<HistoryDay> days = p.history.days();
+        const QList<HistoryDay> days = p.store->days();
         QCOMPARE(days.size(), 1);
         QCOMPARE(days[0].microTaken, 1);
         QCOMPARE(days[0].microSkipped, 0);
-        QCOMPARE(p.recorder.figures(HistorySpan::Days).todayMicroTaken, 1);
+        QCOMPARE(p.recorder->figures(HistorySpan::Days).todayMicroTaken, 1);
         // Counted again from the prompt's end.
         QCOMPARE(p.controller->rests().microRest().elapsed(), 0);
         p.controller->Exit();

@@ -1,21 +1,12 @@
-#include "logic/history/historyrecorder.h"
-#include "logic/program/programcontroller.h"
-#include "platform/clock.h"
-#include "state/appstate.h"
-#include "state/rwini.h"
-#include "state/sqlhistorystore.h"
 #include "support/fakenotifications.h"
-#include "support/fakes.h"
-#include "support/testfolder.h"
+#include "support/windowedprogram.h"
 #include "ui/mainform.h"
 #include "ui/microrestform.h"
-#include "ui/programwindowset.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 #include "ui/traymodule.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <qpa/qwindowsysteminterface.h>
 #include <QPointer>
 #include <QPushButton>
@@ -34,41 +25,27 @@ namespace {
 
 const QDateTime Start(QDate(2026, 12, 14), QTime(9, 0, 0));
 
+// The desktop's notifications, made before the windows that use them.
+struct WithNotifications
+{
+    FakeNotifications notices;
+};
+
 // The real windows and controller, a history in memory, a manual clock, a
 // user who types all along, and the desktop's notifications.
-struct Program
+struct Program : WithNotifications, WindowedProgram
 {
     enum MicroRests { NoMicroRests, MicroRestsOn };
     explicit Program(WindowReach reach, MicroRests micro = MicroRestsOn, const QByteArray &more = {})
-        : clock(Start)
+        : WindowedProgram({.basec = "delay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
+                                    "microsec=20\r\nmicromin="
+                                        + QByteArray(micro == MicroRestsOn ? "20" : "0") + "\r\n" + more,
+                           .start = Start,
+                           .desktop = true,
+                           .notifications = &notices,
+                           .reach = reach})
     {
-        folder.write("config.ini", "[basec]\r\ndelay=5\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
-                                   "microsec=20\r\nmicromin="
-                                       + QByteArray(micro == MicroRestsOn ? "20" : "0") + "\r\n" + more);
-        ini = std::make_unique<Rwini>(folder.path());
-        activity.followClock(&clock);
-        activity.input();
-        desk.emplace(activity.activity());
-        WindowDeps windowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart};
-        windowDeps.history = &recorder;
-        windowDeps.notifications = &notices;
-        windowDeps.reach = reach;
-        windows = std::make_unique<ProgramWindowSet>(windowDeps);
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder.path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity,
-                         1};
-        deps.history = &recorder;
-        deps.activity = &*desk;
-        controller = std::make_unique<ProgramController>(deps, *windows);
-        windows->attach(*controller);
-        recorder.programStarted();
+        recorder->programStarted();
     }
     ~Program() { controller->Exit(); }
 
@@ -84,25 +61,9 @@ struct Program
     mainform &main() const { return windows->main(); }
     HistoryDay today()
     {
-        const QList<HistoryDay> days = history.days();
+        const QList<HistoryDay> days = store->days();
         return days.isEmpty() ? HistoryDay{} : days.first();
     }
-
-    TestFolder folder{TestFolder::WithDataSet};
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    FakeAutostart autostart;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    FakeActivity activity;
-    std::optional<UserActivity> desk;
-    SqlHistoryStore history{HistoryStore::InMemory()};
-    HistoryRecorder recorder{history, clock, state};
-    FakeNotifications notices;
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<ProgramWindowSet> windows;
-    std::unique_ptr<ProgramController> controller;
 };
 
 const WindowReach X11{.comeForward = true, .cornerWindows = true};

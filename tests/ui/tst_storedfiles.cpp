@@ -1,15 +1,8 @@
-#include "logic/history/historyrecorder.h"
-#include "logic/program/programcontroller.h"
-#include "platform/clock.h"
-#include "state/appstate.h"
-#include "state/rwini.h"
-#include "state/sqlhistorystore.h"
-#include "support/fakes.h"
 #include "support/testfolder.h"
+#include "support/windowedprogram.h"
 #include "ui/configform.h"
 #include "ui/mainform.h"
 #include "ui/microrestform.h"
-#include "ui/programwindowset.h"
 #include "ui/showform.h"
 #include "ui/startboxform.h"
 
@@ -17,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,33 +31,13 @@ namespace {
 
 const QDateTime Start(QDate(2026, 12, 13), QTime(22, 40, 0));
 
-struct Program
+struct Program : WindowedProgram
 {
     Program()
-        : clock(Start)
-    {
-        folder.write("config.ini", "[basec]\r\ndelay=3\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\n"
-                                   "micromin=20\r\n");
-        ini = std::make_unique<Rwini>(folder.path());
-        store = std::make_unique<SqlHistoryStore>(HistoryStore::PathBeside(*ini));
-        recorder = std::make_unique<HistoryRecorder>(*store, clock, state);
-        WindowDeps windowDeps{state, clock, *ini, folder.path(), QStringLiteral("www.example.test"), opener, autostart};
-        windowDeps.history = recorder.get();
-        windows = std::make_unique<ProgramWindowSet>(windowDeps);
-        ProgramDeps deps{state,
-                         clock,
-                         *ini,
-                         folder.path(),
-                         QStringLiteral("www.example.test"),
-                         QStringLiteral("127.0.0.1:9"),
-                         opener,
-                         network,
-                         connectivity,
-                         1};
-        deps.history = recorder.get();
-        controller = std::make_unique<ProgramController>(deps, *windows);
-        windows->attach(*controller);
-    }
+        : WindowedProgram({.basec = "delay=3\r\nnexts=1\r\nwstart=False\r\nminop=True\r\nautohide=True\r\nmicromin=20\r\n",
+                           .start = Start,
+                           .history = Options::BesideSettings})
+    {}
 
     // One heartbeat. The event loop is never run, so the windows' own
     // timers add nothing to the timeline.
@@ -93,19 +65,6 @@ struct Program
             tick();
         return windows->reminderPopup();
     }
-
-    TestFolder folder{TestFolder::WithDataSet};
-    ManualClock clock;
-    AppState state;
-    RecordingOpener opener;
-    FakeAutostart autostart;
-    QNetworkAccessManager network;
-    FixedConnectivity connectivity{false};
-    std::unique_ptr<Rwini> ini;
-    std::unique_ptr<SqlHistoryStore> store;
-    std::unique_ptr<HistoryRecorder> recorder;
-    std::unique_ptr<ProgramWindowSet> windows;
-    std::unique_ptr<ProgramController> controller;
 };
 
 // Every table of the database, its schema and its rows in their order,
