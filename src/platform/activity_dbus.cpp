@@ -3,11 +3,15 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 
 namespace {
 
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString MutterIdleName = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString MutterIdlePath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
 
 // A reply whose first argument is of the given type.
 DBusQuestion::Reader FirstArgument(QMetaType::Type type)
@@ -93,13 +97,43 @@ void DBusQuestion::ask()
 
 DBusIdle::DBusIdle(const QDBusConnection &session, QObject *parent)
     : QObject(parent)
-    , m_gnome(session, QStringLiteral("org.gnome.Mutter.IdleMonitor"),
-              QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), QStringLiteral("org.gnome.Mutter.IdleMonitor"),
-              QStringLiteral("GetIdletime"), {}, FirstArgument(QMetaType::ULongLong), this)
+    , m_bus(session)
+    , m_gnome(session, MutterIdleName, MutterIdlePath, MutterIdleName, QStringLiteral("GetIdletime"), {},
+              FirstArgument(QMetaType::ULongLong), this)
     , m_freedesktop(session, QStringLiteral("org.freedesktop.ScreenSaver"),
                     QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
                     QStringLiteral("GetSessionIdleTime"), {}, FirstArgument(QMetaType::UInt), this)
-{}
+{
+    if (!m_bus.isConnected())
+        return;
+    // Who owns the monitor's name: followed as it changes, and asked once
+    // without waiting. The bus keeps the order, so the last word heard is
+    // the current one.
+    auto *owner = new QDBusServiceWatcher(MutterIdleName, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) { ownerIs(newOwner); });
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask.setArguments({MutterIdleName});
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, DBusQuestion::ReplyTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            ownerIs(reply.arguments().first().toString());
+    });
+    // Any sender's WatchFired reaches the slot, which hears only the owner's.
+    // (A service named here would have Qt ask its owner while waiting.)
+    m_bus.connect(QString(), MutterIdlePath, MutterIdleName, QStringLiteral("WatchFired"), this,
+                  SLOT(watchFired(QDBusMessage)));
+}
+
+DBusIdle::~DBusIdle()
+{
+    if (m_return.id)
+        remove(*m_return.id);
+}
 
 std::optional<qint64> DBusIdle::idleSeconds()
 {
@@ -114,6 +148,100 @@ std::optional<qint64> DBusIdle::idleSeconds()
     if (m_freedesktop.answer())
         return qint64(m_freedesktop.answer()->toUInt());
     return std::nullopt;
+}
+
+bool DBusIdle::watchReturn(std::function<void()> back)
+{
+    if (m_owner.isEmpty() || m_refused || !back)
+        return false;
+    // A watch set (or on its way) stays; only whom it tells changes.
+    const bool watching = bool(m_return.back);
+    m_return.back = std::move(back);
+    if (!watching)
+        arm(m_return, QStringLiteral("AddUserActiveWatch"), {});
+    return true;
+}
+
+void DBusIdle::arm(Watch &watch, const QString &method, const QVariantList &arguments)
+{
+    // Set on the owner itself, so that its number is never read as another
+    // owner's.
+    QDBusMessage call = QDBusMessage::createMethodCall(m_owner, MutterIdlePath, MutterIdleName, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    const quint64 armed = ++watch.armed;
+    const QString owner = m_owner;
+    auto *w = new QDBusPendingCallWatcher(m_bus.asyncCall(call, DBusQuestion::ReplyTimeoutMs), this);
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this, &watch, armed, owner](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        const QVariantList args = reply.arguments();
+        const bool set = reply.type() == QDBusMessage::ReplyMessage && !args.isEmpty()
+                         && args.first().metaType().id() == QMetaType::UInt;
+        if (owner != m_owner)
+            return; // the owner changed meanwhile, and the watch was set again or told
+        if (armed != watch.armed || !watch.back) {
+            if (set)
+                remove(args.first().toUInt()); // no longer wanted
+            return;
+        }
+        if (set) {
+            watch.id = args.first().toUInt();
+            return;
+        }
+        m_refused = true;
+        tell(watch);
+    });
+}
+
+void DBusIdle::remove(uint id)
+{
+    if (m_owner.isEmpty())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(m_owner, MutterIdlePath, MutterIdleName,
+                                                       QStringLiteral("RemoveWatch"));
+    call.setArguments({id});
+    call.setAutoStartService(false);
+    m_bus.asyncCall(call, DBusQuestion::ReplyTimeoutMs);
+}
+
+void DBusIdle::tell(Watch &watch)
+{
+    watch.id.reset();
+    ++watch.armed;
+    // From the event loop: the one told may set a watch again.
+    if (std::function<void()> back = std::exchange(watch.back, {}))
+        QTimer::singleShot(0, std::move(back));
+}
+
+void DBusIdle::ownerIs(const QString &owner)
+{
+    if (owner == m_owner)
+        return;
+    m_owner = owner;
+    m_refused = false;
+    // The watches were the old owner's. A new one is asked for the same;
+    // without one the idle time must be read again.
+    m_return.id.reset();
+    if (m_return.back) {
+        if (m_owner.isEmpty())
+            tell(m_return);
+        else
+            arm(m_return, QStringLiteral("AddUserActiveWatch"), {});
+    }
+}
+
+void DBusIdle::watchFired(const QDBusMessage &signal)
+{
+    if (m_owner.isEmpty() || signal.service() != m_owner)
+        return;
+    const QVariantList args = signal.arguments();
+    if (args.isEmpty() || args.first().metaType().id() != QMetaType::UInt)
+        return;
+    const uint id = args.first().toUInt();
+    // A user-active watch fires once and is gone on the monitor's side.
+    if (m_return.id == id)
+        tell(m_return);
 }
 
 DBusDoNotDisturb::DBusDoNotDisturb(const QDBusConnection &session, QObject *parent)

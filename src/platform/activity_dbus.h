@@ -44,16 +44,45 @@ private:
 
 // Idle time from the session's idle service: GNOME's idle monitor, else the
 // freedesktop screen saver's session idle time (KDE). For Wayland sessions,
-// where no program may see another's input.
+// where no program may see another's input. The idle time is asked only
+// when the logic asks; the user's return is told by the GNOME monitor's
+// watch, heard only from the monitor's owner on the bus.
 class DBusIdle final : public QObject, public IdleMonitor
 {
+    Q_OBJECT
 public:
     explicit DBusIdle(const QDBusConnection &session, QObject *parent = nullptr);
+    ~DBusIdle() override;
     std::optional<qint64> idleSeconds() override;
+    // True while the GNOME monitor is on the bus and has not refused a
+    // watch: the call back comes with the first input. Should the monitor
+    // leave or refuse the watch afterwards, the call back comes at once, so
+    // that the idle time is read again (and the next ask answers false).
+    bool watchReturn(std::function<void()> back) override;
+
+private Q_SLOTS:
+    void watchFired(const QDBusMessage &signal);
 
 private:
+    // One watch set on the monitor: what to call, and its number there once
+    // the monitor has answered.
+    struct Watch
+    {
+        std::function<void()> back;
+        std::optional<uint> id;
+        quint64 armed = 0; // counts each setting up, to drop late answers
+    };
+    void ownerIs(const QString &owner);
+    void arm(Watch &watch, const QString &method, const QVariantList &arguments);
+    void remove(uint id);
+    static void tell(Watch &watch);
+
+    QDBusConnection m_bus;
     DBusQuestion m_gnome;
     DBusQuestion m_freedesktop;
+    QString m_owner; // the monitor's unique name on the bus; empty: not there
+    bool m_refused = false;
+    Watch m_return;
 };
 
 // The desktop's do-not-disturb: the notification service's Inhibited

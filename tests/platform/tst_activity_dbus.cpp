@@ -7,11 +7,14 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -58,14 +61,49 @@ public Q_SLOTS:
     uint GetSessionIdleTime() { return idle; }
 };
 
-class MutterIdle : public QObject
+// GNOME's idle monitor with its watches: numbered from where it is told, a
+// user-active watch gone once fired, as Mutter's.
+class MutterIdle : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.gnome.Mutter.IdleMonitor")
 public:
+    explicit MutterIdle(uint firstId = 1)
+        : m_next(firstId)
+    {}
     qulonglong idleMs = 0;
+    bool refuse = false;
+    QList<uint> userActive; // the user-active watches set
+    QList<uint> removed;
+    int added = 0;
+    // Input: every user-active watch fires, once.
+    void input()
+    {
+        for (uint id : std::exchange(userActive, {}))
+            Q_EMIT WatchFired(id);
+    }
 public Q_SLOTS:
     qulonglong GetIdletime() { return idleMs; }
+    uint AddUserActiveWatch()
+    {
+        if (refuse) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("no"));
+            return 0;
+        }
+        ++added;
+        userActive << m_next;
+        return m_next++;
+    }
+    void RemoveWatch(uint id)
+    {
+        removed << id;
+        userActive.removeAll(id);
+    }
+Q_SIGNALS:
+    void WatchFired(uint id);
+
+private:
+    uint m_next;
 };
 
 class LogindSession : public QObject
@@ -95,8 +133,9 @@ public:
 class Desktop
 {
 public:
-    Desktop()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop")))
+    explicit Desktop(const QString &name = QStringLiteral("desktop"))
+        : m_name(name)
+        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
     {}
     ~Desktop()
     {
@@ -104,13 +143,26 @@ public:
             m_bus.unregisterObject(path);
             m_bus.unregisterService(service);
         }
-        QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+        QDBusConnection::disconnectFromBus(m_name);
     }
-    void offer(const QString &service, const QString &path, QObject *object)
+    // Taking the name from its owner is how a new desktop shell replaces the
+    // running one; the owner must have allowed it.
+    enum class Name { Own, Replaceable, Replace };
+    void offer(const QString &service, const QString &path, QObject *object, Name name = Name::Own)
     {
-        QVERIFY(m_bus.registerService(service));
-        QVERIFY(
-            m_bus.registerObject(path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+        if (name == Name::Own) {
+            QVERIFY(m_bus.registerService(service));
+        } else {
+            const auto reply = m_bus.interface()->registerService(service,
+                                                                  name == Name::Replace
+                                                                      ? QDBusConnectionInterface::ReplaceExistingService
+                                                                      : QDBusConnectionInterface::DontQueueService,
+                                                                  QDBusConnectionInterface::AllowReplacement);
+            QCOMPARE(reply.value(), QDBusConnectionInterface::ServiceRegistered);
+        }
+        QVERIFY(m_bus.registerObject(path, object,
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
+                                         | QDBusConnection::ExportAllSignals));
         m_registered.append({service, path});
     }
     void offerSilent(const QString &service, const QString &path, Silent *object)
@@ -121,6 +173,7 @@ public:
     }
 
 private:
+    QString m_name;
     QDBusConnection m_bus;
     QList<std::pair<QString, QString>> m_registered;
 };
@@ -129,6 +182,19 @@ const QString NotificationsName = QStringLiteral("org.freedesktop.Notifications"
 const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString ScreenSaverName = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString ScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString MutterName = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString MutterPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+
+// Asked as the logic does, until the monitor has heard who owns the name.
+bool Watching(DBusIdle &monitor, int *told)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (monitor.watchReturn([told] { ++*told; }))
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -322,6 +388,151 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         QCOMPARE(monitor.idleSeconds(), expected);
+    }
+
+    // The monitor's user-active watch: set once however often asked, told
+    // once by the first input, and taken away when no longer wanted.
+    void returnWatchTellsOnce()
+    {
+        Desktop desktop;
+        MutterIdle mutter;
+        desktop.offer(MutterName, MutterPath, &mutter);
+        auto monitor = std::make_unique<DBusIdle>(QDBusConnection::sessionBus());
+        int told = 0;
+        QVERIFY(Watching(*monitor, &told));
+        QVERIFY(monitor->watchReturn([&told] { ++told; }));
+        QTRY_COMPARE(mutter.userActive.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(mutter.added, 1);
+        QCOMPARE(told, 0);
+        mutter.input();
+        QTRY_COMPARE(told, 1);
+        mutter.input();
+        QTest::qWait(100);
+        QCOMPARE(told, 1);
+
+        // Set again, then the monitor goes: the watch is removed.
+        QVERIFY(monitor->watchReturn([&told] { ++told; }));
+        QTRY_COMPARE(mutter.userActive.size(), 1);
+        const uint id = mutter.userActive.first();
+        monitor.reset();
+        QTRY_COMPARE(mutter.removed, QList<uint>{id});
+        QCOMPARE(told, 1);
+    }
+
+    // Another program naming the watch's number is not heard, whether it
+    // sends to all or to this program alone.
+    void watchFiredFromAnotherIgnored_data()
+    {
+        QTest::addColumn<bool>("targeted");
+        QTest::newRow("to all") << false;
+        QTest::newRow("to this program") << true;
+    }
+    void watchFiredFromAnotherIgnored()
+    {
+        QFETCH(bool, targeted);
+        Desktop desktop;
+        MutterIdle mutter;
+        desktop.offer(MutterName, MutterPath, &mutter);
+        Desktop other(QStringLiteral("other"));
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        int told = 0;
+        QVERIFY(Watching(monitor, &told));
+        QTRY_COMPARE(mutter.userActive.size(), 1);
+        const uint id = mutter.userActive.first();
+
+        QDBusMessage forged = targeted ? QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(),
+                                                                            MutterPath, MutterName,
+                                                                            QStringLiteral("WatchFired"))
+                                       : QDBusMessage::createSignal(MutterPath, MutterName, QStringLiteral("WatchFired"));
+        forged << id;
+        QVERIFY(QDBusConnection(QStringLiteral("other")).send(forged));
+        QTest::qWait(200);
+        QCOMPARE(told, 0);
+        mutter.input();
+        QTRY_COMPARE(told, 1);
+    }
+
+    // No monitor on the bus, or one that refuses the watch: the logic is
+    // told to read the idle time itself.
+    void noWatch_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("no monitor") << false;
+        QTest::newRow("watch refused") << true;
+    }
+    void noWatch()
+    {
+        QFETCH(bool, present);
+        Desktop desktop;
+        MutterIdle mutter;
+        mutter.refuse = true;
+        if (present)
+            desktop.offer(MutterName, MutterPath, &mutter);
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        int told = 0;
+        if (!present) {
+            QTest::qWait(200);
+            QVERIFY(!monitor.watchReturn([&told] { ++told; }));
+            QCOMPARE(told, 0);
+            return;
+        }
+        QVERIFY(Watching(monitor, &told));
+        QTRY_COMPARE(told, 1); // refused: read the idle time again
+        QVERIFY(!monitor.watchReturn([&told] { ++told; }));
+        QTest::qWait(100);
+        QCOMPARE(told, 1);
+    }
+
+    // The monitor leaves (the shell stops): the watch is gone, and the logic
+    // is told at once; one that comes back is watched again.
+    void monitorRestarts()
+    {
+        int told = 0;
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        {
+            Desktop desktop(QStringLiteral("first shell"));
+            MutterIdle mutter;
+            desktop.offer(MutterName, MutterPath, &mutter);
+            QVERIFY(Watching(monitor, &told));
+            QTRY_COMPARE(mutter.userActive.size(), 1);
+        }
+        QTRY_COMPARE(told, 1);
+        QVERIFY(!monitor.watchReturn([&told] { ++told; }));
+
+        Desktop desktop(QStringLiteral("second shell"));
+        MutterIdle mutter;
+        desktop.offer(MutterName, MutterPath, &mutter);
+        QVERIFY(Watching(monitor, &told));
+        QTRY_COMPARE(mutter.userActive.size(), 1);
+        mutter.input();
+        QTRY_COMPARE(told, 2);
+    }
+
+    // A new shell takes the name from the running one: the watch is set on
+    // the new one, and the old one's firing, even with the same number, is
+    // not heard.
+    void monitorReplaced()
+    {
+        Desktop old(QStringLiteral("old shell"));
+        MutterIdle oldMutter(7);
+        old.offer(MutterName, MutterPath, &oldMutter, Desktop::Name::Replaceable);
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        int told = 0;
+        QVERIFY(Watching(monitor, &told));
+        QTRY_COMPARE(oldMutter.userActive, QList<uint>{7});
+
+        Desktop replacing(QStringLiteral("new shell"));
+        MutterIdle newMutter(7);
+        replacing.offer(MutterName, MutterPath, &newMutter, Desktop::Name::Replace);
+        QTRY_COMPARE(newMutter.userActive, QList<uint>{7});
+        oldMutter.input();
+        QTest::qWait(200);
+        QCOMPARE(told, 0);
+        QVERIFY(monitor.watchReturn([&told] { ++told; }));
+        newMutter.input();
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(newMutter.added, 1);
     }
 };
 
