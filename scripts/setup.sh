@@ -47,9 +47,10 @@ for arg in "$@"; do
       # The X11 platform under sway's XWayland, and KWin's headless Wayland
       # session for a test of its own.
       packages+=(xwayland kwin-wayland)
-      # GNOME Shell, headless on a virtual monitor: its own notifications,
-      # idle monitor and screenshots for the GNOME test.
-      packages+=(gnome-shell)
+      # GNOME Shell, headless on a virtual monitor: its own notifications
+      # (served by a gjs script of the shell's), idle monitor and
+      # screenshots for the GNOME test.
+      packages+=(gnome-shell gjs)
       # Screen readers: the accessibility bus and its Python client, which
       # read the names the windows give their controls.
       packages+=(at-spi2-core python3-pyatspi)
