@@ -34,16 +34,18 @@ public:
     {
         // On X11 the X server answers at once; elsewhere (Wayland) only the
         // session's idle service can, and no program may see the others'
-        // windows.
+        // windows. An X server without the screen saver extension (XWayland:
+        // an X11 program on a Wayland desktop) sees only the input its own
+        // windows get: the session's idle service tells the idle time there.
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             m_x11 = std::make_unique<X11Activity>();
-        else
+        if (!m_x11 || !m_x11->idleSeconds())
             m_dbusIdle = std::make_unique<DBusIdle>(m_session);
     }
 
     UserActivity activity() override
     {
-        IdleMonitor &idle = m_x11 ? static_cast<IdleMonitor &>(*m_x11) : *m_dbusIdle;
+        IdleMonitor &idle = m_dbusIdle ? static_cast<IdleMonitor &>(*m_dbusIdle) : *m_x11;
         FullScreenMonitor &fullScreen = m_x11 ? static_cast<FullScreenMonitor &>(*m_x11) : m_unknown;
         return {idle, fullScreen, m_doNotDisturb, m_lock};
     }

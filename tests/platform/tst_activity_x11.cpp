@@ -5,6 +5,7 @@
 #include "platform/activity_x11.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -51,6 +52,15 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// GNOME's idle monitor, telling a fixed idle time.
+class SessionIdle : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.Mutter.IdleMonitor")
+public Q_SLOTS:
+    qulonglong GetIdletime() { return 4242000; }
 };
 
 int ShowWindow(QApplication &app, const QString &mode)
@@ -202,6 +212,36 @@ private Q_SLOTS:
         QTest::qWait(1000);
         QCOMPARE(x11.focusedWindowFullScreen(), std::nullopt);
         QVERIFY(x11.idleSeconds().has_value());
+    }
+
+    // The idle time comes from the X server where it tells it. An X server
+    // without the screen saver extension (XWayland, run by x11session.sh
+    // --no-screen-saver as Xvfb without it) sees only the input its own
+    // windows get: the session's idle service answers there.
+    void idleFromTheXServerElseTheSession()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus");
+        // The desktop's service, on a connection of its own.
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
+        const QString name = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+        const QString path = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+        SessionIdle session;
+        QVERIFY(bus.registerObject(path, &session, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(name));
+        const bool serverTells = X11Activity().idleSeconds().has_value();
+        QCOMPARE(serverTells, !qEnvironmentVariableIsSet("QUELLMOR_X11_NO_SCREEN_SAVER"));
+        const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
+        IdleMonitor &idle = desktop->activity().idle;
+        if (serverTells) {
+            Xdotool({QStringLiteral("key"), QStringLiteral("shift")});
+            QCOMPARE(idle.idleSeconds(), std::optional<qint64>(0));
+        } else {
+            QTRY_COMPARE(idle.idleSeconds(), std::optional<qint64>(4242));
+        }
+        bus.unregisterService(name);
+        bus.unregisterObject(path);
+        QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
     }
 
     // With no X server at all, every answer is "cannot tell".
