@@ -10,6 +10,7 @@
 #include "platform/connectivity.h"
 #include "platform/console.h"
 #include "platform/freememory.h"
+#include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
 #include "platform/notifications.h"
 #include "platform/openlink.h"
@@ -143,10 +144,14 @@ int main(int argc, char *argv[])
     // On a Wayland desktop whose compositor tells the idle time (KWin,
     // wlroots), the compositor's answer; elsewhere the system's.
     const std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
+    // Where the compositor lists the windows (wlroots desktops), whether
+    // another program's fills the screen.
+    const std::unique_ptr<FullScreenMonitor> compositorFullScreen =
+        MakeWaylandFullScreen(QStringLiteral(QUELLMOR_APP_ID));
     const UserActivity system = desktop->activity();
-    UserActivity activity = compositorIdle ? UserActivity{*compositorIdle, system.fullScreen, system.doNotDisturb,
-                                                          system.lock, system.calls}
-                                           : system;
+    UserActivity activity{compositorIdle ? *compositorIdle : system.idle,
+                          compositorFullScreen ? *compositorFullScreen : system.fullScreen, system.doNotDisturb,
+                          system.lock, system.calls};
     // Whether the user is in a call, watched from the first time a rest could
     // wait for one: a user who lets reminders come during calls pays nothing.
     std::unique_ptr<CallState> calls;
@@ -187,8 +192,9 @@ int main(int argc, char *argv[])
     };
     ini.setProblemHandler(tell);
     history.setProblemHandler(tell);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
-                     [&windows, &controller] { windows.asUser([&controller] { controller.ActivateFromOtherStart(); }); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &windows, [&windows, &controller] {
+        windows.asUser([&controller] { controller.ActivateFromOtherStart(); });
+    });
     QObject::connect(&windows, &ProgramWindowSet::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ending with the session still closes the run log; a quit request (the
     // session's end, a termination signal) ends the program before Qt closes

@@ -13,6 +13,11 @@ endif()
 # Wayland development files (qt6-wayland-dev) or the protocols
 # (wayland-protocols, plasma-wayland-protocols) are missing, and on Windows.
 target_sources(qlm_platform PRIVATE idle_wayland.cpp idle_wayland.h)
+# Whether another program's window fills the screen, from the window list
+# wlroots desktops give their task bars (zwlr_foreign_toplevel_manager_v1;
+# the protocol's description is kept in protocols/, as no Debian package
+# ships it).
+target_sources(qlm_platform PRIVATE fullscreen_wayland.cpp fullscreen_wayland.h)
 if(NOT WIN32)
   # wayland-scanner's protocol tables are C.
   enable_language(C)
@@ -27,6 +32,9 @@ if(NOT WIN32)
     target_include_directories(qlm_platform PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(qlm_platform PRIVATE Qt6::WaylandClient)
     target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_IDLE)
+    qt6_generate_wayland_protocol_client_sources(
+      qlm_platform FILES ${CMAKE_CURRENT_SOURCE_DIR}/protocols/wlr-foreign-toplevel-management-unstable-v1.xml)
+    target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_TOPLEVELS)
   else()
     message(STATUS "Wayland idle time: not built (needs qt6-wayland-dev, wayland-protocols, plasma-wayland-protocols)")
   endif()
