@@ -24,7 +24,8 @@
 // from the given config.ini and waits in the tray. Each reminder pop-up and
 // micro-rest prompt the controller asks for is noted with its moment; a
 // prompt ends by itself after its seconds, as the real one does, unless
-// autoEnd is off.
+// autoEnd is off. A desktop idle alarm the fake sets rings at its moment,
+// as a wake of its own.
 struct ControllerDay
 {
     struct Options
@@ -70,7 +71,16 @@ struct ControllerDay
         if (typing)
             activity.input();
         endPromptIfDone();
-        step();
+        stepOrRing();
+    }
+    // The controller's tick, or the desktop's idle alarm ringing now (which
+    // wakes the controller itself).
+    void stepOrRing()
+    {
+        if (activity.ringIdleAlarm())
+            note();
+        else
+            step();
     }
     void endPromptIfDone()
     {
@@ -125,6 +135,8 @@ struct ControllerDay
             next = std::min(next, clock.now().addMSecs(*windows.wakeAtMs - clock.monotonicMs()));
         if (windows.micro && shownAt.isValid() && autoEnd)
             next = std::min(next, shownAt.addSecs(state.MicroSeconds));
+        if (const std::optional<QDateTime> ring = activity.idleAlarmAt())
+            next = std::min(next, *ring);
         if (next > t)
             return false;
         // A wake asked for at once comes at once; one that would not let the
@@ -138,7 +150,7 @@ struct ControllerDay
         if (typing)
             activity.input();
         endPromptIfDone();
-        step();
+        stepOrRing();
         ++wakes;
         return true;
     }

@@ -106,6 +106,11 @@ public:
     // Tells of the user's return, as an X server's idle alarm does: the
     // handler is called by the first input after watchReturn.
     bool tellsReturn = false;
+    // Tells when the idle time reaches a length, as an X server's idle alarm
+    // does: idleAlarmAt() names the moment, and ringIdleAlarm() rings it once
+    // the clock is there (the test's loop sees to that).
+    bool tellsIdle = false;
+    int idleAlarmsSet = 0;
 
     FakeCallState calls;
 
@@ -138,6 +143,34 @@ public:
         m_back = std::move(back);
         return true;
     }
+    bool watchIdle(qint64 seconds, std::function<void()> reached) override
+    {
+        if (!tellsIdle)
+            return false;
+        if (reached)
+            ++idleAlarmsSet;
+        m_idleAlarm = seconds;
+        m_reached = std::move(reached);
+        return true;
+    }
+    // The moment the idle alarm rings: its length after the last input
+    // (already past when the session was idle that long as it was set);
+    // none while none is set or the idle time does not follow the clock.
+    std::optional<QDateTime> idleAlarmAt() const
+    {
+        if (!m_reached || !m_clock || !m_lastInput.isValid() || !idle)
+            return std::nullopt;
+        return m_lastInput.addSecs(m_idleAlarm);
+    }
+    // Rings the idle alarm when its moment has come; true when it rang.
+    bool ringIdleAlarm()
+    {
+        const std::optional<QDateTime> at = idleAlarmAt();
+        if (!at || m_clock->now() < *at)
+            return false;
+        std::exchange(m_reached, {})();
+        return true;
+    }
     std::optional<bool> focusedWindowFullScreen() override
     {
         ++fullScreenAsked;
@@ -158,4 +191,6 @@ private:
     const Clock *m_clock = nullptr;
     QDateTime m_lastInput;
     std::function<void()> m_back;
+    qint64 m_idleAlarm = 0;
+    std::function<void()> m_reached;
 };

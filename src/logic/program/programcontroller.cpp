@@ -20,10 +20,10 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     , m_state(deps.state)
     , m_windows(windows)
     , m_chart(deps.state, deps.ini, deps.clock, deps.history)
-    , m_activity(WakingOnReturn(deps.activity, m_idleWake, [this] {
-        // The user back after a while away, as the desktop tells it: the
-        // rests are decided at once (not during a chart run, which stops
-        // them).
+    , m_activity(WakingOnIdleAlarms(deps.activity, m_idleWake, [this] {
+        // The user back after a while away, or away for a break's length, as
+        // the desktop tells it: the rests are decided at once (not during a
+        // chart run, which stops them).
         if (!m_ending && !m_state.ChartShowing)
             tick();
     }))

@@ -147,7 +147,7 @@ private:
     AppState &m_state;
     ProgramWindows &m_windows;
     ChartSession m_chart;
-    // The desktop's answers, with the user's return waking the program
+    // The desktop's answers, with its idle alarms waking the program
     // (logic/remind/idlewake).
     std::unique_ptr<IdleMonitor> m_idleWake;
     std::optional<UserActivity> m_activity;

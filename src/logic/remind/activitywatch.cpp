@@ -9,15 +9,25 @@ ActivityWatch::ActivityWatch(UserActivity *activity)
     : m_activity(activity)
 {}
 
-void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds)
+void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded)
 {
-    m_idle = m_activity->idle.idleSeconds();
     const std::optional<bool> locked = m_activity->lock.sessionLocked();
+    // While the desktop's alarm watches for the break length, the idle time
+    // is below it: only the lock is asked, unless it is on or the idle time
+    // itself is needed.
+    const bool alarmTells = !idleNeeded && m_idleWatchedFor == breakSeconds && m_idle && *m_idle < breakSeconds &&
+                            locked != true && !m_lockedSince.isValid();
+    if (!alarmTells)
+        m_idle = m_activity->idle.idleSeconds();
     if (locked == true) {
         if (!m_lockedSince.isValid())
             m_lockedSince = now;
     } else {
         m_lockedSince = QDateTime();
+    }
+    if (alarmTells) {
+        m_nextIdleRead = now.addSecs(LongestIdleGap);
+        return;
     }
 
     // Away: a desktop that tells of the user's return is asked to; the idle
@@ -31,10 +41,26 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds)
             m_returned = true;
         });
 
+    // Below the break length, a desktop that tells when the idle time
+    // reaches it is asked to; the idle time is then not read until it does
+    // (or a rest falls due).
+    if (m_idleWatchedFor != 0 && m_idleWatchedFor != breakSeconds) {
+        m_activity->idle.watchIdle(0, {});
+        m_idleWatchedFor = 0;
+    }
+    const bool belowBreak = m_idle && *m_idle < breakSeconds && !m_lockedSince.isValid();
+    if (belowBreak && m_idleWatchedFor == 0) {
+        const bool watched = m_activity->idle.watchIdle(breakSeconds, [this] {
+            m_idleWatchedFor = 0;
+            m_idleReached = true;
+        });
+        m_idleWatchedFor = watched ? breakSeconds : 0;
+    }
+
     qint64 next = LongestIdleGap;
     if ((m_idle && *m_idle >= breakSeconds) || m_lockedSince.isValid())
         next = m_returnWatched ? LongestIdleGap : 1;
-    else if (m_idle)
+    else if (m_idle && m_idleWatchedFor != breakSeconds)
         next = std::clamp<qint64>(breakSeconds - *m_idle, 1, LongestIdleGap);
     m_nextIdleRead = now.addSecs(next);
 }
@@ -65,16 +91,31 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
         // Back from a rest (as the desktop told the moment it came): the rest
         // lasted until now, and the idle time is read a second later.
         const bool wasResting = (m_idle && *m_idle >= rules.breakSeconds) || m_lockedSince.isValid();
-        if (std::exchange(m_returned, false) && wasResting && slept == 0)
+        const bool returned = std::exchange(m_returned, false);
+        // The idle alarm rang, or was set for another break length: the
+        // idle time is read now.
+        const bool alarmNews = std::exchange(m_idleReached, false) ||
+                               (m_idleWatchedFor != 0 && m_idleWatchedFor != rules.breakSeconds);
+        if (returned && wasResting && slept == 0) {
             m_nextIdleRead = now.addSecs(1);
-        else if (!m_nextIdleRead.isValid() || now >= m_nextIdleRead || (due && !m_returnWatched) || slept > 0)
-            readIdle(now, rules.breakSeconds);
+        } else {
+            // Back before the break length, while the alarm still watches
+            // for it: the idle time starts again from nothing.
+            if (returned && m_idleWatchedFor == rules.breakSeconds)
+                m_idle = 0;
+            if (!m_nextIdleRead.isValid() || now >= m_nextIdleRead || (due && !m_returnWatched) || slept > 0 ||
+                alarmNews)
+                readIdle(now, rules.breakSeconds, !m_nextIdleRead.isValid() || due || slept > 0 || alarmNews);
+        }
         situation.idleSeconds = m_idle;
         if (m_lockedSince.isValid())
             situation.absentSeconds = std::max(slept, m_lockedSince.secsTo(now));
     } else {
         m_idle.reset();
         m_lockedSince = QDateTime();
+        if (std::exchange(m_idleWatchedFor, 0) != 0)
+            m_activity->idle.watchIdle(0, {});
+        m_idleReached = false;
     }
 
     // The full-screen answer decides whether a long idle time is a rest: ask

@@ -20,7 +20,11 @@ struct UserActivity;
 //   waits, unless the desktop tells of the user's return itself
 //   (IdleMonitor::watchReturn): then still a minute apart, and the return
 //   wakes the program (the monitor's caller sees to that); never with
-//   breaks off;
+//   breaks off. A desktop that tells when the idle time reaches the break
+//   length (IdleMonitor::watchIdle) is asked to once it is below it: the
+//   idle time is then read when the alarm rings (which wakes the program),
+//   while a rest is due, after a sleep and while the session is locked,
+//   and the lock alone a minute apart;
 // - the full-screen window: every two seconds from three seconds before a
 //   reminder falls due for as long as it waits, and as the idle time reaches
 //   the break length, then every ten seconds while it stays there (a film
@@ -57,7 +61,8 @@ public:
     static constexpr qint64 PastBreakReadEvery = 10;
 
 private:
-    void readIdle(const QDateTime &now, qint64 breakSeconds);
+    // idleNeeded: the idle time is read even while the alarm watches.
+    void readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded);
 
     UserActivity *m_activity;
     QDateTime m_nextIdleRead;
@@ -71,4 +76,8 @@ private:
     bool m_inCallNow = false;
     bool m_returnWatched = false; // the desktop will tell of the return
     bool m_returned = false;      // it told, since the last wake
+    // The desktop will tell when the idle time reaches this many seconds (0:
+    // it will not), and it told, since the last wake.
+    qint64 m_idleWatchedFor = 0;
+    bool m_idleReached = false;
 };

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The desktop's idle time as it is, and the user's return as it tells it,
+// The desktop's idle time as it is, and its alarms as it tells them, each
 // followed by a wake of the program.
 class IdleWake final : public IdleMonitor
 {
@@ -12,23 +12,29 @@ public:
         , m_wake(std::move(wake))
     {}
     std::optional<qint64> idleSeconds() override { return m_inner.idleSeconds(); }
-    bool watchReturn(std::function<void()> back) override
+    bool watchReturn(std::function<void()> back) override { return m_inner.watchReturn(thenWake(std::move(back))); }
+    bool watchIdle(qint64 seconds, std::function<void()> reached) override
     {
-        return m_inner.watchReturn([back = std::move(back), wake = m_wake] {
-            back();
-            wake();
-        });
+        return m_inner.watchIdle(seconds, reached ? thenWake(std::move(reached)) : std::function<void()>());
     }
 
 private:
+    std::function<void()> thenWake(std::function<void()> told) const
+    {
+        return [told = std::move(told), wake = m_wake] {
+            told();
+            wake();
+        };
+    }
+
     IdleMonitor &m_inner;
     std::function<void()> m_wake;
 };
 
 } // namespace
 
-std::optional<UserActivity> WakingOnReturn(UserActivity *activity, std::unique_ptr<IdleMonitor> &keep,
-                                           std::function<void()> wake)
+std::optional<UserActivity> WakingOnIdleAlarms(UserActivity *activity, std::unique_ptr<IdleMonitor> &keep,
+                                               std::function<void()> wake)
 {
     if (!activity)
         return std::nullopt;

@@ -183,6 +183,46 @@ private Q_SLOTS:
         QCOMPARE(rig.tick().absentSeconds, 0);
     }
 
+    // A desktop that tells when the idle time reaches the break length: the
+    // alarm follows the length the user chose and goes with natural breaks
+    // off; the lock is still asked once a minute, the idle time only as the
+    // alarm rings, and the break is seen on that very heartbeat.
+    void idleAlarmFollowsTheBreakLength()
+    {
+        Rig rig;
+        rig.activity.tellsIdle = true;
+        rig.tick();
+        QCOMPARE(rig.activity.idleAlarmAt(), rig.clock.now().addSecs(300));
+        const RemindRules shorter{120, true, true};
+        rig.tick(3000, shorter);
+        QCOMPARE(rig.activity.idleAlarmAt(), rig.clock.now().addSecs(120));
+        QCOMPARE(rig.activity.idleAlarmsSet, 2);
+        rig.tick(3000, RemindRules{0, true, true});
+        QVERIFY(!rig.activity.idleAlarmAt());
+
+        const int idleBefore = rig.activity.idleAsked;
+        const int lockBefore = rig.activity.lockAsked;
+        for (int i = 0; i < 600; ++i)
+            rig.tick(3000, shorter);
+        QCOMPARE(rig.activity.idleAsked - idleBefore, 1); // as the alarm was set again
+        QVERIFY2(rig.activity.lockAsked - lockBefore >= 10 && rig.activity.lockAsked - lockBefore <= 11,
+                 qPrintable(QString::number(rig.activity.lockAsked - lockBefore)));
+
+        rig.typing = false;
+        const QDateTime left = rig.clock.now();
+        while (!rig.activity.ringIdleAlarm() && left.secsTo(rig.clock.now()) < 1000) {
+            const RemindSituation s = rig.tick(3000, shorter);
+            QVERIFY(s.idleSeconds && *s.idleSeconds < 120);
+        }
+        QCOMPARE(left.secsTo(rig.clock.now()), 120);
+        // The ring wakes the program at once.
+        RemindSituation s;
+        rig.watch.observe(rig.clock.now(), 3000, shorter, s);
+        QCOMPARE(s.idleSeconds, std::optional<qint64>(120));
+        QCOMPARE(rig.activity.fullScreenAsked, 1);
+        QVERIFY(!rig.activity.idleAlarmAt());
+    }
+
     // Cannot tell: nothing counts, and it is asked again a minute later.
     void unknownAskedAgainAMinuteLater()
     {

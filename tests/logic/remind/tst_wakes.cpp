@@ -139,13 +139,17 @@ struct Seen
     QStringList tips; // the tray tip at each minute while something happens
     int wakes = 0;
     int wakesMeanwhile = 0; // from `from` to `until`
+    int idleAsked = 0;
 };
 
-// tells: the desktop tells of the user's return (the X server's idle alarm).
-Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until, bool tells = false)
+// tells: the desktop tells of the user's return (the X server's idle alarm);
+// tellsIdle: and when the idle time reaches the break length.
+Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until, bool tells = false,
+         bool tellsIdle = false)
 {
     Day day(config, sparse);
     day.activity.tellsReturn = tells;
+    day.activity.tellsIdle = tellsIdle;
     Seen seen;
     day.until(Start.addSecs(from));
     const int wakesBefore = day.wakes;
@@ -164,6 +168,7 @@ Seen Run(const QByteArray &config, bool sparse, Event e, int from, int until, bo
     seen.reminders = day.reminders;
     seen.prompts = day.prompts;
     seen.wakes = day.wakes;
+    seen.idleAsked = day.activity.idleAsked;
     return seen;
 }
 
@@ -335,6 +340,69 @@ private Q_SLOTS:
         const int minutes = (until - from) / 60;
         QVERIFY2(told.wakesMeanwhile <= 2 * minutes + 12,
                  qPrintable(QStringLiteral("%1 wakes in %2 minutes").arg(told.wakesMeanwhile).arg(minutes)));
+    }
+
+    // A desktop that tells when the idle time reaches the break length and
+    // when the user is back (an X server's idle alarms): every situation
+    // gives the same rests at the same seconds, and the same tray tips, as
+    // the idle time asked at every second would; a rest that waited for the
+    // user comes the moment their return is told, where the heartbeat saw
+    // it a second later. The idle time is asked no more often than with the
+    // return told alone.
+    void idleAlarmsTold_data() { sameMomentsWhenWokenOnlyWhenDue_data(); }
+    void idleAlarmsTold()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, event);
+        QFETCH(int, from);
+        QFETCH(int, until);
+        QFETCH(int, slack);
+        const Seen ticked = Run(config, false, Event(event), from, until);
+        const Seen returnTold = Run(config, true, Event(event), from, until, true);
+        const Seen told = Run(config, true, Event(event), from, until, true, true);
+        const bool userBack = Event(event) == Event::Away || Event(event) == Event::Locked;
+        const auto same = [slack = slack + (userBack ? 1 : 0)](const QList<QDateTime> &a, const QList<QDateTime> &b) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (qAbs(a[i].secsTo(b[i])) > slack)
+                    return false;
+            return true;
+        };
+        QVERIFY2(same(told.reminders, ticked.reminders), qPrintable(Moments(told.reminders, ticked.reminders)));
+        QVERIFY2(same(told.prompts, ticked.prompts), qPrintable(Moments(told.prompts, ticked.prompts)));
+        QCOMPARE(told.tips, ticked.tips);
+        QVERIFY2(told.idleAsked <= returnTold.idleAsked,
+                 qPrintable(QStringLiteral("%1 asked, %2 without the idle alarm").arg(told.idleAsked).arg(returnTold.idleAsked)));
+    }
+
+    // At the keyboard with the idle alarm set, the idle time is asked only
+    // at the start and as a rest falls due; the wakes are no more than
+    // without it. The alarm goes with natural breaks turned off.
+    void idleAlarmAtTheKeyboard_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("asked");       // at most, besides one for each prompt
+        QTest::addColumn<int>("alarmsSet");   // exactly
+        QTest::newRow("reminders only") << ThreeHours << 1 << 1;
+        QTest::newRow("micro-rests every 20 minutes") << Every20 << 1 << 1;
+        QTest::newRow("natural breaks off") << ThreeHours + "breakmin=0\r\n" << 0 << 0;
+    }
+    void idleAlarmAtTheKeyboard()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, asked);
+        QFETCH(int, alarmsSet);
+        Day day(config, true);
+        day.activity.tellsReturn = true;
+        day.activity.tellsIdle = true;
+        day.until(At(2, 59));
+        const int prompts = day.prompts.size();
+        QVERIFY2(day.activity.idleAsked <= asked + prompts,
+                 qPrintable(QStringLiteral("asked %1 times, %2 prompts").arg(day.activity.idleAsked).arg(prompts)));
+        QCOMPARE(day.activity.idleAlarmsSet, alarmsSet);
+        QVERIFY2(day.wakes <= 180 + prompts * 8, qPrintable(QStringLiteral("%1 wakes").arg(day.wakes)));
+        QVERIFY(day.reminders.isEmpty());
     }
 
     // In the tray at the keyboard with nothing due, the program wakes about
