@@ -8,6 +8,15 @@
 bool OnWaylandPlatform();
 bool InWaylandSession();
 
+// Whether the X window manager of this XWayland puts every window it manages
+// on the screen the user works on, whatever place the window asks for, and
+// cannot make one full screen on a screen of the program's choosing (no
+// _NET_WM_FULLSCREEN_MONITORS: wlroots desktops such as sway). A window that
+// must cover a given screen is then left unmanaged (override-redirect), at
+// that screen's place. False on X desktops, natively on Wayland and on
+// Windows.
+bool WindowManagerIgnoresPlaces();
+
 // What the program's own windows can do on this desktop to reach a user who
 // works in another program.
 struct WindowReach

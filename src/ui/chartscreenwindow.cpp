@@ -3,6 +3,7 @@
 #include "logic/chart/chartimage.h"
 #include "logic/chart/chartpicture.h"
 #include "platform/largeimage.h"
+#include "platform/waylandsession.h"
 #include "ui/showform.h"
 
 #include <QBackingStore>
@@ -65,6 +66,11 @@ ChartScreenWindow::ChartScreenWindow(showform &lead, ChartPictures &pictures, QS
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    // A window manager that puts every window on the screen the user works
+    // on (XWayland on wlroots desktops) would cover that screen twice and
+    // leave this one bare: the window stands unmanaged at its screen's place.
+    if (WindowManagerIgnoresPlaces())
+        setWindowFlag(Qt::BypassWindowManagerHint);
 }
 
 void ChartScreenWindow::follow()

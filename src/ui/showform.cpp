@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/datetext.h"
 #include "platform/freememory.h"
+#include "platform/waylandsession.h"
 #include "state/appstate.h"
 #include "ui/chartscreenwindow.h"
 #include "ui/leavelayer.h"
@@ -95,6 +96,11 @@ showform::showform(AppState &state, const Clock &clock, QString programFolder, s
     , m_pictures(m_programFolder)
 {
     setObjectName(QStringLiteral("showform"));
+    // Where the window manager would put the chart on the screen the user
+    // works on rather than the primary one, the window stands unmanaged at
+    // the primary screen's place (XWayland on wlroots desktops).
+    if (WindowManagerIgnoresPlaces())
+        setWindowFlag(Qt::BypassWindowManagerHint);
     // What a screen reader says of it, and how to leave it.
     setAccessibleName(tr("远眺图"));
     setAccessibleDescription(tr("单击或按空格键，可提前退出"));
@@ -193,6 +199,10 @@ void showform::open()
     m_lastPointer = QCursor::pos();
     watchScreens();
     followScreens();
+    // An unmanaged window is given the keyboard by no window manager: it
+    // takes it for the run.
+    if (windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        grabKeyboard();
 }
 
 void showform::layoutBar(int width)
@@ -311,6 +321,8 @@ void showform::closeEvent(QCloseEvent *event)
 void showform::unload()
 {
     m_open = false;
+    if (keyboardGrabber() == this)
+        releaseKeyboard();
     // The other screens' windows go at once, before the main window comes back.
     stopFollowingScreens(false);
     Tim->stop();
@@ -384,10 +396,22 @@ bool showform::AsksToLeave(const QKeyEvent &event)
     return event.type() == QEvent::KeyPress ? event.key() == Qt::Key_Escape : event.key() == Qt::Key_Space;
 }
 
+QWidget *showform::keyedWindow()
+{
+    if (keyboardGrabber() != this)
+        return this;
+    const QPoint pointer = QCursor::pos();
+    for (ChartScreenWindow *other : m_others) {
+        if (other->isVisible() && other->geometry().contains(pointer))
+            return other;
+    }
+    return this;
+}
+
 void showform::keyPressEvent(QKeyEvent *event)
 {
     if (AsksToLeave(*event)) {
-        ConfirmExit();
+        ConfirmExitOver(keyedWindow());
         return;
     }
     QWidget::keyPressEvent(event);
@@ -396,7 +420,7 @@ void showform::keyPressEvent(QKeyEvent *event)
 void showform::keyReleaseEvent(QKeyEvent *event)
 {
     if (AsksToLeave(*event)) {
-        ConfirmExit();
+        ConfirmExitOver(keyedWindow());
         return;
     }
     QWidget::keyReleaseEvent(event);

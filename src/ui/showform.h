@@ -116,6 +116,10 @@ private:
     // Tip -1 is the opening tip.
     QPixmap tipPicture(int tip) const;
     void unload();
+    // The chart window a key speaks for: this one, or, where this window
+    // holds the keyboard for every screen (unmanaged), the one under the
+    // pointer.
+    QWidget *keyedWindow();
     // This window (the bar laid out, the chart chosen) on the given screen.
     void placeOnScreen(QScreen *screen);
     // The windows in step with the screens: this one on the primary screen,

@@ -1,7 +1,7 @@
 // What the Wayland end-to-end tests read and stand in for:
 //   wayland_probe views < tree.json
 //       from sway's tree (swaymsg -t get_tree -r), one line a window:
-//       <output> <fullscreen 0|1> <app_id> <title>
+//       <output> <fullscreen 0|1> <app_id, or an X11 window's class> <title>
 //   wayland_probe differ <a.png> <b.png> <x> <y> <w> <h>
 //       how many pixels of that rectangle differ between two screenshots
 // Each ends when it has answered.
@@ -20,10 +20,13 @@ void Views(const QJsonObject &node, const QString &output, QTextStream &out)
 {
     const QString type = node.value(QLatin1String("type")).toString();
     const QString here = type == QLatin1String("output") ? node.value(QLatin1String("name")).toString() : output;
-    if (node.contains(QLatin1String("app_id")) && !node.value(QLatin1String("app_id")).isNull()) {
-        out << here << ' ' << node.value(QLatin1String("fullscreen_mode")).toInt() << ' '
-            << node.value(QLatin1String("app_id")).toString() << ' ' << node.value(QLatin1String("name")).toString()
-            << '\n';
+    // An X11 window (XWayland) has no app_id: its class stands there.
+    QJsonValue id = node.value(QLatin1String("app_id"));
+    if (id.isNull() || id.isUndefined())
+        id = node.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class"));
+    if (id.isString()) {
+        out << here << ' ' << node.value(QLatin1String("fullscreen_mode")).toInt() << ' ' << id.toString() << ' '
+            << node.value(QLatin1String("name")).toString() << '\n';
     }
     for (const char *children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real program on the X platform under a headless sway's XWayland with
+# two screens, as an X11-only program runs on a Wayland desktop: a manual
+# chart run covers both screens (sway's X window manager puts every window
+# it manages on the screen in use, so the chart windows stand unmanaged at
+# their screens' places); a click on the second screen asks the leave
+# question there and Escape keeps the run; the space bar there asks again
+# and Tab, Return leave.
+#   e2e_xwayland.sh <program folder> <wlclick> <wayland_probe>
+source "$(dirname "$0")/waylandsession.sh"
+WLCLICK=${2:?wlclick}
+PROBE=${3:?wayland_probe}
+
+start_bus
+# start_sway's, with XWayland started at once.
+cat >"$WORK/sway.conf" <<'CONF'
+output * bg #202020 solid_color
+default_border none
+default_floating_border none
+xwayland force
+CONF
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
+PIDS+=($!)
+wait_until compgen -G "$WORK/run/sway-ipc.*.sock" >/dev/null || fail "sway did not start: $(cat "$WORK/sway.log")"
+SWAYSOCK=$(compgen -G "$WORK/run/sway-ipc.*.sock")
+WAYLAND_DISPLAY=$(cd "$WORK/run" && compgen -G 'wayland-[0-9]*' | grep -v lock | head -n1)
+export SWAYSOCK WAYLAND_DISPLAY
+swaymsg -q create_output
+swaymsg -q output HEADLESS-1 mode 1280x720 pos 0 0
+swaymsg -q output HEADLESS-2 mode 1280x720 pos 1280 0
+# XWayland's display, as sway gives it to the programs it starts.
+swaymsg -q exec "echo \$DISPLAY >$WORK/display"
+wait_until test -s "$WORK/display" || fail "sway started no XWayland: $(cat "$WORK/sway.log")"
+DISPLAY=$(cat "$WORK/display")
+export DISPLAY
+wait_until xdpyinfo >/dev/null 2>&1 || fail "XWayland on $DISPLAY does not answer: $(tail -n5 "$WORK/sway.log")"
+
+make_program_copy
+(cd "$WORK/app" && QT_QPA_PLATFORM=xcb exec ./quellmor) >"$WORK/program.log" 2>&1 &
+PIDS+=($!)
+
+click() { "$WLCLICK" "$1" "$2" 2560 720; }
+keys() { wtype -s 700 "$@" -s 200; }
+views() { swaymsg -t get_tree -r | "$PROBE" views; }
+main_shown() { views | awk '$3 == "quellmor"' | grep -q .; }
+shot() { grim -o "$1" "$WORK/$2.png"; }
+# Pixels of a rectangle that differ between two screenshots.
+differ() { "$PROBE" differ "$WORK/$1.png" "$WORK/$2.png" "$3" "$4" "$5" "$6"; }
+# Pixels of a screen that are not the bare desktop's (a screenshot of the
+# empty second screen, taken before the run).
+covered() { differ bare "$1" 0 0 1280 720; }
+
+wait_until main_shown || fail "the main window did not appear: $(views); $(cat "$WORK/program.log")"
+shot HEADLESS-2 bare
+swaymsg -q '[class="quellmor"] move position 0 0'
+sleep 0.5
+
+click 472 161 # 手动模式
+sleep 2
+shot HEADLESS-1 chart1
+shot HEADLESS-2 chart2
+# Nearly every pixel of each screen is the chart's (a few may match the
+# desktop's colour).
+for n in 1 2; do
+  c=$(covered chart$n)
+  echo "screen $n: $c of 921600 pixels covered"
+  ((c > 900000)) || fail "the chart does not cover screen $n ($c pixels differ from the bare desktop)"
+done
+
+# A click on the second screen: the question there, over its chart; nothing
+# on the first. Escape keeps the run.
+click 1920 360
+sleep 1
+shot HEADLESS-1 asked1
+shot HEADLESS-2 asked2
+(($(differ chart2 asked2 320 180 640 360) > 1000)) || fail "a click on the second screen showed no question there"
+(($(differ chart1 asked1 320 180 640 360) == 0)) || fail "a click on the second screen changed the first"
+keys -k Escape
+sleep 1
+shot HEADLESS-2 kept2
+(($(differ chart2 kept2 320 180 640 360) == 0)) || fail "Escape did not close the question"
+(($(covered kept2) > 900000)) || fail "Escape ended the run"
+
+# The space bar, the pointer on the second screen, asks there (the primary
+# screen's chart holds the keyboard for all); Tab chooses OK and Return
+# leaves: the charts go and the main window is back.
+keys -k space
+sleep 1
+shot HEADLESS-1 asked1b
+shot HEADLESS-2 asked2b
+(($(differ chart2 asked2b 320 180 640 360) > 1000)) || fail "the space bar on the second screen showed no question there"
+(($(differ chart1 asked1b 320 180 640 360) == 0)) || fail "the space bar on the second screen asked on the first"
+keys -k Tab -k Return
+sleep 1
+shot HEADLESS-2 left2
+(($(covered left2) == 0)) || fail "Tab, Return did not leave the run: the second screen still shows $(covered left2) pixels"
+wait_until main_shown || fail "the main window did not come back"
+
+echo "1 passed, 0 failed"
