@@ -139,6 +139,8 @@ X11Activity::~X11Activity()
         qGuiApp->removeNativeEventFilter(this);
     if (m_alarm && m_display)
         XSyncDestroyAlarm(m_display, m_alarm);
+    if (m_idleAlarm && m_display)
+        XSyncDestroyAlarm(m_display, m_idleAlarm);
     if (m_ownsDisplay && m_display)
         XCloseDisplay(m_display);
 }
@@ -155,35 +157,60 @@ bool X11Activity::queryIdle(qint64 *idleMs, bool *saverOn)
     return true;
 }
 
-bool X11Activity::watchReturn(std::function<void()> back)
+bool X11Activity::setAlarm(unsigned long &alarm, int test, qint64 valueMs)
 {
     if (!m_idleCounter)
         return false;
-    // Fires as the counter falls below a second, which input alone does
-    // (it starts again from zero); once, until armed again.
-    XSyncAlarmAttributes alarm{};
-    alarm.trigger.counter = m_idleCounter;
-    alarm.trigger.value_type = XSyncAbsolute;
-    alarm.trigger.test_type = XSyncNegativeTransition;
-    XSyncIntToValue(&alarm.trigger.wait_value, 1000);
-    XSyncIntToValue(&alarm.delta, 0);
-    alarm.events = True;
+    XSyncAlarmAttributes attributes{};
+    attributes.trigger.counter = m_idleCounter;
+    attributes.trigger.value_type = XSyncAbsolute;
+    attributes.trigger.test_type = XSyncTestType(test);
+    XSyncIntsToValue(&attributes.trigger.wait_value, static_cast<unsigned int>(valueMs & 0xffffffff),
+                     static_cast<int>(valueMs >> 32));
+    // No delta: the alarm rings once, then rests until it is set again.
+    XSyncIntToValue(&attributes.delta, 0);
+    attributes.events = True;
     const unsigned long mask =
         XSyncCACounter | XSyncCAValueType | XSyncCATestType | XSyncCAValue | XSyncCADelta | XSyncCAEvents;
     ErrorTrap trap(m_display);
-    if (m_alarm)
-        XSyncChangeAlarm(m_display, m_alarm, mask, &alarm);
+    if (alarm)
+        XSyncChangeAlarm(m_display, alarm, mask, &attributes);
     else
-        m_alarm = XSyncCreateAlarm(m_display, mask, &alarm);
-    if (trap.failed() || !m_alarm)
+        alarm = XSyncCreateAlarm(m_display, mask, &attributes);
+    return !trap.failed() && alarm;
+}
+
+bool X11Activity::watchReturn(std::function<void()> back)
+{
+    // Rings as the counter falls below a second, which input alone does (it
+    // starts again from zero).
+    if (!setAlarm(m_alarm, XSyncNegativeTransition, 1000))
         return false;
     m_back = std::move(back);
     return true;
 }
 
+bool X11Activity::watchIdle(qint64 seconds, std::function<void()> reached)
+{
+    if (!reached) {
+        m_reached = {};
+        if (m_idleAlarm) {
+            ErrorTrap trap(m_display);
+            XSyncDestroyAlarm(m_display, std::exchange(m_idleAlarm, 0));
+        }
+        return m_idleCounter != 0;
+    }
+    // Rings once the counter is at the length or past it, at once when it
+    // already is as the alarm is set.
+    if (seconds < 0 || !setAlarm(m_idleAlarm, XSyncPositiveComparison, seconds * 1000))
+        return false;
+    m_reached = std::move(reached);
+    return true;
+}
+
 bool X11Activity::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (!m_alarm || eventType != "xcb_generic_event_t")
+    if (!m_idleCounter || eventType != "xcb_generic_event_t")
         return false;
     // xcb_sync_alarm_notify_event_t: the type, the kind, the sequence, then
     // the alarm.
@@ -192,11 +219,20 @@ bool X11Activity::nativeEventFilter(const QByteArray &eventType, void *message, 
         return false;
     quint32 alarm = 0;
     std::memcpy(&alarm, event + 4, sizeof alarm);
-    if (alarm != m_alarm)
+    std::function<void()> *told = nullptr;
+    if (m_alarm && alarm == m_alarm)
+        told = &m_back;
+    else if (m_idleAlarm && alarm == m_idleAlarm)
+        told = &m_reached;
+    else
         return false;
+    // The server also tells of an alarm's change and end (its state in the
+    // event's last bytes): only a ring counts.
+    if (event[28] != XSyncAlarmActive && event[28] != XSyncAlarmInactive)
+        return true;
     // Told from the event loop, after Qt's own handling of the event.
-    if (std::function<void()> back = std::exchange(m_back, {}))
-        QTimer::singleShot(0, qGuiApp, std::move(back));
+    if (std::function<void()> callback = std::exchange(*told, {}))
+        QTimer::singleShot(0, qGuiApp, std::move(callback));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -123,6 +124,41 @@ private Q_SLOTS:
         Xdotool({QStringLiteral("key"), QStringLiteral("shift")});
         QTest::qWait(500);
         QCOMPARE(told, 1); // not armed again
+    }
+
+    // The server tells when the session has been idle a given time: once,
+    // counted from the last input, at once when it already has been, and
+    // never once taken away.
+    void idleLengthTold()
+    {
+        X11Activity x11;
+        const auto input = [] { Xdotool({QStringLiteral("key"), QStringLiteral("shift")}); };
+        input();
+        int rang = 0;
+        QVERIFY(x11.watchIdle(2, [&rang] { ++rang; }));
+        QTest::qWait(1000);
+        QCOMPARE(rang, 0);
+        input(); // the count starts again
+        QElapsedTimer since;
+        since.start();
+        QTRY_COMPARE_WITH_TIMEOUT(rang, 1, 5000);
+        QVERIFY2(since.elapsed() >= 1800, qPrintable(QString::number(since.elapsed())));
+        input();
+        QTest::qWait(2500);
+        QCOMPARE(rang, 1); // not armed again
+
+        // Idle past the length already as it is set.
+        QVERIFY(x11.watchIdle(1, [&rang] { ++rang; }));
+        QTRY_COMPARE_WITH_TIMEOUT(rang, 2, 1000);
+
+        input();
+        QVERIFY(x11.watchIdle(1, [&rang] { ++rang; }));
+        QVERIFY(x11.watchIdle(0, {}));
+        QTest::qWait(2000);
+        QCOMPARE(rang, 2);
+        // Set again after it was taken away.
+        QVERIFY(x11.watchIdle(1, [&rang] { ++rang; }));
+        QTRY_COMPARE_WITH_TIMEOUT(rang, 3, 1000);
     }
 
     // A full-screen window of another program counts while it has the focus,
