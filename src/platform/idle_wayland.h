@@ -8,7 +8,9 @@
 // the seat has had no input for ten seconds and when input comes again:
 // ext-idle-notify-v1 (KWin, wlroots desktops from sway 1.8), else
 // org_kde_kwin_idle (KWin, sway 1.7). Below ten seconds the idle time reads
-// 0, and it is 0 again the moment input comes. Null where the
+// 0, and it is 0 again the moment input comes, which it tells (the user's
+// return); a notification of its own tells when the seat has been idle a
+// given length (the idle alarm). Null where the
 // program does not run natively on Wayland or the compositor offers neither
 // (GNOME, whose idle time the bus tells).
 std::unique_ptr<IdleMonitor> MakeWaylandIdle();

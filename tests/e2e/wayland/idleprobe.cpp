@@ -1,6 +1,9 @@
 // The compositor's idle time as the program reads it, for the end-to-end
 // test: wayland_idle_probe prints "idle <seconds>" every tenth of a second;
-// "none" (and ends) where the compositor offers no idle protocol.
+// "none" (and ends) where the compositor offers no idle protocol. Given a
+// length in seconds, it also sets the idle alarm at that length and prints
+// "reached <seconds>" when it rings, then "back" when the user's return is
+// told.
 
 #include "platform/idle_wayland.h"
 
@@ -17,11 +20,21 @@ int main(int argc, char *argv[])
         out << "none" << Qt::endl;
         return 1;
     }
+    const auto seconds = [&idle] {
+        const std::optional<qint64> s = idle->idleSeconds();
+        return s ? QString::number(*s) : QStringLiteral("?");
+    };
     QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const std::optional<qint64> seconds = idle->idleSeconds();
-        out << "idle " << (seconds ? QString::number(*seconds) : QStringLiteral("?")) << Qt::endl;
-    });
+    QObject::connect(&beat, &QTimer::timeout, [&] { out << "idle " << seconds() << Qt::endl; });
     beat.start(100);
+    if (argc > 1) {
+        const bool watched = idle->watchIdle(QString::fromLocal8Bit(argv[1]).toLongLong(), [&] {
+            out << "reached " << seconds() << Qt::endl;
+            if (!idle->watchReturn([&out] { out << "back" << Qt::endl; }))
+                out << "return not told" << Qt::endl;
+        });
+        if (!watched)
+            out << "no idle alarm" << Qt::endl;
+    }
     return app.exec();
 }
