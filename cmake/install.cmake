@@ -14,6 +14,9 @@ install(TARGETS quellmor RUNTIME DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR})
 install(TARGETS quellmor_history quellmor_historydb
         LIBRARY DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins
         RUNTIME DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins)
+if(TARGET quellmor_calls)
+  install(TARGETS quellmor_calls LIBRARY DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins)
+endif()
 
 if(NOT WIN32)
   set(desktop_build ${CMAKE_BINARY_DIR}/desktop)

@@ -508,7 +508,7 @@ std::optional<CallReasons> LinuxCallState::current() const
     return CallReasons{microphone.value_or(false), camera.value_or(false), screen.value_or(false)};
 }
 
-std::unique_ptr<CallState> MakeSystemCallState(const QString &cameraFolder)
+std::unique_ptr<CallState> MakeLinuxCallState(const QString &cameraFolder)
 {
     return std::make_unique<LinuxCallState>(std::make_unique<MicrophoneSource>(),
                                             std::make_unique<CameraSource>(cameraFolder),

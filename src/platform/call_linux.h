@@ -113,3 +113,7 @@ private:
     std::unique_ptr<CallSource> m_camera;
     std::unique_ptr<CallSource> m_screen;
 };
+
+// The three sources together: what MakeSystemCallState makes on Linux,
+// from the plug-in quellmor_calls (callplugin.h).
+std::unique_ptr<CallState> MakeLinuxCallState(const QString &cameraFolder);

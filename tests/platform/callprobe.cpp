@@ -1,7 +1,8 @@
-// Prints what the system's call state says, a line at the start and one at
-// each change it reports: "microphone=1 camera=0 screen=0", or "unknown"
-// where nothing can tell. The camera folder is the first argument.
-#include "platform/callstate.h"
+// Prints what the call state of Linux says (as the plug-in quellmor_calls
+// makes it), a line at the start and one at each change it reports:
+// "microphone=1 camera=0 screen=0", or "unknown" where nothing can tell.
+// The camera folder is the first argument.
+#include "platform/call_linux.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    std::unique_ptr<CallState> calls = MakeSystemCallState(args.value(1, QStringLiteral("/dev")));
+    std::unique_ptr<CallState> calls = MakeLinuxCallState(args.value(1, QStringLiteral("/dev")));
     std::optional<CallReasons> last = calls->current();
     Print(last);
     calls->setChangedHandler([&] {
