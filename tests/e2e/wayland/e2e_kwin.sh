@@ -2,16 +2,19 @@
 # The real program natively on a headless KWin (kwin_wayland --virtual, one
 # screen of 1280 x 800), as a user of its own on a private bus: it starts; a
 # manual chart run covers the screen (KWin's own word, from a script it
-# runs: the window's place, size and full-screen state); the space bar asks
-# the leave question and Escape keeps the run, Tab, Return leave; the idle
+# runs: the window's place, size and full-screen state; and KWin's
+# screenshots); the space bar asks the leave question over the chart and
+# Escape keeps the run, Tab, Return leave; the idle
 # time comes through ext-idle-notify-v1 (the protocol messages read), grows
 # without input and is 0 again after a key. KWin has no input devices here:
 # keys and clicks go through its fake input protocol (kwinfake).
 # Exits 77 (skipped) where KWin cannot start, saying why.
-#   e2e_kwin.sh <program folder> <kwinfake> <wayland_idle_probe>
+#   e2e_kwin.sh <program folder> <kwinfake> <wayland_idle_probe> <kwinshot> <wayland_probe>
 source "$(dirname "$0")/waylandsession.sh"
 FAKE=${2:?kwinfake}
 IDLE_PROBE=${3:?wayland_idle_probe}
+SHOT=${4:?kwinshot}
+PROBE=${5:?wayland_probe}
 
 skip() { echo "SKIP: $*"; exit 77; }
 
@@ -20,11 +23,13 @@ start_bus
 # which a container without that capability refuses to run: a plain copy
 # runs without it.
 cp /usr/bin/kwin_wayland "$WORK/kwin_wayland" 2>/dev/null || cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-# QPainter compositing (no GPU needed). The test's helpers are allowed KWin's
-# restricted interfaces (fake input), which KWin otherwise offers only to the
-# programs whose desktop entries ask for them.
+# OpenGL compositing (Mesa's software renderer where there is no GPU), which
+# KWin's screenshots need. The test's helpers are allowed KWin's restricted
+# interfaces (fake input, screenshots), which KWin otherwise offers only to
+# the programs whose desktop entries ask for them.
 (unset QT_QPA_PLATFORM DISPLAY
- exec env QT_LOGGING_RULES="kwin_scripting=true" KWIN_COMPOSE=Q KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+ exec env QT_LOGGING_RULES="kwin_scripting=true" KWIN_COMPOSE=O2 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+   KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
    "$WORK/kwin_wayland" --virtual --width 1280 --height 800 --socket wayland-kwin \
    --no-lockscreen --no-global-shortcuts --no-kactivities) >"$WORK/kwin.log" 2>&1 &
 KWIN_PID=$!
@@ -63,6 +68,11 @@ JS
 chart_shown() { windows | grep -qx 'example.quellmor.Quellmor 0,0 1280x800 full true'; }
 main_shown() { windows | grep -q 'full false'; }
 key() { "$FAKE" key "$@"; }
+shot() { "$SHOT" "$WORK/$1.png" || fail "KWin took no screenshot"; }
+# Pixels of a rectangle that differ between two screenshots; the middle of
+# the screen is 640 x 400 around its centre.
+differ() { "$PROBE" differ "$WORK/$1.png" "$WORK/$2.png" "$3" "$4" "$5" "$6"; }
+middle_differs() { differ "$1" "$2" 320 200 640 400; }
 
 make_program_copy
 (cd "$WORK/app" && WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland exec ./quellmor) >"$WORK/program.log" 2>&1 &
@@ -79,20 +89,32 @@ echo "idle time through ext-idle-notify-v1"
 
 # 手动模式, where KWin placed the main window (centred).
 read -r x y < <(windows | awk '$5 == "false" {split($2, p, ","); print p[1], p[2]}')
+shot before
 "$FAKE" click $((x + 472)) $((y + 161))
 wait_until chart_shown || fail "the chart does not cover the screen: $(windows)"
 echo "chart: $(windows)"
+sleep 1
+shot chart
+# Nearly every pixel is other than before (a few may match).
+c=$(differ before chart 0 0 1280 800)
+echo "$c of 1024000 pixels changed"
+((c > 950000)) || fail "the chart does not cover the screen: $c pixels changed"
 
 # Space asks; Escape keeps the run; space, Tab, Return leave.
 KEY_ESC=1 KEY_TAB=15 KEY_ENTER=28 KEY_SPACE=57
-sleep 1
 key $KEY_SPACE
 sleep 0.5
+shot asked
+(($(middle_differs chart asked) > 1000)) || fail "the space bar showed no question over the chart"
 key $KEY_ESC
 sleep 0.5
+shot kept
+(($(middle_differs chart kept) == 0)) || fail "Escape did not close the question"
 chart_shown || fail "Escape at the question ended the run: $(windows)"
 key $KEY_SPACE
 sleep 0.5
+shot asked2
+(($(middle_differs chart asked2) > 1000)) || fail "the space bar showed no question the second time"
 key $KEY_TAB $KEY_ENTER
 wait_until eval '! chart_shown' || fail "space, Tab, Return did not leave the run: $(windows)"
 main_shown || fail "the main window did not come back: $(windows)"
@@ -100,6 +122,7 @@ echo "left by keys: $(windows)"
 
 # The idle time as the program reads it: past 13 s without input, 0 within
 # half a second of a key.
+: >"$WORK/probe.log"
 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$IDLE_PROBE" >"$WORK/probe.log" 2>"$WORK/probe.debug" &
 PIDS+=($!)
 last_idle() { grep '^idle ' "$WORK/probe.log" | tail -n1 | cut -d' ' -f2; }
