@@ -133,6 +133,8 @@ DBusIdle::~DBusIdle()
 {
     if (m_return.id)
         remove(*m_return.id);
+    if (m_idle.id)
+        remove(*m_idle.id);
 }
 
 std::optional<qint64> DBusIdle::idleSeconds()
@@ -159,6 +161,24 @@ bool DBusIdle::watchReturn(std::function<void()> back)
     m_return.back = std::move(back);
     if (!watching)
         arm(m_return, QStringLiteral("AddUserActiveWatch"), {});
+    return true;
+}
+
+bool DBusIdle::watchIdle(qint64 seconds, std::function<void()> reached)
+{
+    // A watch set before goes, whatever comes after it.
+    if (m_idle.id)
+        remove(*m_idle.id);
+    m_idle.id.reset();
+    ++m_idle.armed;
+    m_idle.back = {};
+    if (!reached || seconds <= 0)
+        return true;
+    if (m_owner.isEmpty() || m_refused)
+        return false;
+    m_idle.back = std::move(reached);
+    m_idleSeconds = seconds;
+    arm(m_idle, QStringLiteral("AddIdleWatch"), {QVariant::fromValue(qulonglong(seconds) * 1000)});
     return true;
 }
 
@@ -229,6 +249,13 @@ void DBusIdle::ownerIs(const QString &owner)
         else
             arm(m_return, QStringLiteral("AddUserActiveWatch"), {});
     }
+    m_idle.id.reset();
+    if (m_idle.back) {
+        if (m_owner.isEmpty())
+            tell(m_idle);
+        else
+            arm(m_idle, QStringLiteral("AddIdleWatch"), {QVariant::fromValue(qulonglong(m_idleSeconds) * 1000)});
+    }
 }
 
 void DBusIdle::watchFired(const QDBusMessage &signal)
@@ -239,9 +266,15 @@ void DBusIdle::watchFired(const QDBusMessage &signal)
     if (args.isEmpty() || args.first().metaType().id() != QMetaType::UInt)
         return;
     const uint id = args.first().toUInt();
-    // A user-active watch fires once and is gone on the monitor's side.
+    // A user-active watch fires once and is gone on the monitor's side; an
+    // idle watch would fire at each idle time of its length, and is taken
+    // away.
     if (m_return.id == id)
         tell(m_return);
+    if (m_idle.id == id) {
+        remove(id);
+        tell(m_idle);
+    }
 }
 
 DBusDoNotDisturb::DBusDoNotDisturb(const QDBusConnection &session, QObject *parent)

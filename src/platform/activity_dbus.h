@@ -45,8 +45,9 @@ private:
 // Idle time from the session's idle service: GNOME's idle monitor, else the
 // freedesktop screen saver's session idle time (KDE). For Wayland sessions,
 // where no program may see another's input. The idle time is asked only
-// when the logic asks; the user's return is told by the GNOME monitor's
-// watch, heard only from the monitor's owner on the bus.
+// when the logic asks; the user's return and a length of idle time are told
+// by the GNOME monitor's watches, heard only from the monitor's owner on the
+// bus.
 class DBusIdle final : public QObject, public IdleMonitor
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     // leave or refuse the watch afterwards, the call back comes at once, so
     // that the idle time is read again (and the next ask answers false).
     bool watchReturn(std::function<void()> back) override;
+    // The monitor's idle watch, likewise: told once, then taken away.
+    bool watchIdle(qint64 seconds, std::function<void()> reached) override;
 
 private Q_SLOTS:
     void watchFired(const QDBusMessage &signal);
@@ -83,6 +86,8 @@ private:
     QString m_owner; // the monitor's unique name on the bus; empty: not there
     bool m_refused = false;
     Watch m_return;
+    Watch m_idle;
+    qint64 m_idleSeconds = 0;
 };
 
 // The desktop's do-not-disturb: the notification service's Inhibited

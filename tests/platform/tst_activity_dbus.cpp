@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -74,6 +75,7 @@ public:
     qulonglong idleMs = 0;
     bool refuse = false;
     QList<uint> userActive; // the user-active watches set
+    QMap<uint, qulonglong> idleWatches; // their lengths in milliseconds
     QList<uint> removed;
     int added = 0;
     // Input: every user-active watch fires, once.
@@ -81,6 +83,13 @@ public:
     {
         for (uint id : std::exchange(userActive, {}))
             Q_EMIT WatchFired(id);
+    }
+    // The idle time reaches a watch's length: it fires, and stays.
+    void idleFor(qulonglong ms)
+    {
+        for (auto it = idleWatches.cbegin(); it != idleWatches.cend(); ++it)
+            if (it.value() == ms)
+                Q_EMIT WatchFired(it.key());
     }
 public Q_SLOTS:
     qulonglong GetIdletime() { return idleMs; }
@@ -94,10 +103,17 @@ public Q_SLOTS:
         userActive << m_next;
         return m_next++;
     }
+    uint AddIdleWatch(qulonglong ms)
+    {
+        ++added;
+        idleWatches.insert(m_next, ms);
+        return m_next++;
+    }
     void RemoveWatch(uint id)
     {
         removed << id;
         userActive.removeAll(id);
+        idleWatches.remove(id);
     }
 Q_SIGNALS:
     void WatchFired(uint id);
@@ -509,9 +525,9 @@ private Q_SLOTS:
         QTRY_COMPARE(told, 2);
     }
 
-    // A new shell takes the name from the running one: the watch is set on
-    // the new one, and the old one's firing, even with the same number, is
-    // not heard.
+    // A new shell takes the name from the running one: the watches are set
+    // on the new one, and the old one's firing, even with the same numbers,
+    // is not heard.
     void monitorReplaced()
     {
         Desktop old(QStringLiteral("old shell"));
@@ -519,20 +535,66 @@ private Q_SLOTS:
         old.offer(MutterName, MutterPath, &oldMutter, Desktop::Name::Replaceable);
         DBusIdle monitor(QDBusConnection::sessionBus());
         int told = 0;
+        int reached = 0;
         QVERIFY(Watching(monitor, &told));
+        QVERIFY(monitor.watchIdle(300, [&reached] { ++reached; }));
         QTRY_COMPARE(oldMutter.userActive, QList<uint>{7});
+        QTRY_COMPARE(oldMutter.idleWatches, (QMap<uint, qulonglong>{{8, 300000}}));
 
         Desktop replacing(QStringLiteral("new shell"));
         MutterIdle newMutter(7);
         replacing.offer(MutterName, MutterPath, &newMutter, Desktop::Name::Replace);
-        QTRY_COMPARE(newMutter.userActive, QList<uint>{7});
+        QTRY_COMPARE(newMutter.added, 2);
+        QCOMPARE(newMutter.userActive.size(), 1);
+        QCOMPARE(newMutter.idleWatches.values(), QList<qulonglong>{300000});
         oldMutter.input();
+        oldMutter.idleFor(300000);
         QTest::qWait(200);
         QCOMPARE(told, 0);
+        QCOMPARE(reached, 0);
         QVERIFY(monitor.watchReturn([&told] { ++told; }));
         newMutter.input();
         QTRY_COMPARE(told, 1);
-        QCOMPARE(newMutter.added, 1);
+        newMutter.idleFor(300000);
+        QTRY_COMPARE(reached, 1);
+        QCOMPARE(newMutter.added, 2);
+    }
+
+    // The idle watch: told once as the idle time reaches its length (the
+    // monitor's watch is then taken away), set again for another length (the
+    // one before taken away), taken away by an empty call.
+    void idleWatch()
+    {
+        Desktop desktop;
+        MutterIdle mutter;
+        desktop.offer(MutterName, MutterPath, &mutter);
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        int reached = 0;
+        QVERIFY(QTest::qWaitFor([&] { return monitor.watchIdle(300, [&reached] { ++reached; }); }));
+        QTRY_COMPARE(mutter.idleWatches.values(), QList<qulonglong>{300000});
+        const uint first = mutter.idleWatches.firstKey();
+        mutter.idleFor(300000);
+        QTRY_COMPARE(reached, 1);
+        QTRY_COMPARE(mutter.removed, QList<uint>{first});
+        mutter.idleWatches.insert(first, 300000); // a late firing of the same watch
+        mutter.idleFor(300000);
+        QTest::qWait(100);
+        QCOMPARE(reached, 1);
+        mutter.idleWatches.clear();
+
+        QVERIFY(monitor.watchIdle(120, [&reached] { reached += 10; }));
+        QTRY_COMPARE(mutter.idleWatches.values(), QList<qulonglong>{120000});
+        QVERIFY(monitor.watchIdle(600, [&reached] { reached += 100; }));
+        QTRY_COMPARE(mutter.idleWatches.values(), QList<qulonglong>{600000});
+        mutter.idleFor(120000);
+        mutter.idleFor(600000);
+        QTRY_COMPARE(reached, 101);
+        QVERIFY(monitor.watchIdle(60, [&reached] { ++reached; }));
+        QTRY_COMPARE(mutter.idleWatches.size(), 1);
+        monitor.watchIdle(0, {});
+        QTRY_COMPARE(mutter.idleWatches.size(), 0);
+        QTest::qWait(100);
+        QCOMPARE(reached, 101);
     }
 };
 
