@@ -191,7 +191,7 @@ void DBusIdle::arm(Watch &watch, const QString &method, const QVariantList &argu
     call.setAutoStartService(false);
     const quint64 armed = ++watch.armed;
     const QString owner = m_owner;
-    auto *w = new QDBusPendingCallWatcher(m_bus.asyncCall(call, DBusQuestion::ReplyTimeoutMs), this);
+    auto *w = new QDBusPendingCallWatcher(m_bus.asyncCall(call, WatchReplyTimeoutMs), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, &watch, armed, owner](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         const QDBusMessage reply = w->reply();
@@ -209,7 +209,11 @@ void DBusIdle::arm(Watch &watch, const QString &method, const QVariantList &argu
             watch.id = args.first().toUInt();
             return;
         }
-        m_refused = true;
+        // A monitor that answers with an error refuses the watches; one that
+        // did not answer in time (a shell busy drawing) may set them later.
+        // Either way the idle time is read again now.
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            m_refused = true;
         tell(watch);
     });
 }

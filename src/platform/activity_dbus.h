@@ -63,6 +63,10 @@ public:
     // The monitor's idle watch, likewise: told once, then taken away.
     bool watchIdle(qint64 seconds, std::function<void()> reached) override;
 
+    // A watch is for later: its answer may come late (a shell still busy
+    // starting up answers in seconds) without the monitor being gone.
+    static constexpr int WatchReplyTimeoutMs = 25000;
+
 private Q_SLOTS:
     void watchFired(const QDBusMessage &signal);
 

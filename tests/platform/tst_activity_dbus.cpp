@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -101,13 +102,13 @@ public Q_SLOTS:
         }
         ++added;
         userActive << m_next;
-        return m_next++;
+        return answer(m_next++);
     }
     uint AddIdleWatch(qulonglong ms)
     {
         ++added;
         idleWatches.insert(m_next, ms);
-        return m_next++;
+        return answer(m_next++);
     }
     void RemoveWatch(uint id)
     {
@@ -118,7 +119,20 @@ public Q_SLOTS:
 Q_SIGNALS:
     void WatchFired(uint id);
 
+public:
+    int answerAfterMs = 0; // a shell busy starting up answers late
+
 private:
+    uint answer(uint id)
+    {
+        if (answerAfterMs > 0) {
+            setDelayedReply(true);
+            QTimer::singleShot(answerAfterMs, [bus = connection(), reply = message().createReply(id)]() mutable {
+                bus.send(reply);
+            });
+        }
+        return id;
+    }
     uint m_next;
 };
 
@@ -558,6 +572,29 @@ private Q_SLOTS:
         newMutter.idleFor(300000);
         QTRY_COMPARE(reached, 1);
         QCOMPARE(newMutter.added, 2);
+    }
+
+    // A monitor that answers late has set the watches all the same, and
+    // has not refused them.
+    void lateAnswer()
+    {
+        Desktop desktop;
+        MutterIdle mutter;
+        mutter.answerAfterMs = DBusQuestion::ReplyTimeoutMs + 500;
+        desktop.offer(MutterName, MutterPath, &mutter);
+        DBusIdle monitor(QDBusConnection::sessionBus());
+        int reached = 0;
+        int told = 0;
+        QVERIFY(QTest::qWaitFor([&] { return monitor.watchIdle(300, [&reached] { ++reached; }); }));
+        QVERIFY(monitor.watchReturn([&told] { ++told; }));
+        QTest::qWait(mutter.answerAfterMs + 300);
+        QCOMPARE(reached, 0);
+        QCOMPARE(told, 0);
+        mutter.idleFor(300000);
+        mutter.input();
+        QTRY_COMPARE(reached, 1);
+        QTRY_COMPARE(told, 1);
+        QVERIFY(monitor.watchReturn([&told] { ++told; }));
     }
 
     // The idle watch: told once as the idle time reaches its length (the
