@@ -163,8 +163,8 @@ press_notification_button() {
 }
 
 start_bus
-start_gnome
 shell_started=$SECONDS
+start_gnome
 echo "GNOME Shell $(gnome-shell --version | awk '{print $3}') up headless on $WAYLAND_DISPLAY in $((SECONDS - shell_started)) s"
 
 # Every call to the notification service and the idle monitor, and the
