@@ -112,9 +112,9 @@ DBusIdle::DBusIdle(const QDBusConnection &session, QObject *parent)
     auto *owner = new QDBusServiceWatcher(MutterIdleName, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) { ownerIs(newOwner); });
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     ask.setArguments({MutterIdleName});
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask, DBusQuestion::ReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
@@ -196,8 +196,8 @@ void DBusIdle::arm(Watch &watch, const QString &method, const QVariantList &argu
         w->deleteLater();
         const QDBusMessage reply = w->reply();
         const QVariantList args = reply.arguments();
-        const bool set = reply.type() == QDBusMessage::ReplyMessage && !args.isEmpty()
-                         && args.first().metaType().id() == QMetaType::UInt;
+        const bool set = reply.type() == QDBusMessage::ReplyMessage && !args.isEmpty() &&
+                         args.first().metaType().id() == QMetaType::UInt;
         if (owner != m_owner)
             return; // the owner changed meanwhile, and the watch was set again or told
         if (armed != watch.armed || !watch.back) {
@@ -222,8 +222,8 @@ void DBusIdle::remove(uint id)
 {
     if (m_owner.isEmpty())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(m_owner, MutterIdlePath, MutterIdleName,
-                                                       QStringLiteral("RemoveWatch"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_owner, MutterIdlePath, MutterIdleName, QStringLiteral("RemoveWatch"));
     call.setArguments({id});
     call.setAutoStartService(false);
     m_bus.asyncCall(call, DBusQuestion::ReplyTimeoutMs);
@@ -286,8 +286,9 @@ DBusDoNotDisturb::DBusDoNotDisturb(const QDBusConnection &session, QObject *pare
     , m_inhibited(session, QStringLiteral("org.freedesktop.Notifications"),
                   QStringLiteral("/org/freedesktop/Notifications"), Properties, QStringLiteral("Get"),
                   {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited")}, BoolProperty, this)
-    , m_banners(session, QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"),
+    , m_banners(session, QStringLiteral("org.freedesktop.portal.Desktop"),
+                QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.portal.Settings"),
+                QStringLiteral("Read"),
                 {QStringLiteral("org.gnome.desktop.notifications"), QStringLiteral("show-banners")}, PortalBool, this)
 {}
 

@@ -75,7 +75,7 @@ public:
     {}
     qulonglong idleMs = 0;
     bool refuse = false;
-    QList<uint> userActive; // the user-active watches set
+    QList<uint> userActive;             // the user-active watches set
     QMap<uint, qulonglong> idleWatches; // their lengths in milliseconds
     QList<uint> removed;
     int added = 0;
@@ -127,9 +127,8 @@ private:
     {
         if (answerAfterMs > 0) {
             setDelayedReply(true);
-            QTimer::singleShot(answerAfterMs, [bus = connection(), reply = message().createReply(id)]() mutable {
-                bus.send(reply);
-            });
+            QTimer::singleShot(answerAfterMs,
+                               [bus = connection(), reply = message().createReply(id)]() mutable { bus.send(reply); });
         }
         return id;
     }
@@ -191,8 +190,8 @@ public:
             QCOMPARE(reply.value(), QDBusConnectionInterface::ServiceRegistered);
         }
         QVERIFY(m_bus.registerObject(path, object,
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
-                                         | QDBusConnection::ExportAllSignals));
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                                         QDBusConnection::ExportAllSignals));
         m_registered.append({service, path});
     }
     void offerSilent(const QString &service, const QString &path, Silent *object)
@@ -264,8 +263,8 @@ private Q_SLOTS:
         Desktop desktop;
         SettingsPortal portal;
         portal.wrappedTwice = wrappedTwice;
-        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                      &portal);
+        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"),
+                      QStringLiteral("/org/freedesktop/portal/desktop"), &portal);
         DBusDoNotDisturb dnd(QDBusConnection::sessionBus());
         QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(false));
         QVERIFY(portal.asked.contains(QStringLiteral("org.gnome.desktop.notifications show-banners")));
@@ -284,8 +283,8 @@ private Q_SLOTS:
         service.on = true;
         desktop.offer(NotificationsName, NotificationsPath, &service);
         SettingsPortal portal;
-        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                      &portal);
+        desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"),
+                      QStringLiteral("/org/freedesktop/portal/desktop"), &portal);
         DBusDoNotDisturb dnd(QDBusConnection::sessionBus());
         QTRY_COMPARE(dnd.doNotDisturb(), std::optional<bool>(true));
         QTest::qWait(100);
@@ -471,10 +470,10 @@ private Q_SLOTS:
         QTRY_COMPARE(mutter.userActive.size(), 1);
         const uint id = mutter.userActive.first();
 
-        QDBusMessage forged = targeted ? QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(),
-                                                                            MutterPath, MutterName,
-                                                                            QStringLiteral("WatchFired"))
-                                       : QDBusMessage::createSignal(MutterPath, MutterName, QStringLiteral("WatchFired"));
+        QDBusMessage forged =
+            targeted ? QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(), MutterPath,
+                                                          MutterName, QStringLiteral("WatchFired"))
+                     : QDBusMessage::createSignal(MutterPath, MutterName, QStringLiteral("WatchFired"));
         forged << id;
         QVERIFY(QDBusConnection(QStringLiteral("other")).send(forged));
         QTest::qWait(200);
