@@ -217,9 +217,12 @@ void ProgramWindowSet::comeForwardQuietly(bool restore)
 
 void ProgramWindowSet::mapAgainIfMinimized()
 {
-    // Wayland has no request to restore a minimized window; the window
+    // Wayland has no request to restore a minimized window, nor does it tell
+    // the program that its window is one (the user may have minimized it
+    // from the shell; Qt's own record is lost at the compositor's next
+    // word): asked for by the user, a window that has not the keyboard
     // comes back as a new one, in front with the keyboard.
-    if (!m_deps.reach.comeForward && m_main->isVisible() && m_main->isMinimized())
+    if (!m_deps.reach.comeForward && m_main->isVisible() && (m_main->isMinimized() || !m_main->isActiveWindow()))
         m_main->hide();
 }
 

@@ -6,7 +6,9 @@
 # starts the chart, which covers the
 # monitor; a minute without input under Mutter's idle monitor is a natural
 # break: the user back, the reminder due meanwhile does not come; a manual
-# run is left by the keyboard (Escape asks, Tab and Return leave).
+# run is left by the keyboard (Escape asks, Tab and Return leave); started
+# with the session and no tray, the main window waits minimized and a second
+# start brings it back.
 # The shell runs in the test's own session bus, with a system bus of its own
 # (it needs one to start) and its settings in a file; a small extension puts
 # it in unsafe mode, which lets the test read the shell's windows and
@@ -234,8 +236,9 @@ echo "b: the reminder came as the shell's notification, $((SECONDS - program_sta
 
 [[ "$(press_notification_button "$TITLE" 开始远眺)" == pressed ]] || fail "could not press 开始远眺 on the notification"
 wait_until eval '[[ -n "$(charts)" ]]' || fail "开始远眺 on the notification did not start the chart: $(windows)"
-read -r _ _ _ _ x y w h _ <<<"$(charts | head -n1)"
-[[ "$x $y $w $h" == "0 0 1280 800" ]] || fail "the chart does not cover the monitor: $(charts)"
+# Full screen once the shell has placed it.
+wait_until eval '[[ "$(charts | head -n1 | cut -d" " -f5-8)" == "0 0 1280 800" ]]' \
+  || fail "the chart does not cover the monitor: $(charts)"
 # The chart in front of everything, the shell's top bar too: the top and
 # bottom strips and the middle differ from the desktop before (once drawn).
 chart_on_shot() {
@@ -306,5 +309,27 @@ press_key Tab
 press_key Return
 wait_until eval '[[ -z "$(charts)" ]]' || fail "Tab, Return did not leave the run: $(windows)"
 echo "d: the manual run was left by the keyboard"
+kill -0 "$PROGRAM_PID" || fail "the program ended"
+
+# e. Started with the session ("sys") and no tray to wait in, the main
+# window waits minimized; a second start (what the application menu does)
+# brings it back, whole and in front, although Wayland lets no program
+# restore a minimized window: it comes back as a new one.
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+wait_until eval '[[ -z "$(windows)" ]]' || fail "the program's windows stayed after its end: $(windows)"
+(cd "$WORK/app" && unset QT_QPA_PLATFORM && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor sys) \
+  >"$WORK/program-sys.log" 2>&1 &
+PROGRAM_PID=$!
+PIDS+=("$PROGRAM_PID")
+wait_until eval '[[ "$(main_window | cut -d" " -f1)" == true ]]' \
+  || fail "started with the session and no tray, the main window does not wait minimized: $(windows) $(cat "$WORK/program-sys.log")"
+echo "e: started with the session and no tray, the main window waits minimized"
+(cd "$WORK/app" && unset QT_QPA_PLATFORM && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" ./quellmor) \
+  >"$WORK/second-start.log" 2>&1 || fail "the second start failed: $(cat "$WORK/second-start.log")"
+wait_until eval '[[ "$(main_window | cut -d" " -f1-4)" == "false false true true" ]]' \
+  || fail "a second start did not bring the minimized main window back in front: $(windows)"
+[[ "$(windows | wc -l)" == 1 ]] || fail "more than the main window after the second start: $(windows)"
+echo "e: a second start brought it back, shown and in front"
 kill -0 "$PROGRAM_PID" || fail "the program ended"
 echo "1 passed, 0 failed ($((SECONDS - shell_started)) s)"
