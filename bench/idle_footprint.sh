@@ -41,8 +41,23 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # utime + stime, fields 14 and 15 of /proc/PID/stat (counted after the
 # command name, which may hold blanks, in its brackets).
 cpu_ms() { sed 's/^.*) //' "/proc/$1/stat" | awk -v hz="$ticks_per_second" '{print int(($12 + $13) * 1000 / hz)}'; }
-# Time on a CPU to the nanosecond, summed over the threads alive now.
-sched_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.1f", n / 1e6}'; }
+# Time on a CPU to the nanosecond, of every thread, as "thread:ns" pairs;
+# sched_ms_between counts it as switches_between counts the wake-ups, so that
+# a thread that ends meanwhile (the thread pool's, half a minute after their
+# last work) takes nothing away.
+sched() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/}:$(awk '{print $1}' "$t/schedstat" 2>/dev/null)"
+  done | tr '\n' ' '
+}
+sched_ms_between() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, x, " "); for (i = 1; i <= n; i++) { split(x[i], p, ":"); before[p[1]] = p[2] }
+    n = split(b, y, " "); for (i = 1; i <= n; i++) { split(y[i], p, ":"); sum += p[2] - (p[1] in before ? before[p[1]] : 0) }
+    printf "%.1f", sum / 1e6
+  }'
+}
 # Wake-ups: the voluntary context switches of every thread (a thread that
 # sleeps until something is due switches once each time it wakes), as
 # "thread:count" pairs; switches_between counts those of the second list
@@ -80,16 +95,16 @@ measure() {
   running "$pid" || fail "$name ended before it was measured ($(end_status "$pid")): $(cat "$log")"
   rss0=$(rss_kb "$pid")
   cpu0=$(cpu_ms "$pid")
-  sch0=$(sched_ms "$pid")
+  sch0=$(sched "$pid")
   sw0=$(switches "$pid")
   echo "$name: idling for ${idle} s ..."
   sleep "$idle"
   running "$pid" || fail "$name ended while idling ($(end_status "$pid")): $(cat "$log")"
   rss1=$(rss_kb "$pid")
   cpu1=$(cpu_ms "$pid")
-  sch1=$(sched_ms "$pid")
+  sch1=$(sched "$pid")
   sw1=$(switches "$pid")
-  ROWS+=("$name $rss0 $rss1 $((cpu1 - cpu0)) $(awk -v a="$sch0" -v b="$sch1" 'BEGIN {printf "%.1f", b - a}') $(switches_between "$sw0" "$sw1")")
+  ROWS+=("$name $rss0 $rss1 $((cpu1 - cpu0)) $(sched_ms_between "$sch0" "$sch1") $(switches_between "$sw0" "$sw1")")
   echo "$name threads (name:wake-ups since the start): $(threads "$pid")"
 
   kill "$pid"
@@ -169,4 +184,4 @@ printf '%s\n' "${ROWS[@]}" | awk -v s="$idle" '
     print "aims per idle minute: at most 3 wake-ups, at most 1 ms on a CPU"
   }'
 echo "(CPU ms: user + system time, counted in ${ticks_per_second}ths of a second; on-CPU ms: scheduler"
-echo "time of the threads alive at the end, to the nanosecond.)"
+echo "time of every thread, to the nanosecond; one that ended meanwhile counts nothing.)"
