@@ -27,11 +27,7 @@ fail() {
   exit 1
 }
 
-FAKETIME_LIB=""
-for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
-  [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
-done
-[[ -n "$FAKETIME_LIB" ]] || fail "needs libfaketime: run scripts/setup.sh --test"
+find_faketime
 APP_ID=example.quellmor.Quellmor
 SPEED=120
 

@@ -12,11 +12,7 @@ source "$(dirname "$0")/waylandsession.sh"
 STANDIN=${2:?desktop_standin}
 PROBE=${3:?wayland_probe}
 
-FAKETIME_LIB=""
-for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
-  [[ -e "$f" ]] && { FAKETIME_LIB=$f; break; }
-done
-[[ -n "$FAKETIME_LIB" ]] || fail "needs libfaketime: run scripts/setup.sh --test"
+find_faketime
 
 start_bus
 start_sway
@@ -26,15 +22,9 @@ sed -i '/^nexts=/d; /^micromin=/d; /^autohide=/d; /^lang=/d' "$ini"
 sed -i 's/^\[basec\]/[basec]\nnexts=1\nmicromin=0\nautohide=False\nlang=zh/' "$ini"
 grep -q '^micromin=0' "$ini" || fail "could not set up the settings"
 
-mkdir "$WORK/notices"
-QT_QPA_PLATFORM=offscreen "$STANDIN" notifications "$WORK/dnd" "$WORK/notices" >"$WORK/standin.log" 2>&1 &
-PIDS+=($!)
-wait_until grep -q ready "$WORK/standin.log" || fail "the notification stand-in did not start: $(cat "$WORK/standin.log")"
+start_notification_standin "$STANDIN"
 
-(cd "$WORK/app" && QT_QPA_PLATFORM=wayland LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x60" exec ./quellmor) \
-  >"$WORK/program.log" 2>&1 &
-PROGRAM_PID=$!
-PIDS+=("$PROGRAM_PID")
+start_program_fast
 
 views() { swaymsg -t get_tree -r | "$PROBE" views; }
 ours() { views | awk '$3 == "example.quellmor.Quellmor"'; }

@@ -12,22 +12,7 @@ WLCLICK=${2:?wlclick}
 PROBE=${3:?wayland_probe}
 
 start_bus
-# start_sway's, with XWayland started at once.
-cat >"$WORK/sway.conf" <<'CONF'
-output * bg #202020 solid_color
-default_border none
-default_floating_border none
-xwayland force
-CONF
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
-PIDS+=($!)
-wait_until compgen -G "$WORK/run/sway-ipc.*.sock" >/dev/null || fail "sway did not start: $(cat "$WORK/sway.log")"
-SWAYSOCK=$(compgen -G "$WORK/run/sway-ipc.*.sock")
-WAYLAND_DISPLAY=$(cd "$WORK/run" && compgen -G 'wayland-[0-9]*' | grep -v lock | head -n1)
-export SWAYSOCK WAYLAND_DISPLAY
-swaymsg -q create_output
-swaymsg -q output HEADLESS-1 mode 1280x720 pos 0 0
-swaymsg -q output HEADLESS-2 mode 1280x720 pos 1280 0
+start_sway force
 # XWayland's display, as sway gives it to the programs it starts.
 swaymsg -q exec "echo \$DISPLAY >$WORK/display"
 wait_until test -s "$WORK/display" || fail "sway started no XWayland: $(cat "$WORK/sway.log")"

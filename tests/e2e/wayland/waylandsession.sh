@@ -106,13 +106,13 @@ start_program() {
 }
 
 # Headless sway with two outputs of 1280 x 720 side by side, no bar, no
-# borders, no XWayland.
+# borders; XWayland as asked (disable by default, or force: started at once).
 start_sway() {
-  cat >"$WORK/sway.conf" <<'CONF'
+  cat >"$WORK/sway.conf" <<CONF
 output * bg #202020 solid_color
 default_border none
 default_floating_border none
-xwayland disable
+xwayland ${1:-disable}
 CONF
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
   PIDS+=($!)
@@ -123,4 +123,32 @@ CONF
   swaymsg -q create_output
   swaymsg -q output HEADLESS-1 mode 1280x720 pos 0 0
   swaymsg -q output HEADLESS-2 mode 1280x720 pos 1280 0
+}
+
+# libfaketime, for the tests that run the program's clock fast; sets
+# FAKETIME_LIB.
+find_faketime() {
+  local f
+  for f in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1; do
+    [[ -e "$f" ]] && { FAKETIME_LIB=$f; return 0; }
+  done
+  fail "needs libfaketime: run scripts/setup.sh --test"
+}
+
+# A stand-in notification service on the test's bus: what it shows goes to
+# $WORK/notices/shown, a choice written to $WORK/notices/choose is the
+# user's.
+start_notification_standin() {
+  mkdir -p "$WORK/notices"
+  QT_QPA_PLATFORM=offscreen "$1" notifications "$WORK/dnd" "$WORK/notices" >"$WORK/standin.log" 2>&1 &
+  PIDS+=($!)
+  wait_until grep -q ready "$WORK/standin.log" || fail "the notification stand-in did not start: $(cat "$WORK/standin.log")"
+}
+
+# The program natively on Wayland, its clock running 60 times fast.
+start_program_fast() {
+  (cd "$WORK/app" && QT_QPA_PLATFORM=wayland LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x60" exec ./quellmor "$@") \
+    >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  PIDS+=("$PROGRAM_PID")
 }
