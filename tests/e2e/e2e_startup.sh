@@ -10,10 +10,14 @@ start_wm
 start_program
 win=$(wait_window "Quellmor电脑版") || fail "main window did not appear"
 echo "main window $win"
-read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')
+place() { xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
+read -r x y w h < <(place)
 [[ "$w" == 667 && "$h" == 451 ]] || fail "main window is ${w}x${h}, not 667x451"
-# Centred on the 1280 x 1024 screen (the frame may shift it by a few pixels).
-(( x > 290 && x < 320 && y > 270 && y < 300 )) || fail "main window at $x,$y is not centred"
+# Centred on the 1280 x 1024 screen (the frame may shift it by a few pixels),
+# once the window manager has framed it and the program has moved it by the
+# frame.
+centred() { read -r x y w h < <(place); (( x > 290 && x < 320 && y > 270 && y < 300 )); }
+wait_until centred || fail "main window at $x,$y is not centred"
 
 # The close box with minop True keeps the program running; with no tray here
 # it waits minimized instead of hidden.

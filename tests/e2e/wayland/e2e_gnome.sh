@@ -254,10 +254,14 @@ echo "d: 开始远眺 on the notification started the chart; the screenshot show
 wait_until_s 20 eval '[[ -z "$(charts)" ]]' || fail "the ten-minute chart did not end"
 chart_ended=$SECONDS
 # Back in the other program (a window brought forward is no input): a
-# reminder would come as a notification again.
-shell_eval "Main.activateWindow($typist_js); 'ok'" >/dev/null
-wait_until eval '[[ "$(shell_eval "String(global.display.focus_window == $typist_js)")" == true ]]' \
-  || fail "the other program has not the keyboard after the chart"
+# reminder would come as a notification again. The main window comes back
+# with the keyboard as the chart ends, maybe after a first try.
+typist_focused() {
+  shell_eval "Main.activateWindow($typist_js); 'ok'" >/dev/null
+  sleep 0.3
+  [[ "$(shell_eval "String(global.display.focus_window == $typist_js)")" == true ]]
+}
+wait_until typist_focused || fail "the other program has not the keyboard after the chart"
 notices_before=$(grep -c 'member=Notify' "$WORK/bus.log")
 wait_until_s 50 eval '(($(idle_ms) >= 63000))' || fail "the idle time did not pass a minute: $(idle_ms) ms"
 idle_before=$(idle_ms)
