@@ -47,7 +47,7 @@ public:
     {
         IdleMonitor &idle = m_dbusIdle ? static_cast<IdleMonitor &>(*m_dbusIdle) : *m_x11;
         FullScreenMonitor &fullScreen = m_x11 ? static_cast<FullScreenMonitor &>(*m_x11) : m_unknown;
-        return {idle, fullScreen, m_doNotDisturb, m_lock};
+        return {idle, fullScreen, m_doNotDisturb, m_lock, {}};
     }
 
 private:

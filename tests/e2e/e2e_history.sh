@@ -38,8 +38,7 @@ if [[ -n "${HISTORY_SCREENSHOT:-}" ]]; then
   sleep 1.5
   import -window root "$HISTORY_SCREENSHOT"
 fi
-close_window "$history"
-wait_until window_gone "$history" || fail "the history window did not close"
+close_window_and_wait "$history" || fail "the history window did not close"
 
 # The tray menu: show/hide, a far gaze now, settings, then the history.
 icon=$(wait_tray_icon) || fail "tray icon did not appear"
@@ -54,8 +53,7 @@ grep -q "用眼记录" "$WORK/program.log" && fail "the history told a problem: 
 # A manual chart run that the session's end (SIGTERM) ends: the orderly end
 # adds the program's run time, and the run is kept as ended by the program,
 # not by the user.
-close_window "$history"
-wait_until window_gone "$history" || fail "the history window did not close"
+close_window_and_wait "$history" || fail "the history window did not close"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((x + 416 + 54)) $((y + 144 + 17)) click 1   # Comhand, manual mode

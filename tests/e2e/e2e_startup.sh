@@ -21,9 +21,7 @@ wait_until centred || fail "main window at $x,$y is not centred"
 
 # The close box with minop True keeps the program running; with no tray here
 # it waits minimized instead of hidden.
-close_window "$win"
-wait_until window_gone "$win" || { close_window "$win"; wait_until window_gone "$win"; } \
-  || fail "close box did not put the window away"
+close_window_and_wait "$win" || fail "close box did not put the window away"
 kill -0 "$PROGRAM_PID" || fail "close box ended the program although minop is True"
 
 # A second start: the running instance comes forward and the new process

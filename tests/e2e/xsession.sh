@@ -127,6 +127,18 @@ close_window() {
   xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
 }
 
+# Closes a window by Alt+F4 and waits until it is gone. On a loaded machine
+# the key can reach the window manager before the window holds the keyboard,
+# so it is sent again, up to three times.
+close_window_and_wait() {
+  local tries
+  for tries in 1 2 3; do
+    close_window "$1" 2>/dev/null || true
+    wait_seconds 5 window_gone "$1" && return 0
+  done
+  return 1
+}
+
 # Whether a window is mapped and not minimized.
 window_shown() {
   local state
