@@ -10,6 +10,7 @@
 #include "platform/connectivity.h"
 #include "platform/console.h"
 #include "platform/freememory.h"
+#include "platform/pluginfactory.h"
 #include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
 #include "platform/notifications.h"
@@ -163,7 +164,7 @@ int main(int argc, char *argv[])
 
     // The eye-rest history, beside the settings file in use; its database
     // code is loaded when it is first needed.
-    LazyHistoryStore history(HistoryStore::PathBeside(ini), folder + QStringLiteral("/plugins"));
+    LazyHistoryStore history(HistoryStore::PathBeside(ini), ProgramPluginFolder());
     HistoryRecorder recorder(history, clock, state);
 
     const QString webHost = QStringLiteral(QUELLMOR_WEB_HOST);

@@ -1,14 +1,14 @@
 #include "lazyhistorystore.h"
 
+#include "platform/pluginfactory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
 
 LazyHistoryStore::LazyHistoryStore(QString path, const QString &pluginFolder)
     : m_path(std::move(path))
-    // An absolute path: a relative one would be looked for in the library
-    // paths instead.
-    , m_pluginPath(QDir(pluginFolder).absoluteFilePath(QStringLiteral("quellmor_historydb")))
+    , m_pluginPath(PluginPath(pluginFolder, QStringLiteral("quellmor_historydb")))
 {}
 
 LazyHistoryStore::~LazyHistoryStore()
@@ -65,15 +65,8 @@ HistoryStore *LazyHistoryStore::real()
 {
     if (m_real || m_failed)
         return m_real.get();
-    // Linked into the executable (the one-file Windows program), the
-    // plug-in is among the static ones; otherwise it is loaded from its file.
-    HistoryStoreFactory *factory = nullptr;
-    for (QObject *plugin : QPluginLoader::staticInstances())
-        if ((factory = qobject_cast<HistoryStoreFactory *>(plugin)))
-            break;
     m_loader = std::make_unique<QPluginLoader>(m_pluginPath);
-    if (!factory)
-        factory = qobject_cast<HistoryStoreFactory *>(m_loader->instance());
+    HistoryStoreFactory *factory = FindPluginFactory<HistoryStoreFactory>(*m_loader);
     if (!factory) {
         m_failed = true;
         report(Problem::NoPlugin,

@@ -1,5 +1,6 @@
 #include "historyloader.h"
 
+#include "platform/pluginfactory.h"
 #include "ui/historyplugin.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,7 @@
 #include <QPluginLoader>
 
 HistoryFormLoader::HistoryFormLoader(const QString &pluginFolder)
-    // An absolute path: a relative one would be looked for in the library
-    // paths instead.
-    : m_path(QDir(pluginFolder).absoluteFilePath(QStringLiteral("quellmor_history")))
+    : m_path(PluginPath(pluginFolder, QStringLiteral("quellmor_history")))
     , m_loader(std::make_unique<QPluginLoader>(m_path))
 {}
 
@@ -18,19 +17,12 @@ HistoryFormLoader::~HistoryFormLoader() = default;
 
 QString HistoryFormLoader::DefaultFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+    return ProgramPluginFolder();
 }
 
 QWidget *HistoryFormLoader::create(HistorySource &source, QString *reason)
 {
-    // Linked into the executable (the one-file Windows program), the
-    // plug-in is among the static ones; otherwise it is loaded from its file.
-    HistoryFormFactory *factory = nullptr;
-    for (QObject *plugin : QPluginLoader::staticInstances())
-        if ((factory = qobject_cast<HistoryFormFactory *>(plugin)))
-            break;
-    if (!factory)
-        factory = qobject_cast<HistoryFormFactory *>(m_loader->instance());
+    HistoryFormFactory *factory = FindPluginFactory<HistoryFormFactory>(*m_loader);
     if (!factory) {
         if (reason)
             *reason = QCoreApplication::translate("HistoryFormLoader", "窗口组件 %1 无法加载（%2）")
