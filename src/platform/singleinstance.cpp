@@ -2,24 +2,35 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <QLocalServer>
+#include <QLocalSocket>
+#else
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
 namespace {
 constexpr int ConnectTimeoutMs = 1000;
+// What a start writes once connected, and then hangs up. Earlier and later
+// copies of the program speak the same.
 const QByteArray Request = "activate\n";
 
 #ifdef Q_OS_UNIX
@@ -124,14 +135,173 @@ QString SocketName(const QString &key)
     return key;
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// A request is read until its line ends, the other end hangs up, or this
+// much has come; a start that connects and says nothing is let go after
+// RequestTimeoutMs.
+constexpr int MaxRequestBytes = 256;
+constexpr int RequestTimeoutMs = 5000;
+
+bool SocketAddress(const QString &path, sockaddr_un &addr)
+{
+    const QByteArray native = QFile::encodeName(path);
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    if (native.isEmpty() || native.size() >= qsizetype(sizeof(addr.sun_path)))
+        return false;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+void CloseDescriptor(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Waits until fd is ready for events, at most until the deadline.
+bool WaitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (r > 0)
+            return (p.revents & events) != 0;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Connects a non-blocking socket to path within the deadline: -1 when no
+// one listens there (no file, a file that is no socket, a socket no one
+// listens on) or no answer came in time.
+int ConnectTo(const QString &path, const QDeadlineTimer &deadline)
+{
+    sockaddr_un addr;
+    if (!SocketAddress(path, addr))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0)
+            return fd;
+        if (errno == EINTR)
+            continue;
+        if (errno == EINPROGRESS) {
+            int error = 0;
+            socklen_t length = sizeof(error);
+            if (WaitFor(fd, POLLOUT, deadline) && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                error == 0)
+                return fd;
+            break;
+        }
+        // A listener whose queue is full: it may yet take this one.
+        if (errno == EAGAIN && !deadline.hasExpired()) {
+            ::usleep(10 * 1000);
+            continue;
+        }
+        break;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Writes all of bytes within the deadline; false when the other end would
+// not take them.
+bool WriteAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadline)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline))
+            continue;
+        return false;
+    }
+    return true;
+}
+#endif
 } // namespace
+
+#ifdef Q_OS_UNIX
+// One start of this user that connected: its request is read as it comes,
+// and the connection ends once it is read, or when it is late.
+class SingleInstance::Connection final : public QObject
+{
+public:
+    Connection(int fd, SingleInstance *instance)
+        : QObject(instance)
+        , m_fd(fd)
+        , m_instance(instance)
+        , m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &Connection::read);
+        m_timeout.setSingleShot(true);
+        connect(&m_timeout, &QTimer::timeout, this, &Connection::end);
+        m_timeout.start(RequestTimeoutMs);
+    }
+    ~Connection() override { CloseDescriptor(m_fd); }
+
+private:
+    void read()
+    {
+        bool closed = false;
+        while (m_fd >= 0 && m_request.size() < MaxRequestBytes) {
+            char buffer[MaxRequestBytes];
+            const ssize_t n = ::recv(m_fd, buffer, size_t(MaxRequestBytes - m_request.size()), 0);
+            if (n > 0) {
+                m_request.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            closed = n == 0 || errno != EAGAIN;
+            break;
+        }
+        if (!closed && !m_request.contains('\n') && m_request.size() < MaxRequestBytes)
+            return; // more to come
+        // Any well-formed request means the same thing: come forward.
+        const bool activate = m_request.startsWith(Request.trimmed());
+        end();
+        if (activate)
+            Q_EMIT m_instance->activationRequested();
+    }
+
+    void end()
+    {
+        m_timeout.stop();
+        m_notifier.setEnabled(false);
+        CloseDescriptor(m_fd);
+        m_fd = -1;
+        deleteLater();
+    }
+
+    int m_fd;
+    SingleInstance *m_instance;
+    QSocketNotifier m_notifier;
+    QTimer m_timeout;
+    QByteArray m_request;
+};
+#endif
 
 SingleInstance::SingleInstance(QString key, QObject *parent)
     : QObject(parent)
     , m_name(SocketName(key))
 {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+#ifdef Q_OS_UNIX
+    closeListener();
+#endif
+}
 
 QString SingleInstance::DefaultKey()
 {
@@ -176,12 +346,25 @@ bool SingleInstance::claim()
     // A file that is not ours holds the name, or there is no socket to be
     // had here: running unguarded beats not starting at all.
     qWarning("quellmor: cannot listen for other starts at %s (%s); running without one", qPrintable(m_name),
-             qPrintable(m_server->errorString()));
+             qPrintable(listenError()));
     return true;
 }
 
 SingleInstance::Answer SingleInstance::askRunningInstance()
 {
+#ifdef Q_OS_UNIX
+    const QDeadlineTimer deadline(ConnectTimeoutMs);
+    const int fd = ConnectTo(m_name, deadline);
+    if (fd < 0)
+        return Answer::Nobody;
+    if (!PeerIsOurs(fd)) {
+        ::close(fd);
+        return Answer::Foreign;
+    }
+    WriteAll(fd, Request, QDeadlineTimer(ConnectTimeoutMs));
+    ::close(fd);
+    return Answer::Asked;
+#else
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(ConnectTimeoutMs))
@@ -194,6 +377,7 @@ SingleInstance::Answer SingleInstance::askRunningInstance()
     socket.waitForBytesWritten(ConnectTimeoutMs);
     socket.disconnectFromServer();
     return Answer::Asked;
+#endif
 }
 
 void SingleInstance::removeStaleSocket()
@@ -213,17 +397,90 @@ void SingleInstance::removeStaleSocket()
 #endif
 }
 
+#ifdef Q_OS_UNIX
+bool SingleInstance::listen()
+{
+    closeListener();
+    sockaddr_un addr;
+    if (!SocketAddress(m_name, addr)) {
+        m_listenError = QStringLiteral("the path is too long for a socket");
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Bound where the name is, never renamed into place: a file that holds
+    // the name already makes this fail and stays as it is. The folder keeps
+    // other users out.
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0) {
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
+        CloseDescriptor(fd);
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (::listen(fd, 50) != 0 || ::fstat(fd, &info) != 0) {
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        ::unlink(addr.sun_path);
+        return false;
+    }
+    // The socket's own inode is not the file's: the file is found by name.
+    if (::lstat(addr.sun_path, &info) == 0) {
+        m_socketDevice = info.st_dev;
+        m_socketInode = info.st_ino;
+    }
+    m_listener = fd;
+    m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+QString SingleInstance::listenError() const
+{
+    return m_listenError;
+}
+
+void SingleInstance::acceptConnections()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // EAGAIN: all taken; anything else: the next notification tries again
+        }
+        if (!PeerIsOurs(fd)) {
+            qWarning("quellmor: ignored a request from another user");
+            ::close(fd);
+            continue;
+        }
+        new Connection(fd, this);
+    }
+}
+
+void SingleInstance::closeListener()
+{
+    if (m_listener < 0)
+        return;
+    delete m_listenNotifier;
+    m_listenNotifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    // The name goes with the instance, unless another file holds it by now.
+    const QByteArray path = QFile::encodeName(m_name);
+    struct stat info
+    {
+    };
+    if (::lstat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_dev == m_socketDevice &&
+        info.st_ino == m_socketInode)
+        ::unlink(path.constData());
+}
+#else
 bool SingleInstance::listen()
 {
     if (!m_server) {
         m_server = new QLocalServer(this);
-#ifdef Q_OS_UNIX
-        // No socket options: with them Qt binds elsewhere and renames the
-        // socket into place, replacing whatever holds the name. The folder
-        // keeps other users out already.
-#else
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
-#endif
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     }
     return m_server->listen(m_name);
@@ -247,3 +504,9 @@ void SingleInstance::onNewConnection()
         });
     }
 }
+
+QString SingleInstance::listenError() const
+{
+    return m_server ? m_server->errorString() : QString();
+}
+#endif

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLocalServer;
+class QSocketNotifier;
 
 // One running copy per user. The first start listens on a local socket in a
 // folder only its user can write to; a later start connects, makes sure the
@@ -44,8 +45,25 @@ private:
     Answer askRunningInstance();
     void removeStaleSocket();
     bool listen();
-    void onNewConnection();
+    QString listenError() const;
 
     QString m_name; // full socket path on Unix, pipe name on Windows
+#ifdef Q_OS_WIN
+    void onNewConnection();
     QLocalServer *m_server = nullptr;
+#else
+    // A plain stream socket with Qt Core's notifiers: Qt Network and the
+    // libraries it brings would cost a program that waits in the tray
+    // resident memory for this alone (bench/README.md).
+    class Connection;
+    void acceptConnections();
+    void closeListener();
+    int m_listener = -1;
+    QSocketNotifier *m_listenNotifier = nullptr;
+    QString m_listenError;
+    // The socket file made by listen(), removed when this instance ends
+    // unless something else has taken the name since.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
+#endif
 };

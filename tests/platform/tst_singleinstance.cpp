@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <poll.h>
 #include <pwd.h>
@@ -98,6 +100,19 @@ int ReadUntilClosed(int fd)
         total += int(n);
     }
     return -1;
+}
+
+// Whether the other end has hung up; what it sent meanwhile is read and
+// dropped.
+bool HungUp(int fd)
+{
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        return n == 0 || (errno != EAGAIN && errno != EINTR);
+    }
 }
 
 // A folder the user nobody may make sockets in.
@@ -408,6 +423,80 @@ private Q_SLOTS:
         // Nobody of this user holds the name: a later start runs as well.
         SingleInstance later(key);
         QVERIFY(later.claim());
+    }
+
+    // Copies of the program from before and after its own socket code
+    // (Qt's local sockets) hand over to it and take its request.
+    void handsOverWithQtLocalSockets()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString key = dir.filePath(QStringLiteral("s"));
+        {
+            QLocalServer other;
+            QVERIFY(other.listen(key));
+            QByteArray received;
+            connect(&other, &QLocalServer::newConnection, &other, [&other, &received] {
+                QLocalSocket *socket = other.nextPendingConnection();
+                connect(socket, &QLocalSocket::readyRead, socket, [socket, &received] { received += socket->readAll(); });
+            });
+            SingleInstance start(key);
+            QVERIFY(!start.claim());
+            QTRY_COMPARE(received, QByteArray("activate\n"));
+        }
+
+        SingleInstance running(key);
+        QVERIFY(running.claim());
+        QSignalSpy activated(&running, &SingleInstance::activationRequested);
+        QLocalSocket start;
+        start.connectToServer(key);
+        QVERIFY(start.waitForConnected(1000));
+        start.write("activate\n");
+        QVERIFY(start.waitForBytesWritten(1000));
+        QVERIFY(activated.wait(2000));
+        QTRY_COMPARE(start.state(), QLocalSocket::UnconnectedState); // the instance hung up
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void badRequestIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("hangsUp"); // the other end ends its side after sending
+        QTest::newRow("nothing, and waits") << QByteArray() << false;
+        QTest::newRow("nothing, and hangs up") << QByteArray() << true;
+        QTest::newRow("another request") << QByteArray("GET / HTTP/1.0\r\n\r\n") << true;
+        QTest::newRow("no end of line, and waits") << QByteArray(4096, 'x') << false;
+    }
+
+    // Whatever connects and says nothing useful brings nothing forward, is
+    // hung up on, and keeps no start of the user's from being answered.
+    void badRequestIsDropped()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, hangsUp);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString key = dir.filePath(QStringLiteral("s"));
+        SingleInstance running(key);
+        QVERIFY(running.claim());
+        QSignalSpy activated(&running, &SingleInstance::activationRequested);
+
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const sockaddr_un addr = SocketAddress(key);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)), 0);
+        if (!sent.isEmpty())
+            QCOMPARE(::send(fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL), ssize_t(sent.size()));
+        if (hangsUp)
+            ::shutdown(fd, SHUT_WR);
+
+        SingleInstance second(key);
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+        QVERIFY(QTest::qWaitFor([fd] { return HungUp(fd); }, 8000));
+        ::close(fd);
+        QTest::qWait(50);
+        QCOMPARE(activated.count(), 1);
     }
 
     // The running instance heeds only starts of its own user.
