@@ -14,7 +14,8 @@
 # 60 s of idling, and its threads. The two programs take turns, IDLE_ROUNDS
 # times (3 by default), so that a machine busy for a while weighs on both
 # alike. IDLE_SETTLE and IDLE_SECONDS change the two periods; IDLE_LANG (zh, the default, or en)
-# the program's language. IDLE_MICRO=<minutes> turns micro-rests on in the
+# the program's language. IDLE_SMAPS=<folder> keeps each program's
+# /proc/PID/smaps at the first reading there, one file a round. IDLE_MICRO=<minutes> turns micro-rests on in the
 # copy's config.ini, every so many minutes of work. IDLE_CALLWAIT=False lets
 # reminders come during calls, so the calls are not watched at all (the
 # default, True, waits for a call's end).
@@ -94,6 +95,7 @@ measure() {
   sleep "$settle"
   running "$pid" || fail "$name ended before it was measured ($(end_status "$pid")): $(cat "$log")"
   rss0=$(rss_kb "$pid")
+  [[ -z "${IDLE_SMAPS:-}" ]] || cp "/proc/$pid/smaps" "$IDLE_SMAPS/$name-$round.smaps"
   cpu0=$(cpu_ms "$pid")
   sch0=$(sched "$pid")
   sw0=$(switches "$pid")

@@ -77,9 +77,17 @@ int RemoveStaleTemporaries(const QString &folder, const QString &fileName)
     const QString prefix = fileName + QLatin1Char('.');
     QDir dir(folder);
     int removed = 0;
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        bool plain = name.size() == prefix.size() + 6;
+    // Matched by hand rather than by a name filter: a filter is compiled to
+    // a regular expression, whose engine would stay in a program that only
+    // waits in the tray (a few hundred kB) for this one look at the folder.
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity names = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
+#endif
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : entries) {
+        bool plain = name.size() == prefix.size() + 6 && name.startsWith(prefix, names);
         for (qsizetype i = prefix.size(); plain && i < name.size(); ++i) {
             const char16_t c = name.at(i).unicode();
             plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

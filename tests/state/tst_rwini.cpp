@@ -245,7 +245,7 @@ private Q_SLOTS:
         TestFolder folder;
         folder.write("config.ini", "[basec]\r\ndelay=5\r\n");
         const QStringList stale{"config.ini.AbC123", "config.ini.zz9ZZ9"};
-        const QStringList kept{"config.ini.damaged", "config.ini.abc12", "config.ini.abc1234", "other.ini.AbC123",
+        const QStringList kept{"config.ini.damaged", "config.ini.abc12", "config.ini.abc1234", "other.ini.AbC123", "konfig.ini.AbC123",
                                "config.ini.ab-123"};
         for (const QString &name : stale + kept)
             folder.write(name, "x");
