@@ -11,7 +11,7 @@
 set(QUELLMOR_MAINTAINER "Quellmor developers <dev@quellmor.example>")
 
 install(TARGETS quellmor RUNTIME DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR})
-install(TARGETS quellmor_history quellmor_historydb
+install(TARGETS quellmor_history quellmor_historydb quellmor_network
         LIBRARY DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins
         RUNTIME DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins)
 if(TARGET quellmor_calls)

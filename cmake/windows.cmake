@@ -14,12 +14,13 @@ if(NOT EXISTS "${QUELLMOR_HOST_BUILD}/app/img/qlm/drawn.sha256")
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# Everything in one file: the history's plug-ins are static ones, imported by
-# main.cpp, and the compiler's run-time libraries are linked in.
-foreach(plugin quellmor_history quellmor_historydb)
+# Everything in one file: the history's and the network's plug-ins are
+# static ones, imported by main.cpp, and the compiler's run-time libraries
+# are linked in.
+foreach(plugin quellmor_history quellmor_historydb quellmor_network)
   target_compile_definitions(${plugin} PRIVATE QT_STATICPLUGIN)
 endforeach()
-target_link_libraries(quellmor PRIVATE quellmor_history quellmor_historydb)
+target_link_libraries(quellmor PRIVATE quellmor_history quellmor_historydb quellmor_network)
 target_compile_definitions(quellmor PRIVATE QUELLMOR_STATIC_PLUGINS)
 target_link_options(quellmor PRIVATE -static -s)
 

@@ -7,9 +7,9 @@
 #include "platform/autostart.h"
 #include "platform/callstate.h"
 #include "platform/clock.h"
-#include "platform/connectivity.h"
 #include "platform/console.h"
 #include "platform/freememory.h"
+#include "platform/networkaccess.h"
 #include "platform/pluginfactory.h"
 #include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
@@ -29,13 +29,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
-#include <QNetworkAccessManager>
 
 #ifdef QUELLMOR_STATIC_PLUGINS
-// The one-file Windows program: the history's plug-ins are linked in.
+// The one-file Windows program: the history's and the network's plug-ins
+// are linked in.
 #include <QtPlugin>
 Q_IMPORT_PLUGIN(HistoryFormPlugin)
 Q_IMPORT_PLUGIN(HistoryStorePlugin)
+Q_IMPORT_PLUGIN(NetworkAccessPlugin)
 #endif
 
 namespace {
@@ -139,8 +140,10 @@ int main(int argc, char *argv[])
     // An installed copy's entry names its command (<prefix>/bin/quellmor).
     const std::unique_ptr<Autostart> autostart =
         MakeSystemAutostart(StartingCommand(QCoreApplication::applicationFilePath()));
-    QNetworkAccessManager network;
-    SystemConnectivity connectivity;
+    // The feed download's network (whether online, and its GETs), loaded
+    // when a download is first due: a program waiting in the tray has no
+    // network code in it.
+    const std::unique_ptr<NetworkAccess> network = MakePluginNetworkAccess(ProgramPluginFolder());
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     // On a Wayland desktop whose compositor tells the idle time (KWin,
     // wlroots), the compositor's answer; elsewhere the system's.
@@ -180,7 +183,7 @@ int main(int argc, char *argv[])
 #endif
     ProgramWindowSet windows(windowDeps);
     ProgramDeps programDeps{state,  clock,   ini,         folder, webHost, QStringLiteral(QUELLMOR_DATA_HOST),
-                            opener, network, connectivity};
+                            opener, *network, *network};
     programDeps.activity = &activity;
     programDeps.history = &recorder;
     ProgramController controller(programDeps, windows);

@@ -22,7 +22,7 @@ id=example.quellmor.Quellmor
 
 # The program folder, whole.
 for f in quellmor config.ini plugins/quellmor_history.so plugins/quellmor_historydb.so plugins/quellmor_calls.so \
-  img/qlm/1920.1080.gif img/qlm/drawn.sha256 img/led/0.gif img/led/point.gif img/startbox.gif \
+  plugins/quellmor_network.so img/qlm/1920.1080.gif img/qlm/drawn.sha256 img/led/0.gif img/led/point.gif img/startbox.gif \
   web/xml/defaultNews.xml web/img/ADimg.gif web/xml/en/defaultNews.xml web/img/en/ADimg.gif; do
   [[ -f "$program/$f" ]] || fail "$f is not in the installed program folder"
 done

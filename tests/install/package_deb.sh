@@ -27,8 +27,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 echo "Depends: $depends"
 # Read from the program and its plug-ins (Qt Charts only from the history
-# window's), and the run-time needs named by hand.
-for need in libc6 libqt6core6 libqt6widgets6 libqt6charts6 libqt6sql6 libqt6sql6-sqlite qt6-wayland fonts-wqy-zenhei; do
+# window's, Qt Network only from the network's), and the run-time needs
+# named by hand.
+for need in libc6 libqt6core6 libqt6widgets6 libqt6charts6 libqt6sql6 libqt6network6 libqt6sql6-sqlite qt6-wayland \
+  fonts-wqy-zenhei; do
   grep -Eq "(^|, |\| )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need"
 done
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | LC_ALL=C sort | tr '\n' ' ')

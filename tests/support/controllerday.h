@@ -9,7 +9,7 @@
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
 
-#include <QNetworkAccessManager>
+#include "platform/network_qt.h"
 #include <QTest>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ struct ControllerDay
                          QStringLiteral("www.example.test"),
                          QStringLiteral("127.0.0.1:9"),
                          opener,
-                         network,
+                         *network,
                          connectivity};
         deps.trayWaitSeconds = 5;
         if (options.desktop) {
@@ -161,7 +161,7 @@ struct ControllerDay
     ManualClock clock;
     AppState state;
     RecordingOpener opener;
-    QNetworkAccessManager network;
+    const std::unique_ptr<NetworkAccess> network = MakeQtNetworkAccess();
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     FakeActivity activity;

@@ -10,7 +10,7 @@
 #include "support/testfolder.h"
 #include "ui/programwindowset.h"
 
-#include <QNetworkAccessManager>
+#include "platform/network_qt.h"
 
 #include <memory>
 #include <optional>
@@ -63,7 +63,7 @@ struct WindowedProgram
                          QStringLiteral("www.example.test"),
                          QStringLiteral("127.0.0.1:9"),
                          opener,
-                         network,
+                         *network,
                          connectivity,
                          1};
         deps.history = recorder.get();
@@ -77,7 +77,7 @@ struct WindowedProgram
     AppState state;
     RecordingOpener opener;
     FakeAutostart autostart;
-    QNetworkAccessManager network;
+    const std::unique_ptr<NetworkAccess> network = MakeQtNetworkAccess();
     FixedConnectivity connectivity{false};
     FakeActivity activity;
     std::optional<UserActivity> desk;

@@ -22,7 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
+#include "platform/network_qt.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -70,11 +70,11 @@ struct Fixture
     ScriptedAsker asker;
     Rwini ini{folder.path()};
     RecordingOpener opener;
-    QNetworkAccessManager network;
+    const std::unique_ptr<NetworkAccess> network = MakeQtNetworkAccess();
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     ProgramController controller{ProgramDeps{state, clock, ini, folder.path(), QStringLiteral("www.example.test"),
-                                             QStringLiteral("127.0.0.1:9"), opener, network, connectivity},
+                                             QStringLiteral("127.0.0.1:9"), opener, *network, connectivity},
                                  windows};
     showform w{state, clock, folder.path(), asker};
     QStringList events;

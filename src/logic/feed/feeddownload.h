@@ -11,7 +11,7 @@
 
 class Clock;
 class Connectivity;
-class QNetworkAccessManager;
+class NetworkAccess;
 class Rwini;
 
 // The two feed files, relative to the program folder.
@@ -38,7 +38,7 @@ int RemoveStaleDownloadTemporaries(const Rwini &ini, const QString &programFolde
 // What the feed subsystem needs from the rest of the program.
 struct FeedContext
 {
-    QNetworkAccessManager &net;
+    NetworkAccess &net;
     Connectivity &connectivity;
     Clock &clock;
     Rwini &ini;

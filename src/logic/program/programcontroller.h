@@ -20,7 +20,7 @@ class Clock;
 class Connectivity;
 class FeedLoader;
 class LinkOpener;
-class QNetworkAccessManager;
+class NetworkAccess;
 class Rwini;
 class RunHistory;
 
@@ -34,7 +34,7 @@ struct ProgramDeps
     QString webHost;  // host[:port] of the product web site
     QString dataHost; // host[:port] of the data server that serves the feed
     LinkOpener &opener;
-    QNetworkAccessManager &network;
+    NetworkAccess &network;
     Connectivity &connectivity;
     // Seconds a start by the session waits for a notification area before
     // it shows the main window minimized instead.

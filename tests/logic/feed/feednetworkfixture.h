@@ -8,7 +8,7 @@
 #include "support/testfolder.h"
 #include "support/testhttpserver.h"
 
-#include <QNetworkAccessManager>
+#include "platform/network_qt.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ protected:
                         ReadFixture(QStringLiteral("feed-default-shape.xml")));
         m_ini = std::make_unique<Rwini>(m_folder->path());
         m_server = std::make_unique<TestHttpServer>();
-        m_net = std::make_unique<QNetworkAccessManager>();
+        m_net = MakeQtNetworkAccess();
         m_state = AppState{};
         m_connectivity.setOnline(true);
         return m_server->listen();
@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<Rwini> m_ini;
     std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<QNetworkAccessManager> m_net;
+    std::unique_ptr<NetworkAccess> m_net;
     AppState m_state;
     FixedConnectivity m_connectivity;
     ManualClock m_clock{QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0))};

@@ -2,6 +2,7 @@
 #include "logic/feed/feedloader.h"
 #include "platform/clock.h"
 #include "platform/datetext.h"
+#include "platform/networkaccess.h"
 #include "state/language.h"
 #include "state/rwini.h"
 #include "support/fakes.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -71,6 +74,8 @@ private slots:
     void unsavedDownloadCountsForTheDay();
     void unsavedPictureIsTold();
     void staleTemporariesAreRemoved();
+    void networkFromThePlugin();
+    void noNetworkPluginCountsAsOffline();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
@@ -581,6 +586,54 @@ void TestFeedDownload::staleTemporariesAreRemoved()
         QVERIFY2(QFileInfo::exists(m_folder->file(name)), qPrintable(name));
     QVERIFY(QFileInfo(m_folder->file(QStringLiteral("web/xml/news.xml.Folder"))).isDir());
     QCOMPARE(QFileInfo::exists(othersFile), root); // another user's stays
+}
+
+// The program's network comes from its plug-in in the build's program
+// folder: a due download goes through it and is saved.
+void TestFeedDownload::networkFromThePlugin()
+{
+    const QString plugins = qEnvironmentVariable("QUELLMOR_TEST_DATA") + QStringLiteral("/plugins");
+    const std::unique_ptr<NetworkAccess> network = MakePluginNetworkAccess(plugins);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("network cannot be used")));
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), QStringLiteral("2026/12/12 9:00:00"));
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    FeedContext c{*network, m_connectivity, m_clock, *m_ini, m_folder->path(), m_server->host()};
+    c.feedLimits = context().feedLimits;
+    FeedLoader loader(m_state, c);
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_goodFeed);
+    QCOMPARE(downdata(), DateText::DateTimeText(Now));
+}
+
+// Without the network's plug-in the machine counts as offline, as the log
+// says: a due download reads the default feed and asks the server nothing,
+// the downloaded feed and its day stay as they were, and a picture's fetch
+// fails.
+void TestFeedDownload::noNetworkPluginCountsAsOffline()
+{
+    QTemporaryDir noPlugins;
+    QVERIFY(noPlugins.isValid());
+    const std::unique_ptr<NetworkAccess> network = MakePluginNetworkAccess(noPlugins.path());
+    const QString yesterday = QStringLiteral("2026/12/12 23:59:59");
+    m_ini->WriteIni(QStringLiteral("runlog"), QStringLiteral("downdata"), yesterday);
+    m_folder->write(QStringLiteral("web/xml/news.xml"), m_oldFeed);
+    m_server->setRoute(FeedPath, {200, m_goodFeed});
+    FeedContext c{*network, *network, m_clock, *m_ini, m_folder->path(), m_server->host()};
+    c.feedLimits = context().feedLimits;
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("network cannot be used")));
+    FeedLoader loader(m_state, c);
+    QCOMPARE(refresh(loader.downloader(), false), DefaultFeedFile);
+    QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_oldFeed);
+    QCOMPARE(downdata(), yesterday);
+
+    HttpFetch fetch(*network);
+    std::optional<FetchResult> result;
+    fetch.start(QUrl(m_server->url(FeedPath)), c.pictureLimits, [&result](const FetchResult &r) { result = r; });
+    QVERIFY(QTest::qWaitFor([&result] { return result.has_value(); }, 5000));
+    QCOMPARE(result->outcome, FetchResult::Failed);
+    QCOMPARE(m_server->requests().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFeedDownload)

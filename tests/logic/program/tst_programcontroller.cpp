@@ -11,7 +11,7 @@
 #include "support/fakewindows.h"
 #include "support/testfolder.h"
 
-#include <QNetworkAccessManager>
+#include "platform/network_qt.h"
 #include <QTest>
 
 #include <memory>
@@ -50,7 +50,7 @@ struct Program
                          QStringLiteral("www.example.test"),
                          QStringLiteral("127.0.0.1:9"),
                          opener,
-                         network,
+                         *network,
                          connectivity,
                          5};
         if (history != NoHistory) {
@@ -85,7 +85,7 @@ struct Program
     ManualClock clock;
     AppState state;
     RecordingOpener opener;
-    QNetworkAccessManager network;
+    const std::unique_ptr<NetworkAccess> network = MakeQtNetworkAccess();
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     std::unique_ptr<Rwini> ini;

@@ -1,0 +1,85 @@
+// MakePluginNetworkAccess: the network from the plug-in quellmor_network
+// (networkplugin.h), loaded at the first question and kept for the
+// program's life.
+
+#include "platform/networkaccess.h"
+#include "platform/networkplugin.h"
+#include "platform/pluginfactory.h"
+
+#include <QObject>
+
+namespace {
+
+// Every fetch where the network code cannot be had: a failure, told from
+// the event loop as a real fetch tells it.
+class FailedFetch final : public QObject, public WebFetch
+{
+public:
+    void start(const QUrl &, const FetchLimits &, Done done) override
+    {
+        const quint64 generation = ++m_generation;
+        m_done = std::move(done);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation != m_generation || !m_done)
+                    return;
+                const Done done = std::exchange(m_done, nullptr);
+                done(FetchResult{FetchResult::Failed, 0, {}}); // may delete this object
+            },
+            Qt::QueuedConnection);
+    }
+    bool running() const override { return bool(m_done); }
+
+private:
+    quint64 m_generation = 0;
+    Done m_done;
+};
+
+class PluginNetworkAccess final : public NetworkAccess
+{
+public:
+    explicit PluginNetworkAccess(const QString &pluginFolder)
+        : m_path(PluginPath(pluginFolder, QStringLiteral("quellmor_network")))
+    {}
+
+    bool isOnline() const override
+    {
+        const NetworkAccess *network = load();
+        return network && network->isOnline();
+    }
+
+    std::unique_ptr<WebFetch> makeFetch() override
+    {
+        if (NetworkAccess *network = load())
+            return network->makeFetch();
+        return std::make_unique<FailedFetch>();
+    }
+
+private:
+    NetworkAccess *load() const
+    {
+        if (m_tried)
+            return m_network.get();
+        m_tried = true;
+        // Never unloaded: the network's code is in it.
+        auto *loader = new QPluginLoader(m_path);
+        if (NetworkAccessFactory *factory = FindPluginFactory<NetworkAccessFactory>(*loader))
+            m_network.reset(factory->createNetworkAccess());
+        if (!m_network)
+            qWarning("quellmor: the network cannot be used, the feed stays the local one: %s",
+                     qPrintable(loader->errorString()));
+        return m_network.get();
+    }
+
+    QString m_path;
+    mutable bool m_tried = false;
+    mutable std::unique_ptr<NetworkAccess> m_network;
+};
+
+} // namespace
+
+std::unique_ptr<NetworkAccess> MakePluginNetworkAccess(const QString &pluginFolder)
+{
+    return std::make_unique<PluginNetworkAccess>(pluginFolder);
+}
