@@ -14,9 +14,7 @@ source "$(dirname "$0")/remindsession.sh"
 
 make_program_copy
 # Reminders every hour, no micro-rests.
-sed -i '/^nexts=/d; /^micromin=/d; /^autohide=/d; s/^\[basec\]/[basec]\nnexts=1\nmicromin=0\nautohide=False/' \
-  "$WORK/app/config.ini"
-grep -q '^micromin=0' "$WORK/app/config.ini" || fail "could not set up the settings"
+set_settings nexts=1 micromin=0 autohide=False
 start_x 1280x1024
 
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &

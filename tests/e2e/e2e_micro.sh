@@ -28,8 +28,7 @@ wait_long() {
 
 make_program_copy
 # (A program folder from before micro-rests has neither key.)
-sed -i '/^micromin=/d; /^microsec=/d; s/^\[basec\]/[basec]\nmicromin=1\nmicrosec=8/' "$WORK/app/config.ini"
-grep -q '^micromin=1' "$WORK/app/config.ini" || fail "could not turn micro-rests on"
+set_settings micromin=1 microsec=8
 start_x 1280x1024
 start_wm
 start_tray_host

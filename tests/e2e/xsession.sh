@@ -21,6 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/settingsedit.sh"
 
 # Whatever the machine: the tools started here keep their files (openbox's
 # cache, ...) in the test's folder, not in the real home or /tmp, and run in

@@ -174,12 +174,9 @@ PIDS+=($!)
 bus_count() { grep -c "$1" "$WORK/bus.log" || true; }
 
 make_program_copy
-ini="$WORK/app/config.ini"
-sed -i '/^nexts=/d; /^micromin=/d; /^autohide=/d; /^lang=/d; /^breakmin=/d; /^delay=/d' "$ini"
 # A reminder an hour after the start, a break after a minute away, a chart
 # of ten minutes (5 s here).
-sed -i 's/^\[basec\]/[basec]\nnexts=1\nmicromin=0\nautohide=False\nlang=zh\nbreakmin=1\ndelay=10/' "$ini"
-grep -q '^delay=10' "$ini" || fail "could not set up the settings"
+set_settings nexts=1 micromin=0 autohide=False lang=zh breakmin=1 delay=10
 # Natively on Wayland, as Qt chooses by itself in a GNOME session.
 (cd "$WORK/app" && unset QT_QPA_PLATFORM && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor) \
   >"$WORK/program.log" 2>&1 &

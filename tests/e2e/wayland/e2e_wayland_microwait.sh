@@ -16,10 +16,7 @@ find_faketime
 start_bus
 start_sway
 make_program_copy
-ini="$WORK/app/config.ini"
-sed -i '/^nexts=/d; /^micromin=/d; /^microsec=/d; /^autohide=/d; /^lang=/d' "$ini"
-sed -i 's/^\[basec\]/[basec]\nnexts=5\nmicromin=20\nmicrosec=20\nautohide=False\nlang=zh/' "$ini"
-grep -q '^micromin=20' "$ini" || fail "could not set up the settings"
+set_settings nexts=5 micromin=20 microsec=20 autohide=False lang=zh
 
 start_notification_standin "$STANDIN"
 

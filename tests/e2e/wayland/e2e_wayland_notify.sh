@@ -17,10 +17,7 @@ find_faketime
 start_bus
 start_sway
 make_program_copy
-ini="$WORK/app/config.ini"
-sed -i '/^nexts=/d; /^micromin=/d; /^autohide=/d; /^lang=/d' "$ini"
-sed -i 's/^\[basec\]/[basec]\nnexts=1\nmicromin=0\nautohide=False\nlang=zh/' "$ini"
-grep -q '^micromin=0' "$ini" || fail "could not set up the settings"
+set_settings nexts=1 micromin=0 autohide=False lang=zh
 
 start_notification_standin "$STANDIN"
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../settingsedit.sh"
 
 # As root: the test again, as the user nobody, from a copy that user can read
 # (the program folder and the helpers may sit under /root).
@@ -16,6 +17,7 @@ if [[ $(id -u) -eq 0 ]]; then
   mkdir "$stage/app" "$stage/bin"
   cp -a "$1/." "$stage/app/"
   cp "$(dirname "$0")"/*.sh "$stage/bin/"
+  cp "$(dirname "$0")/../settingsedit.sh" "$stage/"
   args=("$stage/app")
   for helper in "${@:2}"; do
     cp "$helper" "$stage/bin/"
