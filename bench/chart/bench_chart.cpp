@@ -21,8 +21,8 @@
 #include "logic/program/programcontroller.h"
 #include "platform/autostart.h"
 #include "platform/clock.h"
-#include "platform/connectivity.h"
 #include "platform/freememory.h"
+#include "platform/networkaccess.h"
 #include "platform/openlink.h"
 #include "state/appstate.h"
 #include "state/lazyhistorystore.h"
@@ -36,7 +36,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -185,8 +184,9 @@ int main(int argc, char **argv)
     AppState state;
     DesktopLinkOpener opener;
     const std::unique_ptr<Autostart> autostart = MakeSystemAutostart(folder + QStringLiteral("/quellmor"));
-    QNetworkAccessManager network;
-    SystemConnectivity connectivity;
+    // The network as the program has it: its plug-in, loaded when the feed
+    // download first asks.
+    const std::unique_ptr<NetworkAccess> network = MakePluginNetworkAccess(folder + QStringLiteral("/plugins"));
     // The eye-rest history as the program has it: its database opened at
     // the first run, from its plug-in.
     LazyHistoryStore history(HistoryStore::PathBeside(ini), folder + QStringLiteral("/plugins"));
@@ -196,7 +196,7 @@ int main(int argc, char **argv)
     ProgramWindowSet windows(windowDeps);
     ProgramDeps programDeps{
         state,  clock,   ini,         folder, QStringLiteral("127.0.0.1:9"), QStringLiteral("127.0.0.1:9"),
-        opener, network, connectivity};
+        opener, *network, *network};
     programDeps.history = &recorder;
     ProgramController controller(programDeps, windows);
     windows.attach(controller);

@@ -5,6 +5,7 @@
 #include "logic/feed/feedloader.h"
 #include "platform/clock.h"
 #include "platform/connectivity.h"
+#include "platform/network_qt.h"
 #include "state/appstate.h"
 #include "state/rwini.h"
 #include "state/settings.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -127,11 +127,11 @@ int main(int argc, char **argv)
     Settings::Write(ini, Settings::NewsImgType, QStringLiteral(".jpg"));
     Settings::Write(ini, Settings::AdImgType, QStringLiteral(".jpg"));
 
-    QNetworkAccessManager net;
+    const std::unique_ptr<NetworkAccess> net = MakeQtNetworkAccess();
     Online online;
     ManualClock clock;
     AppState state;
-    FeedLoader loader(state, FeedContext{net, online, clock, ini, folder, QStringLiteral("127.0.0.1:9")});
+    FeedLoader loader(state, FeedContext{*net, online, clock, ini, folder, QStringLiteral("127.0.0.1:9")});
 
     QWidget window;
     window.resize(700, 450);
