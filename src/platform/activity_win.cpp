@@ -2,12 +2,23 @@
 
 #include "platform/win32/session_win.h"
 
+#include <utility>
+
 std::optional<qint64> WindowsActivity::idleSeconds()
 {
     unsigned long long ms = 0;
     if (!Win32::IdleMilliseconds(&ms))
         return std::nullopt;
     return qint64(ms / 1000);
+}
+
+bool WindowsActivity::watchReturn(std::function<void()> back)
+{
+    if (!back) {
+        m_presence.stopWatching();
+        return false;
+    }
+    return m_presence.watchReturn(std::move(back));
 }
 
 std::optional<bool> WindowsActivity::focusedWindowFullScreen()
@@ -21,6 +32,8 @@ std::optional<bool> WindowsActivity::focusedWindowFullScreen()
 
 std::optional<bool> WindowsActivity::sessionLocked()
 {
+    if (const std::optional<bool> locked = m_presence.locked())
+        return locked;
     Win32::BusyState state{};
     if (!Win32::QueryBusyState(&state))
         return std::nullopt;

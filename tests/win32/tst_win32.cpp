@@ -1,9 +1,11 @@
 // The Windows backends against the real Win32 API: the Run value in the
-// registry, the idle time and the shell's busy state, and the reminders'
-// adapter over them.
+// registry, the idle time and the shell's busy state, the user's return told
+// by raw input and the session's lock told to a hidden window, and the
+// reminders' adapter over them.
 
 #include "platform/activity_win.h"
 #include "platform/win32/consentstore.h"
+#include "platform/win32/presence_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/runkey.h"
 #include "platform/win32/session_win.h"
@@ -11,6 +13,8 @@
 #include "testrunner.h"
 
 #include <windows.h>
+
+#include <wtsapi32.h>
 
 using Win32::Hive;
 
@@ -114,6 +118,221 @@ TEST_CASE(reminderAdapterAnswers)
     const std::optional<bool> locked = activity.sessionLocked();
     CHECK(fullScreen.has_value() && *fullScreen == busy);
     CHECK(locked.has_value() && *locked == (state == Win32::BusyState::Away));
+}
+
+namespace {
+
+// Runs the thread's message loop until `done` or `ms` have passed; true
+// when done.
+bool Pump(const std::function<bool()> &done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        if (done())
+            return true;
+        if (GetTickCount() - start >= ms)
+            return false;
+        Sleep(10);
+    }
+}
+
+void Settle()
+{
+    Pump([] { return false; }, 200);
+}
+
+enum class Device { Mouse, Keyboard };
+
+// Input as a user's: a mouse move, or Shift pressed and let go.
+bool Inject(Device device)
+{
+    INPUT input[2]{};
+    if (device == Device::Mouse) {
+        input[0].type = INPUT_MOUSE;
+        input[0].mi.dx = 3;
+        input[0].mi.dy = 2;
+        input[0].mi.dwFlags = MOUSEEVENTF_MOVE;
+        return SendInput(1, input, sizeof(INPUT)) == 1;
+    }
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = VK_SHIFT;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, input, sizeof(INPUT)) == 2;
+}
+
+// The raw input registrations of this program that send to `window`.
+int RegisteredFor(void *window)
+{
+    RAWINPUTDEVICE devices[16]{};
+    UINT count = 16;
+    const UINT got = GetRegisteredRawInputDevices(devices, &count, sizeof(RAWINPUTDEVICE));
+    if (got == UINT(-1))
+        return -1;
+    int mine = 0;
+    for (UINT i = 0; i < got; ++i)
+        mine += devices[i].hwndTarget == static_cast<HWND>(window) && (devices[i].dwFlags & RIDEV_INPUTSINK) &&
+                devices[i].usUsagePage == 0x01 && (devices[i].usUsage == 0x02 || devices[i].usUsage == 0x06);
+    return mine;
+}
+
+// Whether raw input waits in the queue for `window` (left there).
+bool InputQueued(void *window)
+{
+    MSG msg;
+    return PeekMessageW(&msg, static_cast<HWND>(window), WM_INPUT, WM_INPUT, PM_NOREMOVE | PM_NOYIELD);
+}
+
+} // namespace
+
+// While a return is watched, and only then, the mouse and the keyboard are
+// registered for (to the window, in the background too); the first input
+// tells once and gives the registration up, so that later input sends the
+// program nothing at all.
+TEST_CASE(returnToldOnceByTheFirstInput)
+{
+    for (Device device : {Device::Mouse, Device::Keyboard}) {
+        std::printf("  %s\n", device == Device::Mouse ? "mouse" : "keyboard");
+        Win32::PresenceWindow presence;
+        CHECK(presence.valid());
+        Settle();
+        CHECK(RegisteredFor(presence.window()) == 0);
+        int told = 0;
+        CHECK(presence.watchReturn([&told] { ++told; }));
+        CHECK(presence.watching());
+        CHECK(RegisteredFor(presence.window()) == 2);
+        // Nothing comes without input.
+        Settle();
+        CHECK(told == 0);
+
+        CHECK(Inject(device));
+        CHECK(Pump([&told] { return told > 0; }, 3000));
+        Settle();
+        CHECK(told == 1);
+        CHECK(!presence.watching());
+        CHECK(RegisteredFor(presence.window()) == 0);
+
+        // Given up: more input brings no message to the window, and tells
+        // nobody.
+        CHECK(Inject(device));
+        Sleep(200);
+        CHECK(!InputQueued(presence.window()));
+        Settle();
+        CHECK(told == 1);
+
+        // Watched again: the same input reaches the window again (the check
+        // above could see it) and tells again.
+        CHECK(presence.watchReturn([&told] { ++told; }));
+        CHECK(Inject(device));
+        Sleep(200);
+        CHECK(InputQueued(presence.window()));
+        CHECK(Pump([&told] { return told == 2; }, 3000));
+        CHECK(RegisteredFor(presence.window()) == 0);
+    }
+}
+
+// Asked again while watched, only whom it tells changes; one that tells asks
+// again from its own call; a watch given up tells nobody.
+TEST_CASE(returnWatchReplacedRearmedAndGivenUp)
+{
+    Win32::PresenceWindow presence;
+    CHECK(presence.valid());
+    int first = 0, second = 0;
+    CHECK(presence.watchReturn([&first] { ++first; }));
+    CHECK(presence.watchReturn([&second] { ++second; }));
+    CHECK(RegisteredFor(presence.window()) == 2);
+    CHECK(Inject(Device::Mouse));
+    CHECK(Pump([&second] { return second > 0; }, 3000));
+    CHECK(first == 0 && second == 1);
+
+    int again = 0;
+    bool rearmed = false;
+    CHECK(presence.watchReturn([&] { rearmed = presence.watchReturn([&again] { ++again; }); }));
+    CHECK(Inject(Device::Mouse));
+    CHECK(Pump([&rearmed] { return rearmed; }, 3000));
+    CHECK(presence.watching());
+    CHECK(RegisteredFor(presence.window()) == 2);
+    Settle();
+    CHECK(again == 0);
+
+    presence.stopWatching();
+    CHECK(!presence.watching());
+    CHECK(RegisteredFor(presence.window()) == 0);
+    CHECK(Inject(Device::Mouse));
+    Settle();
+    CHECK(again == 0);
+
+    // An empty call is refused and watches nothing.
+    CHECK(!presence.watchReturn({}));
+    CHECK(RegisteredFor(presence.window()) == 0);
+}
+
+// The session's lock and unlock, as it sends them to the window (posted here:
+// Wine sends none); the unlock is a return when one is watched.
+TEST_CASE(lockAndUnlockFromTheSession)
+{
+    Win32::PresenceWindow presence;
+    CHECK(presence.valid());
+    std::printf("  session notifications registered: %d\n", int(presence.hearsLock()));
+    CHECK(!presence.locked().has_value());
+    const HWND window = static_cast<HWND>(presence.window());
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    const auto change = [&](WPARAM what) {
+        CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, what, LPARAM(session)));
+        Settle();
+    };
+    change(WTS_SESSION_LOCK);
+    CHECK(presence.locked() == std::optional<bool>(true));
+    int told = 0;
+    CHECK(presence.watchReturn([&told] { ++told; }));
+    // Other changes of the session leave the lock as it is.
+    change(WTS_SESSION_LOGON);
+    change(WTS_CONSOLE_CONNECT);
+    CHECK(presence.locked() == std::optional<bool>(true));
+    CHECK(told == 0);
+    change(WTS_SESSION_UNLOCK);
+    CHECK(presence.locked() == std::optional<bool>(false));
+    CHECK(told == 1);
+    CHECK(!presence.watching());
+    CHECK(RegisteredFor(presence.window()) == 0);
+    // Unlocked with nothing watched: nobody is told.
+    change(WTS_SESSION_LOCK);
+    change(WTS_SESSION_UNLOCK);
+    CHECK(told == 1);
+    CHECK(presence.locked() == std::optional<bool>(false));
+}
+
+// The reminders' adapter: the return from its window, the lock from the
+// session's word once it came (the shell's answer before).
+TEST_CASE(reminderAdapterHearsReturnAndLock)
+{
+    WindowsActivity activity;
+    const HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"QuellmorPresence", nullptr);
+    CHECK(window != nullptr);
+    Win32::BusyState state{};
+    CHECK(Win32::QueryBusyState(&state));
+    CHECK(activity.sessionLocked() == std::optional<bool>(state == Win32::BusyState::Away));
+
+    int told = 0;
+    CHECK(activity.watchReturn([&told] { ++told; }));
+    CHECK(RegisteredFor(window) == 2);
+    CHECK(Inject(Device::Mouse));
+    CHECK(Pump([&told] { return told > 0; }, 3000));
+    CHECK(RegisteredFor(window) == 0);
+
+    CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0));
+    Settle();
+    CHECK(activity.sessionLocked() == std::optional<bool>(true));
+    CHECK(activity.watchReturn([&told] { ++told; }));
+    CHECK(!activity.watchReturn({}));
+    CHECK(RegisteredFor(window) == 0);
+    CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0));
+    Settle();
+    CHECK(activity.sessionLocked() == std::optional<bool>(false));
+    CHECK(told == 1);
 }
 
 int wmain()
