@@ -17,6 +17,9 @@ install(TARGETS quellmor_history quellmor_historydb quellmor_network
 if(TARGET quellmor_calls)
   install(TARGETS quellmor_calls LIBRARY DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins)
 endif()
+if(TARGET quellmor_wayland)
+  install(TARGETS quellmor_wayland LIBRARY DESTINATION ${QUELLMOR_INSTALL_PROGRAM_DIR}/plugins)
+endif()
 
 if(NOT WIN32)
   set(desktop_build ${CMAKE_BINARY_DIR}/desktop)

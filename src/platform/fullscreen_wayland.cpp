@@ -1,8 +1,6 @@
+// The compositor's full-screen monitor, in the plug-in quellmor_wayland.
+
 #include "fullscreen_wayland.h"
-
-#include "platform/waylandsession.h"
-
-#ifdef QUELLMOR_WAYLAND_TOPLEVELS
 
 #include "qwayland-wlr-foreign-toplevel-management-unstable-v1.h"
 
@@ -198,23 +196,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId)
+std::unique_ptr<FullScreenMonitor> MakeCompositorFullScreen(const QString &ownAppId)
 {
-    if (!OnWaylandPlatform())
-        return nullptr;
     auto monitor = std::make_unique<WaylandFullScreen>(ownAppId);
     if (!monitor->bind())
         return nullptr;
     return monitor;
 }
 
-#else
-
-// Built without Qt's Wayland client module (qt6-wayland-dev).
-std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId)
-{
-    Q_UNUSED(ownAppId);
-    return nullptr;
-}
-
-#endif

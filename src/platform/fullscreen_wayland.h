@@ -17,5 +17,12 @@
 // full-screen window, and a window of the program's own (its app id
 // `ownAppId`) is never another program's. Null where the program does not run natively on Wayland or the
 // compositor offers no such list (GNOME, KDE), where the answer stays
-// "cannot tell" as before.
+// "cannot tell" as before. The monitor comes from the plug-in
+// quellmor_wayland (waylandplugin.h), loaded only natively on Wayland; null,
+// with a warning, where it cannot be loaded.
 std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId);
+
+// The monitor itself, as the plug-in makes it (qlm_wayland, which the
+// Wayland tests' probe links directly): for Qt's Wayland platform only;
+// null where the compositor offers no such list.
+std::unique_ptr<FullScreenMonitor> MakeCompositorFullScreen(const QString &ownAppId);

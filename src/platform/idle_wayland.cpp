@@ -1,8 +1,6 @@
+// The compositor's idle monitor, in the plug-in quellmor_wayland.
+
 #include "idle_wayland.h"
-
-#include "platform/waylandsession.h"
-
-#ifdef QUELLMOR_WAYLAND_IDLE
 
 #include "qwayland-ext-idle-notify-v1.h"
 #include "qwayland-idle.h"
@@ -197,10 +195,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<IdleMonitor> MakeWaylandIdle()
+std::unique_ptr<IdleMonitor> MakeCompositorIdle()
 {
-    if (!OnWaylandPlatform())
-        return nullptr;
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     auto *seat = native ? static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat")) : nullptr;
     if (!seat)
@@ -211,12 +207,3 @@ std::unique_ptr<IdleMonitor> MakeWaylandIdle()
     return idle;
 }
 
-#else
-
-// Built without Qt's Wayland client module (qt6-wayland-dev).
-std::unique_ptr<IdleMonitor> MakeWaylandIdle()
-{
-    return nullptr;
-}
-
-#endif

@@ -12,5 +12,12 @@
 // return); a notification of its own tells when the seat has been idle a
 // given length (the idle alarm). Null where the
 // program does not run natively on Wayland or the compositor offers neither
-// (GNOME, whose idle time the bus tells).
+// (GNOME, whose idle time the bus tells). The monitor comes from the plug-in
+// quellmor_wayland (waylandplugin.h), loaded only natively on Wayland; null,
+// with a warning, where it cannot be loaded.
 std::unique_ptr<IdleMonitor> MakeWaylandIdle();
+
+// The monitor itself, as the plug-in makes it (qlm_wayland, which the
+// Wayland tests' probe links directly): for Qt's Wayland platform only;
+// null where the compositor offers neither protocol.
+std::unique_ptr<IdleMonitor> MakeCompositorIdle();

@@ -8,16 +8,24 @@ if(NOT WIN32)
   target_sources(qlm_platform PRIVATE notifications_dbus.cpp notifications_dbus.h)
 endif()
 
-# The idle time from the compositor (ext-idle-notify-v1, org_kde_kwin_idle),
-# bound through Qt's Wayland client module; built without it where Qt's
-# Wayland development files (qt6-wayland-dev) or the protocols
-# (wayland-protocols, plasma-wayland-protocols) are missing, and on Windows.
-target_sources(qlm_platform PRIVATE idle_wayland.cpp idle_wayland.h)
-# Whether another program's window fills the screen, from the window list
-# wlroots desktops give their task bars (zwlr_foreign_toplevel_manager_v1;
-# the protocol's description is kept in protocols/, as no Debian package
-# ships it).
-target_sources(qlm_platform PRIVATE fullscreen_wayland.cpp fullscreen_wayland.h)
+# The idle time from the compositor (ext-idle-notify-v1, org_kde_kwin_idle)
+# and whether another program's window fills the screen, from the window
+# list wlroots desktops give their task bars
+# (zwlr_foreign_toplevel_manager_v1; the protocol's description is kept in
+# protocols/, as no Debian package ships it), bound through Qt's Wayland
+# client module. Its library costs a program waiting in the tray on X11
+# about 0.5 MB resident even unused (bench/README.md): the monitors are
+# built apart (qlm_wayland, which the Wayland tests' probes link directly),
+# and the plug-in quellmor_wayland that holds them goes into the plugins
+# folder beside the executable, loaded only natively on Wayland
+# (wayland_lazy.cpp). Built without them where Qt's Wayland development
+# files (qt6-wayland-dev) or the protocols (wayland-protocols,
+# plasma-wayland-protocols) are missing, and on Windows: there are no
+# compositor monitors then.
+target_sources(qlm_platform PRIVATE
+  fullscreen_wayland.h idle_wayland.h
+  wayland_lazy.cpp waylandplugin.h
+)
 if(NOT WIN32)
   # wayland-scanner's protocol tables are C.
   enable_language(C)
@@ -28,14 +36,23 @@ if(NOT WIN32)
   set(ext_idle ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml)
   set(kde_idle ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml)
   if(Qt6WaylandClient_FOUND AND TARGET Wayland::Scanner AND EXISTS "${ext_idle}" AND EXISTS "${kde_idle}")
-    qt6_generate_wayland_protocol_client_sources(qlm_platform FILES ${ext_idle} ${kde_idle})
-    target_include_directories(qlm_platform PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
-    target_link_libraries(qlm_platform PRIVATE Qt6::WaylandClient)
-    target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_IDLE)
-    qt6_generate_wayland_protocol_client_sources(
-      qlm_platform FILES ${CMAKE_CURRENT_SOURCE_DIR}/protocols/wlr-foreign-toplevel-management-unstable-v1.xml)
-    target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_TOPLEVELS)
+    add_library(qlm_wayland STATIC
+      fullscreen_wayland.cpp fullscreen_wayland.h
+      idle_wayland.cpp idle_wayland.h
+    )
+    qlm_layer(qlm_wayland platform)
+    qt6_generate_wayland_protocol_client_sources(qlm_wayland FILES
+      ${ext_idle} ${kde_idle}
+      ${CMAKE_CURRENT_SOURCE_DIR}/protocols/wlr-foreign-toplevel-management-unstable-v1.xml)
+    target_include_directories(qlm_wayland PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(qlm_wayland PUBLIC Qt6::Gui PRIVATE Qt6::GuiPrivate Qt6::WaylandClient)
+    add_library(quellmor_wayland MODULE waylandplugin.cpp waylandplugin.h)
+    target_link_libraries(quellmor_wayland PRIVATE qlm_wayland)
+    set_target_properties(quellmor_wayland PROPERTIES
+      PREFIX ""
+      LIBRARY_OUTPUT_DIRECTORY ${QUELLMOR_APP_DIR}/plugins)
+    target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_PLUGIN)
   else()
-    message(STATUS "Wayland idle time: not built (needs qt6-wayland-dev, wayland-protocols, plasma-wayland-protocols)")
+    message(STATUS "Wayland idle time and window list: not built (needs qt6-wayland-dev, wayland-protocols, plasma-wayland-protocols)")
   endif()
 endif()

@@ -26,6 +26,11 @@ for f in quellmor config.ini plugins/quellmor_history.so plugins/quellmor_histor
   web/xml/defaultNews.xml web/img/ADimg.gif web/xml/en/defaultNews.xml web/img/en/ADimg.gif; do
   [[ -f "$program/$f" ]] || fail "$f is not in the installed program folder"
 done
+# Every plug-in the build made, also those built only where their
+# libraries are (quellmor_wayland).
+for f in "$BUILD"/app/plugins/*.so; do
+  [[ -f "$program/plugins/${f##*/}" ]] || fail "plugins/${f##*/} is not in the installed program folder"
+done
 [[ -x "$program/quellmor" ]] || fail "the installed program cannot be run"
 cmp -s "$program/config.ini" "$SOURCE/assets/config.ini" || fail "config.ini is not the shipped one"
 leftovers=$(cd "$program" && find . -name 'history.db*' -o -name '*.tmp' -o -name '*.damaged' -o -name 'config.ini.*')

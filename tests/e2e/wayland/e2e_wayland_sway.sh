@@ -2,7 +2,8 @@
 # The real program natively on a headless sway with two screens: a manual
 # chart run covers both; a click on the second screen's chart asks the leave
 # question there, above the chart, and Escape keeps the run going; the space
-# bar on the second screen asks there too and Tab, Return leave.
+# bar on the second screen asks there too and Tab, Return leave. Without its
+# Wayland plug-in it still starts, and says what it misses.
 #   e2e_wayland_sway.sh <program folder> <wlclick> <wayland_probe>
 source "$(dirname "$0")/waylandsession.sh"
 WLCLICK=${2:?wlclick}
@@ -27,6 +28,9 @@ shot() { grim -o "$1" "$WORK/$2.png"; }
 middle_differs() { "$PROBE" differ "$WORK/$1.png" "$WORK/$2.png" 320 180 640 360; }
 
 wait_until main_shown || fail "the main window did not appear"
+# Natively on Wayland the compositor's idle time and window list come from
+# the plug-in quellmor_wayland, loaded at the start.
+grep -q '/plugins/quellmor_wayland\.so$' "/proc/$PROGRAM_PID/maps" || fail "the program did not load its Wayland plug-in"
 swaymsg -q '[app_id="example.quellmor.Quellmor"] move position 0 0'
 sleep 0.5
 
@@ -64,5 +68,17 @@ shot HEADLESS-2 asked2b
 keys -k Tab -k Return
 wait_until eval '[[ -z "$(charts)" ]]' || fail "Tab, Return did not leave the run: $(views)"
 wait_until main_shown || fail "the main window did not come back"
+
+# Without that plug-in the program runs on, with the desktop's own answers,
+# and says so in its log.
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+wait_until eval '! main_shown' || fail "the ended program's window stayed"
+rm "$WORK/app/plugins/quellmor_wayland.so"
+start_program
+wait_until main_shown || fail "without its Wayland plug-in the program showed no main window: $(cat "$WORK/program.log")"
+grep -q "the compositor's idle time and window list cannot be read" "$WORK/program.log" ||
+  fail "no warning of the missing Wayland plug-in: $(cat "$WORK/program.log")"
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "without its Wayland plug-in the program ended"
 
 echo "1 passed, 0 failed"

@@ -5,7 +5,7 @@
 # it manages on the screen in use, so the chart windows stand unmanaged at
 # their screens' places); a click on the second screen asks the leave
 # question there and Escape keeps the run; the space bar there asks again
-# and Tab, Return leave.
+# and Tab, Return leave. Qt's Wayland client library is not loaded.
 #   e2e_xwayland.sh <program folder> <wlclick> <wayland_probe>
 source "$(dirname "$0")/waylandsession.sh"
 WLCLICK=${2:?wlclick}
@@ -22,7 +22,8 @@ wait_until xdpyinfo >/dev/null 2>&1 || fail "XWayland on $DISPLAY does not answe
 
 make_program_copy
 (cd "$WORK/app" && QT_QPA_PLATFORM=xcb exec ./quellmor) >"$WORK/program.log" 2>&1 &
-PIDS+=($!)
+program=$!
+PIDS+=("$program")
 
 click() { "$WLCLICK" "$1" "$2" 2560 720; }
 keys() { wtype -s 700 "$@" -s 200; }
@@ -36,6 +37,12 @@ differ() { "$PROBE" differ "$WORK/$1.png" "$WORK/$2.png" "$3" "$4" "$5" "$6"; }
 covered() { differ bare "$1" 0 0 1280 720; }
 
 wait_until main_shown || fail "the main window did not appear: $(views); $(cat "$WORK/program.log")"
+# On the X platform the compositor is not asked: neither the Wayland
+# plug-in nor Qt's Wayland client library is loaded.
+maps=$(cat "/proc/$program/maps")
+grep -q '/libQt6Gui\.so' <<<"$maps" || fail "the program's mappings cannot be read"
+grep -qE '/(quellmor_wayland\.so|libQt6WaylandClient\.so[.0-9]*)$' <<<"$maps" &&
+  fail "the program on the X platform loaded the Wayland client code"
 shot HEADLESS-2 bare
 swaymsg -q '[class="quellmor"] move position 0 0'
 sleep 0.5

@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         out << "usage: wayland_fullscreen_probe watch|window <app id>" << Qt::endl;
         return 2;
     }
-    const std::unique_ptr<FullScreenMonitor> monitor = MakeWaylandFullScreen(appId);
+    const std::unique_ptr<FullScreenMonitor> monitor = MakeCompositorFullScreen(appId);
     if (!monitor) {
         out << "none" << Qt::endl;
         return 1;

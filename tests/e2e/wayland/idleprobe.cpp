@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
-    const std::unique_ptr<IdleMonitor> idle = MakeWaylandIdle();
+    const std::unique_ptr<IdleMonitor> idle = MakeCompositorIdle();
     if (!idle) {
         out << "none" << Qt::endl;
         return 1;
