@@ -2,6 +2,7 @@
 // (networkplugin.h), loaded at the first question and kept for the
 // program's life.
 
+#include "platform/connectivity_nm.h"
 #include "platform/networkaccess.h"
 #include "platform/networkplugin.h"
 #include "platform/pluginfactory.h"
@@ -45,8 +46,15 @@ public:
 
     bool isOnline() const override
     {
+#ifdef Q_OS_LINUX
+        // Asked of the network manager directly: a program that reads its
+        // saved feed at the start asks, and does not load the network code
+        // for that.
+        return m_state.isOnline();
+#else
         const NetworkAccess *network = load();
         return network && network->isOnline();
+#endif
     }
 
     std::unique_ptr<WebFetch> makeFetch() override
@@ -73,6 +81,9 @@ private:
     }
 
     QString m_path;
+#ifdef Q_OS_LINUX
+    NetworkManagerConnectivity m_state;
+#endif
     mutable bool m_tried = false;
     mutable std::unique_ptr<NetworkAccess> m_network;
 };

@@ -68,7 +68,9 @@ public:
 };
 
 // The network from the plug-in quellmor_network in pluginFolder (or linked
-// in), loaded at the first question and kept for the program's life. Where
-// it cannot be loaded the machine counts as offline, said once on the log,
-// and every fetch fails: the feed stays the local one.
+// in), loaded at the first question and kept for the program's life; on
+// Linux whether the machine is online is asked of NetworkManager on the
+// bus (connectivity_nm.h), and only the first fetch loads the plug-in.
+// Where it cannot be loaded, said once on the log, every fetch fails (and
+// elsewhere the machine counts as offline): the feed stays the local one.
 std::unique_ptr<NetworkAccess> MakePluginNetworkAccess(const QString &pluginFolder);

@@ -3,8 +3,10 @@
 # program has no network code in it (neither Qt Network nor its network
 # plug-in is mapped); 20 seconds into a manual chart run it loads the
 # plug-in and fetches the day's feed from the data server, here a local one
-# reached through http_proxy, and saves it. Without the plug-in the same run
-# fetches nothing, says so in the log, and the program runs on.
+# reached through http_proxy, and saves it. Started again, it reads the
+# saved feed without loading network code. Without the plug-in a due
+# download fetches nothing, says so in the log, the saved feed stays, and
+# the program runs on.
 #   e2e_feed.sh <program folder> <feed file>
 source "$(dirname "$0")/xsession.sh"
 FEED=${2:?feed file}
@@ -50,13 +52,22 @@ wait_seconds 10 cmp -s "$FEED" "$WORK/app/web/xml/news.xml" || fail "the downloa
 network_mapped >/dev/null || fail "the feed was fetched without the network plug-in"
 grep -q "^downdata=$(date +%Y)/" "$WORK/app/config.ini" || fail "the download's day was not logged"
 
-# Without the plug-in: a due download asks nothing, and the run goes on.
+# The next start reads the saved feed, and loads no network code for that
+# (whether the machine is online is asked of the network manager); the day's
+# download is done, so the chart run asks nothing either.
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+before=$(feed_requests)
+run_chart
+sleep 25
+[[ "$(feed_requests)" == "$before" ]] || fail "the feed was fetched twice in a day"
+! network_mapped || fail "the program loaded network code with nothing to fetch"
+
+# Without the plug-in: a due download asks nothing, the saved feed stays,
+# and the run goes on.
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
 rm "$WORK/app/plugins/quellmor_network.so"
-# No downloaded feed, so that the start asks nothing of the network, and the
-# day's download due again.
-rm "$WORK/app/web/xml/news.xml"
 sed -i 's|^downdata=.*|downdata=2013/1/1 0:00:00|' "$WORK/app/config.ini"
 before=$(feed_requests)
 run_chart
@@ -65,6 +76,6 @@ wait_seconds 40 grep -q "the network cannot be used" "$WORK/program.log" ||
 sleep 1
 [[ "$(feed_requests)" == "$before" ]] || fail "without the network plug-in the feed was still requested"
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "without the network plug-in the program ended"
-[[ ! -e "$WORK/app/web/xml/news.xml" ]] || fail "without the network plug-in a feed was saved"
+cmp -s "$FEED" "$WORK/app/web/xml/news.xml" || fail "without the network plug-in the saved feed changed"
 grep -q "^downdata=2013/" "$WORK/app/config.ini" || fail "without the network plug-in a download was logged"
 echo "1 passed, 0 failed"

@@ -75,7 +75,7 @@ private slots:
     void unsavedPictureIsTold();
     void staleTemporariesAreRemoved();
     void networkFromThePlugin();
-    void noNetworkPluginCountsAsOffline();
+    void noNetworkPluginFetchesNothing();
 
 private:
     FeedContext context() { return FeedNetworkFixture::context(64 * 1024); }
@@ -606,11 +606,12 @@ void TestFeedDownload::networkFromThePlugin()
     QCOMPARE(downdata(), DateText::DateTimeText(Now));
 }
 
-// Without the network's plug-in the machine counts as offline, as the log
-// says: a due download reads the default feed and asks the server nothing,
-// the downloaded feed and its day stay as they were, and a picture's fetch
-// fails.
-void TestFeedDownload::noNetworkPluginCountsAsOffline()
+// Without the network's plug-in, as the log says, every fetch fails before
+// it asks the server anything: a due download reads the saved feed, as when
+// the server does not answer (whether the machine is online is asked of the
+// network manager, not of the plug-in), the saved feed and its day stay as
+// they were, and a picture's fetch fails.
+void TestFeedDownload::noNetworkPluginFetchesNothing()
 {
     QTemporaryDir noPlugins;
     QVERIFY(noPlugins.isValid());
@@ -622,11 +623,14 @@ void TestFeedDownload::noNetworkPluginCountsAsOffline()
     FeedContext c{*network, *network, m_clock, *m_ini, m_folder->path(), m_server->host()};
     c.feedLimits = context().feedLimits;
 
+    // No network manager to ask (whatever this machine runs): online.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("network cannot be used")));
     FeedLoader loader(m_state, c);
-    QCOMPARE(refresh(loader.downloader(), false), DefaultFeedFile);
+    QCOMPARE(refresh(loader.downloader(), false), DownloadedFeedFile);
     QCOMPARE(m_folder->read(QStringLiteral("web/xml/news.xml")), m_oldFeed);
     QCOMPARE(downdata(), yesterday);
+    QCOMPARE(m_server->requests().size(), 0);
 
     HttpFetch fetch(*network);
     std::optional<FetchResult> result;
