@@ -54,6 +54,8 @@ for arg in "$@"; do
       # Screen readers: the accessibility bus and its Python client, which
       # read the names the windows give their controls.
       packages+=(at-spi2-core python3-pyatspi)
+      # The feed test's local data server.
+      packages+=(python3)
       ;;
     --xvfb) packages+=(xvfb xauth) ;;
     --package) packages+=(dpkg-dev file) ;;
