@@ -156,8 +156,9 @@ int main(int argc, char *argv[])
     UserActivity activity{compositorIdle ? *compositorIdle : system.idle,
                           compositorFullScreen ? *compositorFullScreen : system.fullScreen, system.doNotDisturb,
                           system.lock, system.calls};
-    // Whether the user is in a call, watched from the first time a rest could
-    // wait for one: a user who lets reminders come during calls pays nothing.
+    // Whether the user is in a call, watched from the first time a decision
+    // may depend on one (ActivityWatch::CallReadLead): a user who lets
+    // reminders come during calls pays nothing.
     std::unique_ptr<CallState> calls;
     activity.calls = [&calls] {
         if (!calls)

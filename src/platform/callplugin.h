@@ -9,9 +9,9 @@
 // server's, the cameras' and PipeWire's, call_linux.h). The sound server's
 // and PipeWire's client libraries cost a program that only waits in the tray
 // about 2 MB resident (bench/README.md), so they come with the plug-in, in
-// the plugins folder beside the executable, loaded the first time a rest
-// may wait for a call; a user who lets reminders come during calls never
-// loads them.
+// the plugins folder beside the executable, loaded the first time a
+// decision may depend on a call; a user who lets reminders come during
+// calls never loads them.
 class CallStateFactory
 {
 public:

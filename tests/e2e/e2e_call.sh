@@ -8,6 +8,7 @@
 #     history counts one reminder put off by a call.
 #  2. A recording of what the speakers play (a monitor source) is no call:
 #     the next reminder comes on time.
+# The call watching (its plug-in) is loaded only as the first reminder nears.
 #   e2e_call.sh <program folder> <history_tool>
 TOOL=${2:?usage: e2e_call.sh <program folder> <history_tool>}
 source "$(dirname "$0")/xsession.sh"
@@ -44,6 +45,12 @@ start=$SECONDS
 wait_tray_icon >/dev/null || fail "no tray icon: $(cat "$WORK/program.log")"
 keep_working &
 PIDS+=($!)
+# Calls are watched only near a decision: for the hour before the first
+# reminder (a minute here) nothing of the call watching is loaded.
+calls_loaded() { grep -q '/plugins/quellmor_calls\.so$' "/proc/$PROGRAM_PID/maps"; }
+sleep 5
+grep -q '/libQt6Gui\.so' "/proc/$PROGRAM_PID/maps" || fail "the program's mappings cannot be read"
+! calls_loaded || fail "the call watching was loaded 5 minutes after the start, with the reminder an hour away"
 
 # 1. A call from a little before the reminder's time to well after it.
 sleep $((DUE - 15))
@@ -56,6 +63,7 @@ ended=$SECONDS
 # A minute of the program's time after the call (a second here), and the
 # program's own rounds.
 wait_seconds 10 popup_shown || fail "no reminder after the call ended"
+calls_loaded || fail "the reminder waited for the call without the call watching loaded"
 echo "call: the reminder waited and came $((SECONDS - ended)) s after the call"
 answer_not_now
 

@@ -71,19 +71,9 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     const qint64 slept = std::max<qint64>(0, asleepSeconds);
     situation.absentSeconds = slept;
     m_inCallNow = false;
+    m_callsUnsettled = false;
     if (!m_activity)
         return;
-
-    if (rules.waitInCall && m_activity->calls) {
-        if (const CallState *calls = m_activity->calls()) {
-            const std::optional<CallReasons> call = calls->current();
-            if (call && call->inCall()) {
-                m_lastCall = now;
-                m_inCallNow = true;
-            }
-        }
-    }
-    situation.inCall = m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
 
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
@@ -117,6 +107,28 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
             m_activity->idle.watchIdle(0, {});
         m_idleReached = false;
     }
+
+    // Whether the user is in a call, asked once the idle time is known: it
+    // decides whether an idle time past the break length is a rest.
+    const bool pastBreakNow = breaks && m_idle && *m_idle >= rules.breakSeconds;
+    const bool callSeenLately =
+        m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
+    if (rules.waitInCall && m_activity->calls && (secondsToDue <= CallReadLead || pastBreakNow || callSeenLately)) {
+        if (!m_callsAskedSince.isValid())
+            m_callsAskedSince = now;
+        if (const CallState *calls = m_activity->calls()) {
+            const std::optional<CallReasons> call = calls->current();
+            if (call && call->inCall()) {
+                m_lastCall = now;
+                m_inCallNow = true;
+            }
+            const qint64 asking = m_callsAskedSince.secsTo(now);
+            m_callsUnsettled = !call && asking >= 0 && asking < CallAnswerGrace;
+        }
+    }
+    situation.inCall = m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
+    if (m_callsUnsettled && pastBreakNow)
+        situation.idleSeconds = rules.breakSeconds - 1;
 
     // The full-screen answer decides whether a long idle time is a rest: ask
     // it as the idle time reaches the break length, before that counts, and
@@ -160,6 +172,8 @@ QDateTime ActivityWatch::nextRead(const QDateTime &now, bool due, const RemindRu
     if (!m_returnWatched)
         sooner(m_nextWindowRead);
     sooner(m_nextPastBreakRead);
+    if (m_callsUnsettled)
+        sooner(now.addSecs(1));
     if (rules.waitInCall && m_lastCall.isValid()) {
         // A due rest that waits for the call: asked every second; the call's
         // end counts a minute after its last sign.

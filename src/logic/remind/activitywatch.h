@@ -59,6 +59,18 @@ public:
     static constexpr qint64 WindowReadLead = 3;
     static constexpr qint64 WindowReadEvery = 2;
     static constexpr qint64 PastBreakReadEvery = 10;
+    // Calls are asked only where a decision may wait for one: from this many
+    // seconds before a rest falls due (two of the longest gaps between wakes
+    // before the minute in which a call's end still holds a rest back),
+    // while the idle time is past the break length (listening in a call is
+    // no rest), and for that minute after a call was seen. A program waiting
+    // in the tray neither watches calls nor loads what watches them until
+    // then.
+    static constexpr qint64 CallReadLead = CallEndWaitSeconds + 2 * LongestIdleGap;
+    // Watching calls that has just started may not know yet: for this long
+    // after the first question, an idle time past the break length waits
+    // for its answer before it counts as a rest.
+    static constexpr qint64 CallAnswerGrace = 5;
 
 private:
     // idleNeeded: the idle time is read even while the alarm watches.
@@ -74,6 +86,8 @@ private:
     std::optional<bool> m_doNotDisturb;
     QDateTime m_lastCall; // the last wake that saw a call
     bool m_inCallNow = false;
+    QDateTime m_callsAskedSince; // the first question about calls
+    bool m_callsUnsettled = false; // just asked, and no answer yet
     bool m_returnWatched = false; // the desktop will tell of the return
     bool m_returned = false;      // it told, since the last wake
     // The desktop will tell when the idle time reaches this many seconds (0:

@@ -223,6 +223,85 @@ private Q_SLOTS:
         QVERIFY(!rig.activity.idleAlarmAt());
     }
 
+    // Calls are asked only where a decision may wait for one, so what
+    // watches them is not even made before: never while the user works far
+    // from a rest, from CallReadLead before one falls due, and on the
+    // heartbeat the idle time reaches the break length, which a call
+    // (listening, no key pressed) keeps from counting as a rest.
+    void callsAskedOnlyNearADecision()
+    {
+        Rig rig;
+        int made = 0;
+        rig.desk.calls = [&rig, &made] {
+            ++made;
+            return &rig.activity.calls;
+        };
+        rig.activity.calls.set(CallReasons{true, false, false});
+        for (int i = 0; i < 3600; ++i)
+            rig.tick();
+        QCOMPARE(made, 0);
+        QVERIFY(!rig.tick(ActivityWatch::CallReadLead + 1).inCall);
+        QCOMPARE(made, 0);
+        QVERIFY(rig.tick(ActivityWatch::CallReadLead).inCall);
+        QCOMPARE(made, 1);
+
+        Rig away;
+        int madeAway = 0;
+        away.desk.calls = [&away, &madeAway] {
+            ++madeAway;
+            return &away.activity.calls;
+        };
+        away.activity.calls.set(CallReasons{true, false, false});
+        away.typing = false;
+        RemindSituation s;
+        do {
+            QCOMPARE(madeAway, 0);
+            s = away.tick();
+        } while (!(s.idleSeconds && *s.idleSeconds >= 300));
+        QCOMPARE(madeAway, 1);
+        QVERIFY(s.inCall);
+    }
+
+    // Watching that has just started may not know yet: an idle time past the
+    // break length waits a few seconds for its answer, asked every second,
+    // before it counts; a call told meanwhile keeps it from being a rest.
+    void firstCallAnswerAwaited_data()
+    {
+        QTest::addColumn<int>("answerAfter"); // seconds; -1: never
+        QTest::addColumn<bool>("inCall");
+        QTest::newRow("a call, told at once") << 0 << true;
+        QTest::newRow("a call, told after 2 s") << 2 << true;
+        QTest::newRow("no call, told after 2 s") << 2 << false;
+        QTest::newRow("never told") << -1 << false;
+    }
+    void firstCallAnswerAwaited()
+    {
+        QFETCH(int, answerAfter);
+        QFETCH(bool, inCall);
+        Rig rig;
+        rig.typing = false;
+        rig.activity.calls.set(answerAfter == 0 ? std::optional<CallReasons>(CallReasons{inCall, false, false})
+                                                : std::nullopt);
+        RemindSituation s;
+        for (int i = 0; i < 299; ++i) // idle 299 s
+            rig.tick();
+        for (int waited = 0; waited < 10; ++waited) {
+            if (waited == answerAfter && answerAfter > 0)
+                rig.activity.calls.set(CallReasons{inCall, false, false});
+            s = rig.tick();
+            const bool told = answerAfter >= 0 && waited >= answerAfter;
+            if (told || waited >= ActivityWatch::CallAnswerGrace) {
+                // Known, or waited long enough: the idle time as it is.
+                QCOMPARE(s.idleSeconds, std::optional<qint64>(300 + waited));
+                QCOMPARE(s.inCall, told && inCall);
+            } else {
+                // Held just below the break length, asked again in a second.
+                QCOMPARE(s.idleSeconds, std::optional<qint64>(299));
+                QCOMPARE(rig.watch.nextRead(rig.clock.now(), false, Rules), rig.clock.now().addSecs(1));
+            }
+        }
+    }
+
     // Cannot tell: nothing counts, and it is asked again a minute later.
     void unknownAskedAgainAMinuteLater()
     {
