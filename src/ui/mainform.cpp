@@ -1,11 +1,13 @@
 #include "mainform.h"
 
+
 #include "art/faceart.h"
 #include "logic/feed/feedcolor.h"
 #include "state/appstate.h"
 #include "state/product.h"
 #include "state/rwini.h"
 #include "ui/clicklabel.h"
+#include "ui/drawnicon.h"
 #include "ui/feedpanel.h"
 #include "ui/framecentring.h"
 #include "ui/hover.h"
@@ -24,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -72,9 +75,15 @@ mainform::mainform(AppState &state, Rwini &ini, QString programFolder, QString w
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(667, 451);
-    // Drawn rather than decoded: the tray paints anyway, and no picture
-    // decoder has to be loaded for a program that waits in the tray.
-    setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramIcon(64))));
+    // Drawn rather than decoded, so that no picture decoder is loaded for a
+    // program that waits in the tray, and only when first shown.
+    setWindowIcon(DrawnIcon(
+        [](int side, qreal ratio) {
+            QImage icon = DrawProgramIcon(int(std::lround(side * ratio)));
+            icon.setDevicePixelRatio(ratio);
+            return icon;
+        },
+        {64}));
     setMouseTracking(true);
     m_centring = new FrameCentring(this, FrameCentring::Area::Screen);
     buildTrayMenu();

@@ -1,6 +1,7 @@
 #include "trayicon.h"
 
 #include "art/faceart.h"
+#include "ui/drawnicon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -138,8 +139,6 @@ QImage DrawTrayFace(const TrayFace &face, int size, qreal ratio)
 
 QIcon TrayIconFor(const TrayFace &face)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(DrawTrayFace(face, size)));
-    return icon;
+    return DrawnIcon([face](int side, qreal ratio) { return DrawTrayFace(face, side, ratio); },
+                     {16, 22, 24, 32, 48, 64});
 }

@@ -1,6 +1,8 @@
+#include "ui/drawnicon.h"
 #include "ui/trayicon.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -165,6 +167,30 @@ private Q_SLOTS:
         const QImage twice = DrawTrayFace(Ring(3), 22, 2);
         QCOMPARE(twice.size(), QSize(44, 44));
         QCOMPARE(twice.devicePixelRatio(), 2.0);
+    }
+
+    // Drawn at the size it is shown, when it is first shown there, and kept:
+    // the other sizes the icon offers are never drawn for a tray that shows
+    // one.
+    void drawnOnlyWhenShown()
+    {
+        QList<int> drawn;
+        const QIcon icon = DrawnIcon(
+            [&drawn](int side, qreal ratio) {
+                drawn << side;
+                return DrawTrayFace(Ring(3), side, ratio);
+            },
+            {16, 22, 64});
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {22, 22}, {64, 64}}));
+        QCOMPARE(drawn, QList<int>());
+        QImage shown(22, 22, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QPainter p(&shown);
+        icon.paint(&p, shown.rect());
+        p.end();
+        QCOMPARE(shown, DrawTrayFace(Ring(3), 22));
+        QCOMPARE(icon.pixmap(22, 22).toImage().convertToFormat(shown.format()), shown);
+        QCOMPARE(drawn, QList<int>{22});
     }
 };
 
