@@ -12,15 +12,6 @@ start_program
 win=$(wait_window "Quellmor电脑版") || fail "main window did not appear"
 
 # The program's windows that cover the whole 1024 x 768 screen.
-fullscreen_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1024" && xwininfo -id "$id" | grep -q "Height: 768" && echo "$id"
-  done
-  return 0
-}
-chart_shown() { [[ -n "$(fullscreen_windows)" ]]; }
-chart_gone() { [[ -z "$(fullscreen_windows)" ]]; }
 question_shown() { xdotool search --onlyvisible --name "^退出全屏确认\$" >/dev/null 2>&1; }
 question_gone() { ! question_shown; }
 

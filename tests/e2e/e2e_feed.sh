@@ -21,15 +21,6 @@ network_mapped() { grep -E '/(libQt6Network\.so[.0-9]*|quellmor_network\.so)$' "
 feed_requests() { grep -c '/db_qlm/xmldata/news\.xml' "$WORK/requests.log" || true; }
 feed_requested() { (($(feed_requests) > 0)); }
 
-# Whether one of the program's windows covers the whole 1024 x 768 screen.
-chart_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1024" && xwininfo -id "$id" | grep -q "Height: 768" && return 0
-  done
-  return 1
-}
-
 # Starts the program, and a manual chart run from its main window.
 run_chart() {
   start_program

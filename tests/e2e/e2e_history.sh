@@ -57,13 +57,6 @@ close_window_and_wait "$history" || fail "the history window did not close"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((x + 416 + 54)) $((y + 144 + 17)) click 1   # Comhand, manual mode
-chart_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1280" && return 0
-  done
-  return 1
-}
 wait_until chart_shown || fail "the chart did not cover the screen"
 sleep 2
 kill -TERM "$PROGRAM_PID"

@@ -12,15 +12,6 @@ source "$(dirname "$0")/xsession.sh"
 
 runs_count() { "$TOOL" runs "$WORK/app" | wc -l; }
 today_run_seconds() { "$TOOL" days "$WORK/app" | awk -v d="$(date +%F)" '$1 == d {print $2}'; }
-fullscreen_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1024" && xwininfo -id "$id" | grep -q "Height: 768" && echo "$id"
-  done
-  return 0
-}
-chart_shown() { [[ -n "$(fullscreen_windows)" ]]; }
-chart_gone() { [[ -z "$(fullscreen_windows)" ]]; }
 question_shown() { xdotool search --onlyvisible --name "^退出全屏确认\$" >/dev/null 2>&1; }
 
 # A manual run from the main window, left through the question's OK.

@@ -40,14 +40,6 @@ typist=$(wait_window typist) || fail "the other program did not start"
 xdotool windowmove "$typist" 500 450
 xdotool windowactivate --sync "$typist"
 
-# The program's windows that cover the whole screen: a chart.
-chart_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1280" && xwininfo -id "$id" | grep -q "Height: 1024" && return 0
-  done
-  return 1
-}
 # Whether the main window stands above the other program: later in the
 # window manager's list from bottom to top.
 main_on_top() {

@@ -100,14 +100,6 @@ window_shown "$win" || fail "main window went away again after the first left cl
 [[ $(tray_icon_count) == 1 ]] || fail "expected one tray icon, found $(tray_icon_count)"
 
 # --- A middle click: a chart run now, the main window left away ----------
-# The program's windows that cover the whole 1280 x 1024 screen.
-chart_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname "$CLASS" 2>/dev/null); do
-    xwininfo -id "$id" | grep -q "Width: 1280" && xwininfo -id "$id" | grep -q "Height: 1024" && return 0
-  done
-  return 1
-}
 click_until "$icon" 1 window_gone "$win" || fail "a left click did not hide the main window again"
 click_until "$icon" 2 chart_shown || fail "a middle click on the tray icon started no chart run"
 main_not_shown || fail "a middle click on the tray icon showed the main window"

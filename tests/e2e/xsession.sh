@@ -83,7 +83,22 @@ start_x() {
     sleep 0.1; n=$((n + 1)); ((n < 100)) || fail "Xvfb did not start"
   done
   export DISPLAY=":$(head -n1 "$WORK/displayfd")"
+  SCREEN_WIDTH=${size%x*}
+  SCREEN_HEIGHT=${size#*x}
 }
+
+# The program's visible windows that cover the whole screen (the chart's),
+# one id a line.
+fullscreen_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname quellmor 2>/dev/null); do
+    xwininfo -id "$id" | grep -q "Width: ${SCREEN_WIDTH}\$" &&
+      xwininfo -id "$id" | grep -q "Height: ${SCREEN_HEIGHT}\$" && echo "$id"
+  done
+  return 0
+}
+chart_shown() { [[ -n "$(fullscreen_windows)" ]]; }
+chart_gone() { [[ -z "$(fullscreen_windows)" ]]; }
 
 start_wm() {
   openbox >"$WORK/openbox.log" 2>&1 &
