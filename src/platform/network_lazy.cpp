@@ -70,13 +70,14 @@ private:
         if (m_tried)
             return m_network.get();
         m_tried = true;
-        // Never unloaded: the network's code is in it.
-        auto *loader = new QPluginLoader(m_path);
-        if (NetworkAccessFactory *factory = FindPluginFactory<NetworkAccessFactory>(*loader))
+        // The library is never unloaded (the network's code is in it): a
+        // loader that goes leaves its library loaded.
+        m_loader = std::make_unique<QPluginLoader>(m_path);
+        if (NetworkAccessFactory *factory = FindPluginFactory<NetworkAccessFactory>(*m_loader))
             m_network.reset(factory->createNetworkAccess());
         if (!m_network)
             qWarning("quellmor: the network cannot be used, the feed stays the local one: %s",
-                     qPrintable(loader->errorString()));
+                     qPrintable(m_loader->errorString()));
         return m_network.get();
     }
 
@@ -85,6 +86,7 @@ private:
     NetworkManagerConnectivity m_state;
 #endif
     mutable bool m_tried = false;
+    mutable std::unique_ptr<QPluginLoader> m_loader;
     mutable std::unique_ptr<NetworkAccess> m_network;
 };
 

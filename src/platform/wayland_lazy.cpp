@@ -17,8 +17,9 @@ namespace {
 WaylandMonitorFactory *Factory()
 {
     static WaylandMonitorFactory *const factory = [] {
-        // Never unloaded: the monitors' code is in it.
-        auto *loader = new QPluginLoader(PluginPath(ProgramPluginFolder(), QStringLiteral("quellmor_wayland")));
+        // Never unloaded (the monitors' code is in it), and kept for the
+        // program's life.
+        static auto *loader = new QPluginLoader(PluginPath(ProgramPluginFolder(), QStringLiteral("quellmor_wayland")));
         WaylandMonitorFactory *found = FindPluginFactory<WaylandMonitorFactory>(*loader);
         // Without it the desktop's own answers stand, as on a compositor
         // that offers neither protocol.

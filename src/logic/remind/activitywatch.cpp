@@ -77,11 +77,12 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
 
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
+    bool returned = false;
     if (breaks) {
         // Back from a rest (as the desktop told the moment it came): the rest
         // lasted until now, and the idle time is read a second later.
         const bool wasResting = (m_idle && *m_idle >= rules.breakSeconds) || m_lockedSince.isValid();
-        const bool returned = std::exchange(m_returned, false);
+        returned = std::exchange(m_returned, false);
         // The idle alarm rang, or was set for another break length: the
         // idle time is read now.
         const bool alarmNews = std::exchange(m_idleReached, false) ||
@@ -127,7 +128,9 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
         }
     }
     situation.inCall = m_lastCall.isValid() && m_lastCall <= now && m_lastCall.secsTo(now) < CallEndWaitSeconds;
-    if (m_callsUnsettled && pastBreakNow)
+    // A user back before the answer came had the rest, as where calls
+    // cannot be told.
+    if (m_callsUnsettled && pastBreakNow && !returned)
         situation.idleSeconds = rules.breakSeconds - 1;
 
     // The full-screen answer decides whether a long idle time is a rest: ask

@@ -69,7 +69,8 @@ public:
     static constexpr qint64 CallReadLead = CallEndWaitSeconds + 2 * LongestIdleGap;
     // Watching calls that has just started may not know yet: for this long
     // after the first question, an idle time past the break length waits
-    // for its answer before it counts as a rest.
+    // for its answer before it counts as a rest, unless the user comes
+    // back meanwhile (then it counts, as where calls cannot be told).
     static constexpr qint64 CallAnswerGrace = 5;
 
 private:

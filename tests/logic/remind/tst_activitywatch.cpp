@@ -302,6 +302,24 @@ private Q_SLOTS:
         }
     }
 
+    // Back before the first answer came, as the desktop tells: the time away
+    // counts as a rest, as where calls cannot be told.
+    void backBeforeTheFirstCallAnswer()
+    {
+        Rig rig;
+        rig.activity.tellsReturn = true;
+        rig.typing = false;
+        rig.activity.calls.set(std::nullopt);
+        RemindSituation s;
+        for (int i = 0; i < 301; ++i)
+            s = rig.tick();
+        QCOMPARE(s.idleSeconds, std::optional<qint64>(299)); // held, a second after the break length
+        QVERIFY(rig.watch.returnWatched());
+        rig.activity.input();
+        s = rig.tick();
+        QVERIFY2(s.idleSeconds && *s.idleSeconds >= 300, qPrintable(QString::number(s.idleSeconds.value_or(-1))));
+    }
+
     // Cannot tell: nothing counts, and it is asked again a minute later.
     void unknownAskedAgainAMinuteLater()
     {
