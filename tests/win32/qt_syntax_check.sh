@@ -30,9 +30,11 @@ for module in QtCore QtGui QtWidgets QtNetwork QtSql QtCharts QtConcurrent; do
   includes+=(-I"$qt/$module")
 done
 
-# What a Windows build leaves out: the X11, D-Bus and XDG backends.
+# What a Windows build leaves out: the X11, D-Bus and XDG backends, the
+# NetworkManager question and the Wayland compositor's parts.
 mapfile -t files < <(cd "$root" && find src -name '*.cpp' -not -path 'src/platform/win32/*' \
-  -not -name '*_x11.cpp' -not -name '*_dbus.cpp' -not -name '*_xdg.cpp' -not -name '*_linux.cpp' | sort)
+  -not -name '*_x11.cpp' -not -name '*_dbus.cpp' -not -name '*_xdg.cpp' -not -name '*_linux.cpp' \
+  -not -name '*_nm.cpp' -not -name 'idle_wayland.cpp' -not -name 'fullscreen_wayland.cpp' | sort)
 
 failed=0
 for f in "${files[@]}"; do
