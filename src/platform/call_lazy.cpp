@@ -4,7 +4,6 @@
 
 #include "platform/callplugin.h"
 #include "platform/callstate.h"
-
 #include "platform/pluginfactory.h"
 
 std::unique_ptr<CallState> MakeSystemCallState(const QString &cameraFolder)

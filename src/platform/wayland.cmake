@@ -46,11 +46,7 @@ if(NOT WIN32)
       ${CMAKE_CURRENT_SOURCE_DIR}/protocols/wlr-foreign-toplevel-management-unstable-v1.xml)
     target_include_directories(qlm_wayland PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(qlm_wayland PUBLIC Qt6::Gui PRIVATE Qt6::GuiPrivate Qt6::WaylandClient)
-    add_library(quellmor_wayland MODULE waylandplugin.cpp waylandplugin.h)
-    target_link_libraries(quellmor_wayland PRIVATE qlm_wayland)
-    set_target_properties(quellmor_wayland PROPERTIES
-      PREFIX ""
-      LIBRARY_OUTPUT_DIRECTORY ${QUELLMOR_APP_DIR}/plugins)
+    qlm_program_plugin(quellmor_wayland qlm_wayland waylandplugin.cpp waylandplugin.h)
     target_compile_definitions(qlm_platform PRIVATE QUELLMOR_WAYLAND_PLUGIN)
   else()
     message(STATUS "Wayland idle time and window list: not built (needs qt6-wayland-dev, wayland-protocols, plasma-wayland-protocols)")

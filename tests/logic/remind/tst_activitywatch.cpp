@@ -230,13 +230,17 @@ private Q_SLOTS:
     // (listening, no key pressed) keeps from counting as a rest.
     void callsAskedOnlyNearADecision()
     {
+        // A rig in a call that counts how often the call watching is asked.
+        const auto inCall = [](Rig &rig, int &made) {
+            rig.desk.calls = [&rig, &made] {
+                ++made;
+                return &rig.activity.calls;
+            };
+            rig.activity.calls.set(CallReasons{true, false, false});
+        };
         Rig rig;
         int made = 0;
-        rig.desk.calls = [&rig, &made] {
-            ++made;
-            return &rig.activity.calls;
-        };
-        rig.activity.calls.set(CallReasons{true, false, false});
+        inCall(rig, made);
         for (int i = 0; i < 3600; ++i)
             rig.tick();
         QCOMPARE(made, 0);
@@ -247,11 +251,7 @@ private Q_SLOTS:
 
         Rig away;
         int madeAway = 0;
-        away.desk.calls = [&away, &madeAway] {
-            ++madeAway;
-            return &away.activity.calls;
-        };
-        away.activity.calls.set(CallReasons{true, false, false});
+        inCall(away, madeAway);
         away.typing = false;
         RemindSituation s;
         do {
