@@ -19,7 +19,7 @@ jobs=${JOBS:-$(nproc)}
 # scripts/setup.sh installs it).
 missing=()
 for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis python3 cmake ninja-build g++ \
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei \
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxcb-sync-dev libxcb-screensaver0-dev libx11-xcb-dev fonts-wqy-zenhei \
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-tools-dev qt6-l10n-tools \
   pkg-config libpulse-dev libpipewire-0.3-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

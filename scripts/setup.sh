@@ -18,7 +18,7 @@ build="$root/build"
 # The eye-rest history: the SQLite driver of Qt SQL, and Qt Charts for its
 # window (whose CMake package needs the OpenGL module's development files).
 # The English translation: Qt's lupdate and lrelease and their CMake package.
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxss-dev fonts-wqy-zenhei
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libgif-dev libxcb-sync-dev libxcb-screensaver0-dev libx11-xcb-dev fonts-wqy-zenhei
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
 # The idle time on Wayland desktops: Qt's Wayland client module and the

@@ -5,15 +5,16 @@
 #include <QTimer>
 #include <qpa/qplatformscreen.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <utility>
 #include <unistd.h>
 
 // After Qt: Xlib's macros (None, Bool, Status) would break Qt's headers.
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
-#include <X11/extensions/sync.h>
+#include <xcb/screensaver.h>
+#include <xcb/sync.h>
 
 namespace {
 
@@ -70,6 +71,15 @@ QList<unsigned long> Property(Display *display, Window window, Atom name, Atom t
     return items;
 }
 
+// A request that can fail (an alarm gone meanwhile), its error taken
+// here rather than sent to whoever reads the connection's events.
+bool Succeeded(xcb_connection_t *connection, xcb_void_cookie_t cookie)
+{
+    xcb_generic_error_t *error = xcb_request_check(connection, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
 Display *QtDisplay()
 {
     if (!qGuiApp)
@@ -91,19 +101,33 @@ X11Activity::X11Activity()
     init(display);
     // The alarm's events come on Qt's connection, to Qt's event filters.
     if (m_display && !m_ownsDisplay && m_display == QtDisplay()) {
-        int eventBase = 0;
-        int errorBase = 0;
-        int major = 0;
-        int minor = 0;
-        if (XSyncQueryExtension(m_display, &eventBase, &errorBase) && XSyncInitialize(m_display, &major, &minor)) {
-            int count = 0;
-            XSyncSystemCounter *counters = XSyncListSystemCounters(m_display, &count);
-            for (int i = 0; i < count; ++i)
-                if (std::strcmp(counters[i].name, "IDLETIME") == 0)
-                    m_idleCounter = counters[i].counter;
-            if (counters)
-                XSyncFreeSystemCounterList(counters);
-            m_syncEventBase = eventBase;
+        xcb_connection_t *connection = XGetXCBConnection(m_display);
+        const xcb_query_extension_reply_t *sync = xcb_get_extension_data(connection, &xcb_sync_id);
+        if (sync && sync->present) {
+            // The protocol's version first, as the extension asks.
+            std::free(xcb_sync_initialize_reply(
+                connection, xcb_sync_initialize(connection, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
+            if (xcb_sync_list_system_counters_reply_t *list = xcb_sync_list_system_counters_reply(
+                    connection, xcb_sync_list_system_counters(connection), nullptr)) {
+                // Walked by hand: each counter is 14 bytes and its name,
+                // padded to four bytes, which XCB's own iterator does not
+                // skip.
+                constexpr size_t head = 14;
+                const auto *entry = reinterpret_cast<const char *>(
+                    xcb_sync_list_system_counters_counters_iterator(list).data);
+                const char *end = reinterpret_cast<const char *>(list + 1) + 4 * size_t(list->length);
+                for (uint32_t i = 0; i < list->counters_len; ++i) {
+                    const auto *counter = reinterpret_cast<const xcb_sync_systemcounter_t *>(entry);
+                    const char *name = entry + head;
+                    if (name > end || counter->name_len > end - name)
+                        break;
+                    if (QByteArray(name, counter->name_len) == "IDLETIME")
+                        m_idleCounter = counter->counter;
+                    entry += (head + counter->name_len + 3) & ~size_t(3);
+                }
+                std::free(list);
+            }
+            m_syncEventBase = sync->first_event;
         }
         if (m_idleCounter)
             qGuiApp->installNativeEventFilter(this);
@@ -120,9 +144,9 @@ void X11Activity::init(Display *display)
     m_display = display;
     if (!m_display)
         return;
-    int eventBase = 0;
-    int errorBase = 0;
-    m_hasScreenSaverExtension = XScreenSaverQueryExtension(m_display, &eventBase, &errorBase);
+    m_connection = XGetXCBConnection(m_display);
+    const xcb_query_extension_reply_t *saver = xcb_get_extension_data(m_connection, &xcb_screensaver_id);
+    m_hasScreenSaverExtension = saver && saver->present;
     m_atomSupported = XInternAtom(m_display, "_NET_SUPPORTED", False);
     m_atomActive = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
     m_atomState = XInternAtom(m_display, "_NET_WM_STATE", False);
@@ -137,10 +161,10 @@ X11Activity::~X11Activity()
 {
     if (m_idleCounter && qGuiApp)
         qGuiApp->removeNativeEventFilter(this);
-    if (m_alarm && m_display)
-        XSyncDestroyAlarm(m_display, m_alarm);
-    if (m_idleAlarm && m_display)
-        XSyncDestroyAlarm(m_display, m_idleAlarm);
+    if (m_alarm && m_connection)
+        Succeeded(m_connection, xcb_sync_destroy_alarm_checked(m_connection, m_alarm));
+    if (m_idleAlarm && m_connection)
+        Succeeded(m_connection, xcb_sync_destroy_alarm_checked(m_connection, m_idleAlarm));
     if (m_ownsDisplay && m_display)
         XCloseDisplay(m_display);
 }
@@ -149,11 +173,13 @@ bool X11Activity::queryIdle(qint64 *idleMs, bool *saverOn)
 {
     if (!m_display || !m_hasScreenSaverExtension)
         return false;
-    XScreenSaverInfo info{};
-    if (!XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), &info))
+    xcb_screensaver_query_info_reply_t *info = xcb_screensaver_query_info_reply(
+        m_connection, xcb_screensaver_query_info(m_connection, DefaultRootWindow(m_display)), nullptr);
+    if (!info)
         return false;
-    *idleMs = qint64(info.idle);
-    *saverOn = info.state == ScreenSaverOn;
+    *idleMs = qint64(info->ms_since_user_input);
+    *saverOn = info->state == XCB_SCREENSAVER_STATE_ON;
+    std::free(info);
     return true;
 }
 
@@ -161,30 +187,40 @@ bool X11Activity::setAlarm(unsigned long &alarm, int test, qint64 valueMs)
 {
     if (!m_idleCounter)
         return false;
-    XSyncAlarmAttributes attributes{};
-    attributes.trigger.counter = m_idleCounter;
-    attributes.trigger.value_type = XSyncAbsolute;
-    attributes.trigger.test_type = XSyncTestType(test);
-    XSyncIntsToValue(&attributes.trigger.wait_value, static_cast<unsigned int>(valueMs & 0xffffffff),
-                     static_cast<int>(valueMs >> 32));
+    xcb_sync_create_alarm_value_list_t attributes{};
+    attributes.counter = m_idleCounter;
+    attributes.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    attributes.testType = uint32_t(test);
+    attributes.value.hi = static_cast<int32_t>(valueMs >> 32);
+    attributes.value.lo = static_cast<uint32_t>(valueMs & 0xffffffff);
     // No delta: the alarm rings once, then rests until it is set again.
-    XSyncIntToValue(&attributes.delta, 0);
-    attributes.events = True;
-    const unsigned long mask =
-        XSyncCACounter | XSyncCAValueType | XSyncCATestType | XSyncCAValue | XSyncCADelta | XSyncCAEvents;
-    ErrorTrap trap(m_display);
-    if (alarm)
-        XSyncChangeAlarm(m_display, alarm, mask, &attributes);
-    else
-        alarm = XSyncCreateAlarm(m_display, mask, &attributes);
-    return !trap.failed() && alarm;
+    attributes.delta = {0, 0};
+    attributes.events = 1;
+    const uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE |
+                          XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
+    if (alarm) {
+        // The same attributes, in the same order, for a change.
+        xcb_sync_change_alarm_value_list_t change{};
+        change.counter = attributes.counter;
+        change.valueType = attributes.valueType;
+        change.value = attributes.value;
+        change.testType = attributes.testType;
+        change.delta = attributes.delta;
+        change.events = attributes.events;
+        return Succeeded(m_connection, xcb_sync_change_alarm_aux_checked(m_connection, alarm, mask, &change));
+    }
+    const xcb_sync_alarm_t created = xcb_generate_id(m_connection);
+    if (!Succeeded(m_connection, xcb_sync_create_alarm_aux_checked(m_connection, created, mask, &attributes)))
+        return false;
+    alarm = created;
+    return true;
 }
 
 bool X11Activity::watchReturn(std::function<void()> back)
 {
     // Rings as the counter falls below a second, which input alone does (it
     // starts again from zero).
-    if (!setAlarm(m_alarm, XSyncNegativeTransition, 1000))
+    if (!setAlarm(m_alarm, XCB_SYNC_TESTTYPE_NEGATIVE_TRANSITION, 1000))
         return false;
     m_back = std::move(back);
     return true;
@@ -194,15 +230,13 @@ bool X11Activity::watchIdle(qint64 seconds, std::function<void()> reached)
 {
     if (!reached) {
         m_reached = {};
-        if (m_idleAlarm) {
-            ErrorTrap trap(m_display);
-            XSyncDestroyAlarm(m_display, std::exchange(m_idleAlarm, 0));
-        }
+        if (m_idleAlarm)
+            Succeeded(m_connection, xcb_sync_destroy_alarm_checked(m_connection, std::exchange(m_idleAlarm, 0)));
         return m_idleCounter != 0;
     }
     // Rings once the counter is at the length or past it, at once when it
     // already is as the alarm is set.
-    if (seconds < 0 || !setAlarm(m_idleAlarm, XSyncPositiveComparison, seconds * 1000))
+    if (seconds < 0 || !setAlarm(m_idleAlarm, XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON, seconds * 1000))
         return false;
     m_reached = std::move(reached);
     return true;
@@ -212,23 +246,19 @@ bool X11Activity::nativeEventFilter(const QByteArray &eventType, void *message, 
 {
     if (!m_idleCounter || eventType != "xcb_generic_event_t")
         return false;
-    // xcb_sync_alarm_notify_event_t: the type, the kind, the sequence, then
-    // the alarm.
-    const auto *event = static_cast<const unsigned char *>(message);
-    if ((event[0] & 0x7f) != m_syncEventBase + XSyncAlarmNotify)
+    const auto *event = static_cast<const xcb_sync_alarm_notify_event_t *>(message);
+    if ((event->response_type & 0x7f) != m_syncEventBase + XCB_SYNC_ALARM_NOTIFY)
         return false;
-    quint32 alarm = 0;
-    std::memcpy(&alarm, event + 4, sizeof alarm);
     std::function<void()> *told = nullptr;
-    if (m_alarm && alarm == m_alarm)
+    if (m_alarm && event->alarm == m_alarm)
         told = &m_back;
-    else if (m_idleAlarm && alarm == m_idleAlarm)
+    else if (m_idleAlarm && event->alarm == m_idleAlarm)
         told = &m_reached;
     else
         return false;
-    // The server also tells of an alarm's change and end (its state in the
-    // event's last bytes): only a ring counts.
-    if (event[28] != XSyncAlarmActive && event[28] != XSyncAlarmInactive)
+    // The server also tells of an alarm's change and end (its state):
+    // only a ring counts.
+    if (event->state != XCB_SYNC_ALARMSTATE_ACTIVE && event->state != XCB_SYNC_ALARMSTATE_INACTIVE)
         return true;
     // Told from the event loop, after Qt's own handling of the event.
     if (std::function<void()> callback = std::exchange(*told, {}))

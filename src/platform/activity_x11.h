@@ -9,6 +9,7 @@
 #include <functional>
 
 struct _XDisplay;
+struct xcb_connection_t;
 
 // The idle time from the X server's screen saver extension, and the focused
 // window's full-screen state from the window manager's hints
@@ -47,11 +48,13 @@ private:
     void init(_XDisplay *display);
     bool queryIdle(qint64 *idleMs, bool *saverOn);
     // Sets (or creates) an alarm on the IDLETIME counter with the test
-    // (XSyncTestType) at the value.
+    // (xcb_sync_testtype_t) at the value.
     bool setAlarm(unsigned long &alarm, int test, qint64 valueMs);
     QList<QRect> screenRects() const;
 
     _XDisplay *m_display = nullptr;
+    // The display's own XCB connection, for the extensions.
+    xcb_connection_t *m_connection = nullptr;
     bool m_ownsDisplay = false;
     bool m_hasScreenSaverExtension = false;
     // The SYNC extension's IDLETIME counter and the alarms on it: the
