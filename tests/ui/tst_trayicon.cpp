@@ -2,6 +2,7 @@
 #include "ui/trayicon.h"
 
 #include <QColor>
+#include <QDir>
 #include <QPainter>
 #include <QTest>
 
@@ -75,6 +76,23 @@ class TestTrayIcon : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A face drawn at a panel's usual sizes starts no threads (the
+    // painter fills a shape of many spans on its worker pool, which then
+    // waits half a minute; a stroked ring was one): first, before any other
+    // test has drawn.
+    void drawnWithoutWorkerThreads()
+    {
+        QDir tasks(QStringLiteral("/proc/self/task"));
+        if (!tasks.exists())
+            QSKIP("needs /proc");
+        const qsizetype before = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        for (int size : {16, 22, 24})
+            for (int steps = 0; steps <= TrayFace::RingSteps; ++steps)
+                QVERIFY(!DrawTrayFace(Ring(steps, steps % 2), size).isNull());
+        tasks.refresh();
+        QCOMPARE(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), before);
+    }
+
     // The ring fills clockwise from the top: none at 0, the right half at
     // half the steps, all round when full; on either panel.
     void ringFillsClockwise_data()
