@@ -47,8 +47,13 @@ QString ReminderTipWriter::tipFor(const QDateTime &next, const RemindDecision &d
 {
     if (PauseHolds(pausedUntil, now) || decision.action == RemindAction::Wait)
         return ReminderTip(next, decision, pausedUntil, now);
-    if (m_text.isNull() || m_next != next) {
+    // The minute since the epoch, counted down for times before it.
+    const qint64 ms = next.isValid() ? next.toMSecsSinceEpoch() : 0;
+    const qint64 minute = ms / 60000 - (ms % 60000 < 0 ? 1 : 0);
+    if (m_text.isNull() || m_next.isValid() != next.isValid() || m_nextMinute != minute ||
+        m_next.offsetFromUtc() != next.offsetFromUtc()) {
         m_next = next;
+        m_nextMinute = minute;
         m_text = NextReminderTip(next);
     }
     return m_text;

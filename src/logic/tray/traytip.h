@@ -17,8 +17,8 @@ QString NextReminderTip(const QDateTime &next);
 QString ReminderTip(const QDateTime &next, const RemindDecision &decision, const QDateTime &pausedUntil,
                     const QDateTime &now);
 
-// The tip made on every tick of the heartbeat: the usual one is made again
-// only when the next reminder's time changes.
+// The tip made at every wake: the usual one is made again only when the
+// next reminder's time moves to another minute (the tip names minutes).
 class ReminderTipWriter
 {
 public:
@@ -27,5 +27,6 @@ public:
 
 private:
     QDateTime m_next;
+    qint64 m_nextMinute = 0;
     QString m_text;
 };

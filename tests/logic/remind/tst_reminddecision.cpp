@@ -216,6 +216,25 @@ private Q_SLOTS:
         QCOMPARE(NextReminderTip(next), tip);
     }
 
+    // The tip written at every wake names the minute of the next reminder's
+    // time: the same within a minute, the new one as the time moves on or
+    // back, or goes away.
+    void tipWriterFollowsTheMinute()
+    {
+        ReminderTipWriter writer;
+        const RemindDecision none{};
+        const auto at = [](int h, int m, int s, int ms = 0) {
+            return QDateTime(QDate(2026, 12, 13), QTime(h, m, s, ms));
+        };
+        const QList<std::pair<QDateTime, QString>> steps = {
+            {at(14, 5, 0), Tip("下次提醒：14:05")},  {at(14, 5, 59, 999), Tip("下次提醒：14:05")},
+            {at(14, 6, 0), Tip("下次提醒：14:06")},  {at(14, 5, 30), Tip("下次提醒：14:05")},
+            {QDateTime(), QStringLiteral("Quellmor电脑版")}, {at(15, 5, 1), Tip("下次提醒：15:05")},
+        };
+        for (const auto &[next, tip] : steps)
+            QCOMPARE(writer.tipFor(next, none, QDateTime(), at(13, 0, 0)), tip);
+    }
+
     // The tip in English: the pieces joined with their spaces, the day of a
     // pause in English, and still within the tray's length.
     void tipInEnglish_data()
