@@ -146,8 +146,12 @@ int main(int argc, char *argv[])
     const std::unique_ptr<NetworkAccess> network = MakePluginNetworkAccess(ProgramPluginFolder());
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     // On a Wayland desktop whose compositor tells the idle time (KWin,
-    // wlroots), the compositor's answer; elsewhere the system's.
-    const std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
+    // wlroots), the compositor's answer, natively or to an X11 program there
+    // (XWayland, whose X server sees only X windows' input); elsewhere the
+    // system's.
+    std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
+    if (!compositorIdle)
+        compositorIdle = MakeXWaylandIdle();
     // Where the compositor lists the windows (wlroots desktops), whether
     // another program's fills the screen.
     const std::unique_ptr<FullScreenMonitor> compositorFullScreen =

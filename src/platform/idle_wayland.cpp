@@ -5,11 +5,18 @@
 #include "qwayland-ext-idle-notify-v1.h"
 #include "qwayland-idle.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtWaylandClient/QWaylandClientExtensionTemplate>
 #include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -51,6 +58,97 @@ public:
     {
         initialize();
     }
+};
+
+// A connection of the program's own to the compositor, for an X11 program on
+// a Wayland desktop (XWayland), whose X server sees only the input of X
+// windows: the seat and the idle protocol bound through it, its events read
+// as the socket has them, what was asked sent before the event loop sleeps.
+class OwnConnection
+{
+public:
+    static std::unique_ptr<OwnConnection> Open()
+    {
+        wl_display *display = wl_display_connect(nullptr);
+        if (!display)
+            return nullptr;
+        std::unique_ptr<OwnConnection> connection(new OwnConnection(display));
+        if (!connection->bind())
+            return nullptr;
+        return connection;
+    }
+    ~OwnConnection()
+    {
+        if (m_ext)
+            m_ext->destroy();
+        if (m_kde)
+            wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_kde->object()));
+        m_ext.reset();
+        m_kde.reset();
+        if (m_seat)
+            wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_seat));
+        if (m_registry)
+            wl_registry_destroy(m_registry);
+        m_reader.reset();
+        QObject::disconnect(m_flush);
+        wl_display_flush(m_display);
+        wl_display_disconnect(m_display);
+    }
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
+
+    wl_seat *seat() const { return m_seat; }
+    QtWayland::ext_idle_notifier_v1 *ext() const { return m_ext.get(); }
+    QtWayland::org_kde_kwin_idle *kde() const { return m_kde.get(); }
+
+private:
+    explicit OwnConnection(wl_display *display)
+        : m_display(display)
+    {}
+
+    bool bind()
+    {
+        static const wl_registry_listener listener{&OwnConnection::global, &OwnConnection::globalRemoved};
+        m_registry = wl_display_get_registry(m_display);
+        wl_registry_add_listener(m_registry, &listener, this);
+        if (wl_display_roundtrip(m_display) < 0 || !m_seat || (!m_ext && !m_kde))
+            return false;
+        // Read as the socket has something; sent before the loop sleeps.
+        m_reader = std::make_unique<QSocketNotifier>(wl_display_get_fd(m_display), QSocketNotifier::Read);
+        QObject::connect(m_reader.get(), &QSocketNotifier::activated, m_reader.get(), [this] {
+            if (wl_display_dispatch(m_display) < 0) {
+                qWarning("quellmor: the connection to the compositor was lost: %s", std::strerror(errno));
+                m_reader->setEnabled(false);
+            }
+        });
+        if (QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance())
+            m_flush = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, m_reader.get(), [this] {
+                wl_display_dispatch_pending(m_display);
+                wl_display_flush(m_display);
+            });
+        return true;
+    }
+
+    static void global(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
+    {
+        auto *self = static_cast<OwnConnection *>(data);
+        if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->m_seat)
+            self->m_seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        else if (std::strcmp(interface, "ext_idle_notifier_v1") == 0 && !self->m_ext)
+            self->m_ext = std::make_unique<QtWayland::ext_idle_notifier_v1>(registry, int(name), 1);
+        else if (std::strcmp(interface, "org_kde_kwin_idle") == 0 && !self->m_kde)
+            self->m_kde = std::make_unique<QtWayland::org_kde_kwin_idle>(registry, int(name), 1);
+        Q_UNUSED(version);
+    }
+    static void globalRemoved(void *, wl_registry *, uint32_t) {}
+
+    wl_display *m_display;
+    wl_registry *m_registry = nullptr;
+    wl_seat *m_seat = nullptr;
+    std::unique_ptr<QtWayland::ext_idle_notifier_v1> m_ext;
+    std::unique_ptr<QtWayland::org_kde_kwin_idle> m_kde;
+    std::unique_ptr<QSocketNotifier> m_reader;
+    QMetaObject::Connection m_flush;
 };
 
 // One notification of the compositor's: idled once the seat has had no
@@ -127,18 +225,34 @@ public:
         return true;
     }
 
+    // Through Qt's own connection (natively on Wayland).
     bool listen(wl_seat *seat)
     {
-        m_seat = seat;
-        m_ext = std::make_unique<ExtNotifier>();
-        if (!m_ext->isActive()) {
-            m_ext.reset();
-            m_kde = std::make_unique<KdeIdle>();
-            if (!m_kde->isActive()) {
-                m_kde.reset();
+        m_ownExt = std::make_unique<ExtNotifier>();
+        if (!m_ownExt->isActive()) {
+            m_ownExt.reset();
+            m_ownKde = std::make_unique<KdeIdle>();
+            if (!m_ownKde->isActive()) {
+                m_ownKde.reset();
                 return false;
             }
         }
+        return listen(seat, m_ownExt.get(), m_ownKde.get());
+    }
+
+    // Through a connection of the monitor's own.
+    bool listen(std::unique_ptr<OwnConnection> connection)
+    {
+        m_connection = std::move(connection);
+        return listen(m_connection->seat(), m_connection->ext(), m_connection->kde());
+    }
+
+private:
+    bool listen(wl_seat *seat, QtWayland::ext_idle_notifier_v1 *ext, QtWayland::org_kde_kwin_idle *kde)
+    {
+        m_seat = seat;
+        m_ext = ext;
+        m_kde = kde;
         m_threshold = notification(
             ThresholdMs, [this] { m_idle.idled(); },
             [this] {
@@ -149,7 +263,6 @@ public:
         return true;
     }
 
-private:
     std::unique_ptr<Notification> notification(quint32 timeoutMs, Notification::Told idled, Notification::Told resumed)
     {
         if (m_ext)
@@ -183,10 +296,15 @@ private:
         }, [] {});
     }
 
+    // The connection (when the monitor's own) and the protocol's objects
+    // outlive the notifications made through them.
+    std::unique_ptr<OwnConnection> m_connection;
+    std::unique_ptr<ExtNotifier> m_ownExt;
+    std::unique_ptr<KdeIdle> m_ownKde;
     wl_seat *m_seat = nullptr;
+    QtWayland::ext_idle_notifier_v1 *m_ext = nullptr;
+    QtWayland::org_kde_kwin_idle *m_kde = nullptr;
     WaylandIdle m_idle;
-    std::unique_ptr<ExtNotifier> m_ext;
-    std::unique_ptr<KdeIdle> m_kde;
     std::unique_ptr<Notification> m_threshold;
     std::unique_ptr<Notification> m_break;
     std::function<void()> m_back;
@@ -207,3 +325,13 @@ std::unique_ptr<IdleMonitor> MakeCompositorIdle()
     return idle;
 }
 
+std::unique_ptr<IdleMonitor> MakeOwnConnectionIdle()
+{
+    std::unique_ptr<OwnConnection> connection = OwnConnection::Open();
+    if (!connection)
+        return nullptr;
+    auto idle = std::make_unique<CompositorIdle>();
+    if (!idle->listen(std::move(connection)))
+        return nullptr;
+    return idle;
+}

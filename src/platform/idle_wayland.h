@@ -17,7 +17,20 @@
 // with a warning, where it cannot be loaded.
 std::unique_ptr<IdleMonitor> MakeWaylandIdle();
 
+// The monitor through a connection of its own to $WAYLAND_DISPLAY, for an
+// X11 program on a Wayland desktop (XWayland), whose X server sees only the
+// input of X windows: natively on Wayland the compositor's monitor, through
+// the same plug-in, on a connection it opens itself. Null where the program
+// runs natively on Wayland or on an X desktop, or where the compositor
+// offers neither protocol.
+std::unique_ptr<IdleMonitor> MakeXWaylandIdle();
+
 // The monitor itself, as the plug-in makes it (qlm_wayland, which the
 // Wayland tests' probe links directly): for Qt's Wayland platform only;
 // null where the compositor offers neither protocol.
 std::unique_ptr<IdleMonitor> MakeCompositorIdle();
+
+// The same through a connection of its own to $WAYLAND_DISPLAY, whatever
+// Qt's platform (the plug-in's for XWayland, and the probe's); null without
+// one or where the compositor offers neither protocol.
+std::unique_ptr<IdleMonitor> MakeOwnConnectionIdle();

@@ -1,7 +1,9 @@
 // MakeWaylandIdle and MakeWaylandFullScreen: natively on Wayland, the
 // monitors from the plug-in quellmor_wayland (waylandplugin.h) in the
 // plugins folder beside the executable, loaded at the first and kept for the
-// program's life; elsewhere none, and the plug-in is never loaded.
+// program's life; MakeXWaylandIdle: the compositor's idle time for an X11
+// program in a Wayland session, from the same plug-in; on an X desktop
+// none, and the plug-in is never loaded.
 
 #include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
@@ -11,6 +13,8 @@
 #include "platform/pluginfactory.h"
 #include "platform/waylandplugin.h"
 #include "platform/waylandsession.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -41,6 +45,16 @@ std::unique_ptr<IdleMonitor> MakeWaylandIdle()
     return std::unique_ptr<IdleMonitor>(factory ? factory->createIdleMonitor() : nullptr);
 }
 
+std::unique_ptr<IdleMonitor> MakeXWaylandIdle()
+{
+    // An X11 program in a Wayland session: its X server sees only the input
+    // of X windows, the compositor all of it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return nullptr;
+    WaylandMonitorFactory *factory = Factory();
+    return std::unique_ptr<IdleMonitor>(factory ? factory->createOwnConnectionIdleMonitor() : nullptr);
+}
+
 std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId)
 {
     if (!OnWaylandPlatform())
@@ -53,6 +67,11 @@ std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId
 
 // Built without Qt's Wayland client module (qt6-wayland-dev), and on Windows.
 std::unique_ptr<IdleMonitor> MakeWaylandIdle()
+{
+    return nullptr;
+}
+
+std::unique_ptr<IdleMonitor> MakeXWaylandIdle()
 {
     return nullptr;
 }

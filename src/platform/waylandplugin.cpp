@@ -1,5 +1,5 @@
 // The plug-in quellmor_wayland: the compositor's idle time and window list
-// with Qt's Wayland client library, loaded only natively on Wayland.
+// with Qt's Wayland client library, loaded only on a Wayland desktop.
 
 #include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
@@ -15,6 +15,7 @@ class WaylandMonitorPlugin final : public QObject, public WaylandMonitorFactory
 
 public:
     IdleMonitor *createIdleMonitor() override { return MakeCompositorIdle().release(); }
+    IdleMonitor *createOwnConnectionIdleMonitor() override { return MakeOwnConnectionIdle().release(); }
     FullScreenMonitor *createFullScreenMonitor(const QString &ownAppId) override
     {
         return MakeCompositorFullScreen(ownAppId).release();

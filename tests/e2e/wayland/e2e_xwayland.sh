@@ -5,11 +5,13 @@
 # it manages on the screen in use, so the chart windows stand unmanaged at
 # their screens' places); a click on the second screen asks the leave
 # question there and Escape keeps the run; the space bar there asks again
-# and Tab, Return leave. Qt's Wayland client library is not loaded.
-#   e2e_xwayland.sh <program folder> <wlclick> <wayland_probe>
+# and Tab, Return leave. The idle time comes from the compositor, through
+# the Wayland plug-in on a connection of the program's own.
+#   e2e_xwayland.sh <program folder> <wlclick> <wayland_probe> <wayland_idle_probe>
 source "$(dirname "$0")/waylandsession.sh"
 WLCLICK=${2:?wlclick}
 PROBE=${3:?wayland_probe}
+IDLE_PROBE=${4:?wayland_idle_probe}
 
 start_bus
 start_sway force
@@ -37,12 +39,12 @@ differ() { "$PROBE" differ "$WORK/$1.png" "$WORK/$2.png" "$3" "$4" "$5" "$6"; }
 covered() { differ bare "$1" 0 0 1280 720; }
 
 wait_until main_shown || fail "the main window did not appear: $(views); $(cat "$WORK/program.log")"
-# On the X platform the compositor is not asked: neither the Wayland
-# plug-in nor Qt's Wayland client library is loaded.
+# XWayland sees only the input of X windows: the program asks the compositor
+# for the idle time, through the Wayland plug-in, on a connection of its own.
 maps=$(cat "/proc/$program/maps")
 grep -q '/libQt6Gui\.so' <<<"$maps" || fail "the program's mappings cannot be read"
-grep -qE '/(quellmor_wayland\.so|libQt6WaylandClient\.so[.0-9]*)$' <<<"$maps" &&
-  fail "the program on the X platform loaded the Wayland client code"
+grep -q '/quellmor_wayland\.so$' <<<"$maps" ||
+  fail "the program on XWayland did not load the Wayland plug-in for the compositor's idle time"
 shot HEADLESS-2 bare
 swaymsg -q '[class="quellmor"] move position 0 0'
 sleep 0.5
@@ -87,5 +89,23 @@ sleep 1
 shot HEADLESS-2 left2
 (($(covered left2) == 0)) || fail "Tab, Return did not leave the run: the second screen still shows $(covered left2) pixels"
 wait_until main_shown || fail "the main window did not come back"
+
+# The idle time as the program reads it on XWayland (the probe on the X
+# platform, the compositor through a connection of its own): with no input
+# it passes ten seconds and grows; a key is the user back.
+QT_QPA_PLATFORM=xcb "$IDLE_PROBE" >"$WORK/idle.log" 2>&1 &
+PIDS+=($!)
+last_idle() { grep '^idle ' "$WORK/idle.log" | tail -n1 | cut -d' ' -f2; }
+wait_until grep -q '^idle \|^none' "$WORK/idle.log" || fail "the probe read no idle time: $(cat "$WORK/idle.log")"
+grep -q '^none' "$WORK/idle.log" && fail "no idle time from the compositor on XWayland: $(cat "$WORK/idle.log")"
+n=0
+until (($(last_idle) >= 13)); do
+  sleep 0.5; n=$((n + 1))
+  ((n < 60)) || fail "the idle time on XWayland did not pass 13 s without input: $(tail -n3 "$WORK/idle.log")"
+done
+keys -k space
+sleep 0.5
+(($(last_idle) == 0)) || fail "the idle time on XWayland half a second after a key reads $(last_idle) s"
+echo "idle time on XWayland from the compositor: 13 s without input, 0 after a key"
 
 echo "1 passed, 0 failed"

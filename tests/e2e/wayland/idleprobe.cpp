@@ -3,7 +3,8 @@
 // "none" (and ends) where the compositor offers no idle protocol. Given a
 // length in seconds, it also sets the idle alarm at that length and prints
 // "reached <seconds>" when it rings, then "back" when the user's return is
-// told.
+// told. On the X platform (XWayland) it reads the compositor through a
+// connection of its own, as the program does there.
 
 #include "platform/idle_wayland.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
-    const std::unique_ptr<IdleMonitor> idle = MakeCompositorIdle();
+    const std::unique_ptr<IdleMonitor> idle =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? MakeOwnConnectionIdle() : MakeCompositorIdle();
     if (!idle) {
         out << "none" << Qt::endl;
         return 1;
