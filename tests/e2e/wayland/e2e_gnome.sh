@@ -6,9 +6,10 @@
 # starts the chart, which covers the
 # monitor; a minute without input under Mutter's idle monitor is a natural
 # break: the user back, the reminder due meanwhile does not come; a manual
-# run is left by the keyboard (Escape asks, Tab and Return leave); started
-# with the session and no tray, the main window waits minimized and a second
-# start brings it back.
+# run is left by the keyboard (Escape asks, Tab and Return leave); the next
+# reminder comes while the user types in another program, and the typed
+# line arrives whole; started with the session and no tray, the main window
+# waits minimized and a second start brings it back.
 # The shell runs in the test's own session bus, with a system bus of its own
 # (it needs one to start) and its settings in a file; a small extension puts
 # it in unsafe mode, which lets the test read the shell's windows and
@@ -307,6 +308,23 @@ press_key Return
 wait_until eval '[[ -z "$(charts)" ]]' || fail "Tab, Return did not leave the run: $(windows)"
 echo "d: the manual run was left by the keyboard"
 kill -0 "$PROGRAM_PID" || fail "the program ended"
+
+# f. The next reminder, half a minute after the run, while the user types
+# in the other program: the notification comes and the typed line arrives
+# whole, the other program keeping the keyboard throughout.
+wait_until typist_focused || fail "the other program has not the keyboard after the manual run"
+notices_before=$(grep -c 'member=Notify' "$WORK/bus.log")
+wait_until_s 45 eval '(($(grep -c "member=Notify" "$WORK/bus.log") > notices_before))' \
+  || fail "no reminder came after the manual run"
+wait_until eval '[[ -n "$(notification_buttons "$TITLE")" ]]' || fail "the reminder is not shown in the shell"
+line_keys="$(for c in r e s t space l a t e r Return; do printf 'Clutter.KEY_%s, ' "$c"; done)"
+shell_eval "$input_js [$line_keys].forEach(k => key(k)); 'ok'" >/dev/null || fail "could not type the line"
+wait_until test -s "$WORK/typed" || fail "the other program received no line while the reminder came"
+[[ "$(cat "$WORK/typed")" == "rest later" ]] || fail "the other program received \"$(cat "$WORK/typed")\", not \"rest later\""
+[[ "$(shell_eval "String(global.display.focus_window == $typist_js)")" == true ]] \
+  || fail "the other program lost the keyboard to the reminder: $(windows)"
+[[ -z "$(charts)" ]] || fail "the typed line started a chart"
+echo "f: a line typed while the reminder came arrived whole in the other program"
 
 # e. Started with the session ("sys") and no tray to wait in, the main
 # window waits minimized; a second start (what the application menu does)
