@@ -147,11 +147,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<SystemActivity> desktop = MakeSystemActivity();
     // On a Wayland desktop whose compositor tells the idle time (KWin,
     // wlroots), the compositor's answer, natively or to an X11 program there
-    // (XWayland, whose X server sees only X windows' input); elsewhere the
-    // system's.
-    std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
-    if (!compositorIdle)
-        compositorIdle = MakeXWaylandIdle();
+    // (XWayland); elsewhere the system's.
+    const std::unique_ptr<IdleMonitor> compositorIdle = MakeWaylandIdle();
     // Where the compositor lists the windows (wlroots desktops), whether
     // another program's fills the screen.
     const std::unique_ptr<FullScreenMonitor> compositorFullScreen =

@@ -101,7 +101,7 @@ X11Activity::X11Activity()
     init(display);
     // The alarm's events come on Qt's connection, to Qt's event filters.
     if (m_display && !m_ownsDisplay && m_display == QtDisplay()) {
-        xcb_connection_t *connection = XGetXCBConnection(m_display);
+        xcb_connection_t *connection = m_connection;
         const xcb_query_extension_reply_t *sync = xcb_get_extension_data(connection, &xcb_sync_id);
         if (sync && sync->present) {
             // The protocol's version first, as the extension asks.
@@ -187,30 +187,24 @@ bool X11Activity::setAlarm(unsigned long &alarm, int test, qint64 valueMs)
 {
     if (!m_idleCounter)
         return false;
-    xcb_sync_create_alarm_value_list_t attributes{};
-    attributes.counter = m_idleCounter;
-    attributes.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
-    attributes.testType = uint32_t(test);
-    attributes.value.hi = static_cast<int32_t>(valueMs >> 32);
-    attributes.value.lo = static_cast<uint32_t>(valueMs & 0xffffffff);
-    // No delta: the alarm rings once, then rests until it is set again.
-    attributes.delta = {0, 0};
-    attributes.events = 1;
+    // The attributes in the order of their bits in the mask, the same for a
+    // new alarm and a change: the counter, an absolute value (high, low
+    // word), the test, no delta (the alarm rings once, then rests until it
+    // is set again), events on.
     const uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE |
                           XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
-    if (alarm) {
-        // The same attributes, in the same order, for a change.
-        xcb_sync_change_alarm_value_list_t change{};
-        change.counter = attributes.counter;
-        change.valueType = attributes.valueType;
-        change.value = attributes.value;
-        change.testType = attributes.testType;
-        change.delta = attributes.delta;
-        change.events = attributes.events;
-        return Succeeded(m_connection, xcb_sync_change_alarm_aux_checked(m_connection, alarm, mask, &change));
-    }
+    const uint32_t attributes[] = {uint32_t(m_idleCounter),
+                                   XCB_SYNC_VALUETYPE_ABSOLUTE,
+                                   uint32_t(valueMs >> 32),
+                                   uint32_t(valueMs & 0xffffffff),
+                                   uint32_t(test),
+                                   0,
+                                   0,
+                                   1};
+    if (alarm)
+        return Succeeded(m_connection, xcb_sync_change_alarm_checked(m_connection, alarm, mask, attributes));
     const xcb_sync_alarm_t created = xcb_generate_id(m_connection);
-    if (!Succeeded(m_connection, xcb_sync_create_alarm_aux_checked(m_connection, created, mask, &attributes)))
+    if (!Succeeded(m_connection, xcb_sync_create_alarm_checked(m_connection, created, mask, attributes)))
         return false;
     alarm = created;
     return true;

@@ -89,8 +89,8 @@ public:
             wl_proxy_destroy(reinterpret_cast<wl_proxy *>(m_seat));
         if (m_registry)
             wl_registry_destroy(m_registry);
+        // Its flush before the loop sleeps goes with it.
         m_reader.reset();
-        QObject::disconnect(m_flush);
         wl_display_flush(m_display);
         wl_display_disconnect(m_display);
     }
@@ -122,7 +122,7 @@ private:
             }
         });
         if (QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance())
-            m_flush = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, m_reader.get(), [this] {
+            QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, m_reader.get(), [this] {
                 wl_display_dispatch_pending(m_display);
                 wl_display_flush(m_display);
             });
@@ -148,7 +148,6 @@ private:
     std::unique_ptr<QtWayland::ext_idle_notifier_v1> m_ext;
     std::unique_ptr<QtWayland::org_kde_kwin_idle> m_kde;
     std::unique_ptr<QSocketNotifier> m_reader;
-    QMetaObject::Connection m_flush;
 };
 
 // One notification of the compositor's: idled once the seat has had no
@@ -228,16 +227,16 @@ public:
     // Through Qt's own connection (natively on Wayland).
     bool listen(wl_seat *seat)
     {
-        m_ownExt = std::make_unique<ExtNotifier>();
-        if (!m_ownExt->isActive()) {
-            m_ownExt.reset();
-            m_ownKde = std::make_unique<KdeIdle>();
-            if (!m_ownKde->isActive()) {
-                m_ownKde.reset();
+        m_qtExt = std::make_unique<ExtNotifier>();
+        if (!m_qtExt->isActive()) {
+            m_qtExt.reset();
+            m_qtKde = std::make_unique<KdeIdle>();
+            if (!m_qtKde->isActive()) {
+                m_qtKde.reset();
                 return false;
             }
         }
-        return listen(seat, m_ownExt.get(), m_ownKde.get());
+        return listen(seat, m_qtExt.get(), m_qtKde.get());
     }
 
     // Through a connection of the monitor's own.
@@ -299,8 +298,8 @@ private:
     // The connection (when the monitor's own) and the protocol's objects
     // outlive the notifications made through them.
     std::unique_ptr<OwnConnection> m_connection;
-    std::unique_ptr<ExtNotifier> m_ownExt;
-    std::unique_ptr<KdeIdle> m_ownKde;
+    std::unique_ptr<ExtNotifier> m_qtExt;
+    std::unique_ptr<KdeIdle> m_qtKde;
     wl_seat *m_seat = nullptr;
     QtWayland::ext_idle_notifier_v1 *m_ext = nullptr;
     QtWayland::org_kde_kwin_idle *m_kde = nullptr;

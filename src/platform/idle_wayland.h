@@ -10,20 +10,14 @@
 // org_kde_kwin_idle (KWin, sway 1.7). Below ten seconds the idle time reads
 // 0, and it is 0 again the moment input comes, which it tells (the user's
 // return); a notification of its own tells when the seat has been idle a
-// given length (the idle alarm). Null where the
-// program does not run natively on Wayland or the compositor offers neither
-// (GNOME, whose idle time the bus tells). The monitor comes from the plug-in
-// quellmor_wayland (waylandplugin.h), loaded only natively on Wayland; null,
-// with a warning, where it cannot be loaded.
+// given length (the idle alarm). Natively on Wayland through Qt's
+// connection; for an X11 program in a Wayland session (XWayland, whose X
+// server sees only X windows' input) through a connection of its own. Null
+// on an X desktop or where the compositor offers neither (GNOME, whose idle
+// time the bus tells). The monitor comes from the plug-in quellmor_wayland
+// (waylandplugin.h), loaded only in a Wayland session; null, with a
+// warning, where it cannot be loaded.
 std::unique_ptr<IdleMonitor> MakeWaylandIdle();
-
-// The monitor through a connection of its own to $WAYLAND_DISPLAY, for an
-// X11 program on a Wayland desktop (XWayland), whose X server sees only the
-// input of X windows: natively on Wayland the compositor's monitor, through
-// the same plug-in, on a connection it opens itself. Null where the program
-// runs natively on Wayland or on an X desktop, or where the compositor
-// offers neither protocol.
-std::unique_ptr<IdleMonitor> MakeXWaylandIdle();
 
 // The monitor itself, as the plug-in makes it (qlm_wayland, which the
 // Wayland tests' probe links directly): for Qt's Wayland platform only;

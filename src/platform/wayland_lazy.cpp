@@ -1,9 +1,8 @@
 // MakeWaylandIdle and MakeWaylandFullScreen: natively on Wayland, the
 // monitors from the plug-in quellmor_wayland (waylandplugin.h) in the
 // plugins folder beside the executable, loaded at the first and kept for the
-// program's life; MakeXWaylandIdle: the compositor's idle time for an X11
-// program in a Wayland session, from the same plug-in; on an X desktop
-// none, and the plug-in is never loaded.
+// program's life; the idle time also for an X11 program in a Wayland
+// session (XWayland); on an X desktop none, and the plug-in is never loaded.
 
 #include "platform/fullscreen_wayland.h"
 #include "platform/idle_wayland.h"
@@ -39,14 +38,10 @@ WaylandMonitorFactory *Factory()
 
 std::unique_ptr<IdleMonitor> MakeWaylandIdle()
 {
-    if (!OnWaylandPlatform())
-        return nullptr;
-    WaylandMonitorFactory *factory = Factory();
-    return std::unique_ptr<IdleMonitor>(factory ? factory->createIdleMonitor() : nullptr);
-}
-
-std::unique_ptr<IdleMonitor> MakeXWaylandIdle()
-{
+    if (OnWaylandPlatform()) {
+        WaylandMonitorFactory *factory = Factory();
+        return std::unique_ptr<IdleMonitor>(factory ? factory->createIdleMonitor() : nullptr);
+    }
     // An X11 program in a Wayland session: its X server sees only the input
     // of X windows, the compositor all of it.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -71,10 +66,6 @@ std::unique_ptr<IdleMonitor> MakeWaylandIdle()
     return nullptr;
 }
 
-std::unique_ptr<IdleMonitor> MakeXWaylandIdle()
-{
-    return nullptr;
-}
 
 std::unique_ptr<FullScreenMonitor> MakeWaylandFullScreen(const QString &ownAppId)
 {
