@@ -169,8 +169,14 @@ void ProgramWindowSet::presentMain(Present how, Focus focus)
     // Asked for by the user, or while the user is in one of the program's
     // windows, the main window may take the keyboard; otherwise the program
     // brings it forward of its own accord, which it does only to remind.
-    const bool ownAccord =
-        inFront && m_userAsking == 0 && QGuiApplication::applicationState() != Qt::ApplicationActive;
+    // The application counts as active only with one of its windows on the
+    // screen active: on Wayland the word of the keyboard gone to another
+    // program may reach the application's state late (a window closed
+    // while it had the keyboard, and the program asleep since).
+    const QWidget *active = QApplication::activeWindow();
+    const bool userHere = QGuiApplication::applicationState() == Qt::ApplicationActive && active &&
+                          active->isVisible() && active->isActiveWindow();
+    const bool ownAccord = inFront && m_userAsking == 0 && !userHere;
     if (ownAccord && !m_deps.reach.comeForward && m_main->isVisible() && notifyReminder()) {
         // It stays where it is; the notification offers to bring it.
     } else if (ownAccord) {
