@@ -132,6 +132,27 @@ windows_backends() {
       cd "$win32" && timeout 300 /usr/lib/wine/wine64 tst_win32.exe 2>/dev/null
     ) || status=$?
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    # The tests of top-level windows (which hear the system's broadcasts) need
+    # a desktop, which Wine makes only with a display: a private Xvfb of
+    # their own. The input tests above need none, and fail with one.
+    (
+      export WINEPREFIX="$prefix" WINEDEBUG=-all
+      exec 5> "$prefix/displayfd"
+      Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb=$!
+      exec 5>&-
+      trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+      for ((n = 0; n < 100; n++)); do
+        [[ -s "$prefix/displayfd" ]] && break
+        sleep 0.1
+      done
+      [[ -s "$prefix/displayfd" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+      export DISPLAY=":$(head -n1 "$prefix/displayfd")"
+      cd "$win32" && timeout 120 /usr/lib/wine/wine64 tst_win32.exe --desktop 2>/dev/null
+      rc=$?
+      WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+      exit "$rc"
+    ) || status=$?
     # Wine keeps its server's socket in /tmp/.wine-<uid>/server-<device>-<inode>
     # of the prefix, whatever TMPDIR says.
     server=$(printf '/tmp/.wine-%d/server-%x-%x' "$(id -u)" "$(stat -c %d "$prefix")" "$(stat -c %i "$prefix")")

@@ -17,6 +17,7 @@
 #include "platform/openlink.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
+#include "platform/clockchanges.h"
 #include "platform/useractivity.h"
 #include "platform/waylandsession.h"
 #include "state/appstate.h"
@@ -188,6 +189,8 @@ int main(int argc, char *argv[])
                             opener, *network, *network};
     programDeps.activity = &activity;
     programDeps.history = &recorder;
+    const std::unique_ptr<ClockChanges> clockChanges = MakeSystemClockChanges();
+    programDeps.clockChanges = clockChanges.get();
     ProgramController controller(programDeps, windows);
     windows.attach(controller);
     // Told from the event loop: a problem can be found in the middle of a

@@ -7,6 +7,8 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -92,7 +94,21 @@ void DBusQuestion::ask()
         m_answer = reply.type() == QDBusMessage::ReplyMessage ? m_reader(reply) : std::nullopt;
         if (!m_answer)
             m_skip = AsksLeftAloneAfterFailure;
+        if (std::exchange(m_again, false))
+            askAgain();
+        if (m_answered)
+            m_answered();
     });
+}
+
+void DBusQuestion::askAgain()
+{
+    if (m_waiting) {
+        m_again = true;
+        return;
+    }
+    m_skip = 0;
+    ask();
 }
 
 DBusIdle::DBusIdle(const QDBusConnection &session, QObject *parent)
@@ -310,6 +326,8 @@ std::optional<bool> DBusDoNotDisturb::doNotDisturb()
 
 DBusSessionLock::DBusSessionLock(const QDBusConnection &session, const QDBusConnection &system, QObject *parent)
     : QObject(parent)
+    , m_session(session)
+    , m_system(system)
     , m_screenSaver(session, QStringLiteral("org.freedesktop.ScreenSaver"),
                     QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
                     QStringLiteral("GetActive"), {}, FirstArgument(QMetaType::Bool), this)
@@ -323,6 +341,71 @@ std::optional<bool> DBusSessionLock::sessionLocked()
 {
     m_screenSaver.ask();
     m_logind.ask();
+    m_told = answer();
+    return m_told;
+}
+
+bool DBusSessionLock::watchChanges(std::function<void()> changed)
+{
+    const bool first = !m_changed;
+    m_changed = std::move(changed);
+    if (!m_session.isConnected() && !m_system.isConnected())
+        return false;
+    if (!first)
+        return true;
+    const QString saverName = QStringLiteral("org.freedesktop.ScreenSaver");
+    const QString logindName = QStringLiteral("org.freedesktop.login1");
+    if (m_session.isConnected()) {
+        m_session.connect(saverName, QStringLiteral("/org/freedesktop/ScreenSaver"), saverName,
+                          QStringLiteral("ActiveChanged"), this, SLOT(mayHaveChanged()));
+        auto *saver = new QDBusServiceWatcher(saverName, m_session, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(saver, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { mayHaveChanged(); });
+    }
+    if (m_system.isConnected()) {
+        // Any session's properties: this one's object path is not known
+        // ("auto" stands for it in calls only); a change elsewhere costs one
+        // question more.
+        m_system.connect(logindName, QString(), Properties, QStringLiteral("PropertiesChanged"),
+                         {QStringLiteral("org.freedesktop.login1.Session")}, QString(), this,
+                         SLOT(sessionPropertiesChanged(QDBusMessage)));
+        auto *logind = new QDBusServiceWatcher(logindName, m_system, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(logind, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { mayHaveChanged(); });
+    }
+    m_screenSaver.setAnswered([this] { answered(); });
+    m_logind.setAnswered([this] { answered(); });
+    return true;
+}
+
+void DBusSessionLock::mayHaveChanged()
+{
+    m_screenSaver.askAgain();
+    m_logind.askAgain();
+}
+
+void DBusSessionLock::sessionPropertiesChanged(const QDBusMessage &signal)
+{
+    // The bus may pass on other interfaces' changes where it does not match
+    // the argument.
+    const QVariantList args = signal.arguments();
+    if (!args.isEmpty() && args.first().toString() == QStringLiteral("org.freedesktop.login1.Session"))
+        mayHaveChanged();
+}
+
+void DBusSessionLock::answered()
+{
+    const std::optional<bool> now = answer();
+    if (now == m_told || !m_changed)
+        return;
+    m_told = now;
+    // From the event loop: the one told may ask again.
+    QTimer::singleShot(0, this, [this] {
+        if (m_changed)
+            m_changed();
+    });
+}
+
+std::optional<bool> DBusSessionLock::answer() const
+{
     const auto &saver = m_screenSaver.answer();
     const auto &logind = m_logind.answer();
     if ((saver && saver->toBool()) || (logind && logind->toBool()))

@@ -26,6 +26,11 @@ public:
                  QVariantList arguments, Reader reader, QObject *parent = nullptr);
 
     void ask();
+    // Asked now, whatever failed before: the service may have come or
+    // changed its answer. A call still out is followed by another.
+    void askAgain();
+    // Called after each reply (or failure) has been read.
+    void setAnswered(std::function<void()> answered) { m_answered = std::move(answered); }
     const std::optional<QVariant> &answer() const { return m_answer; }
     bool waiting() const { return m_waiting; }
 
@@ -38,7 +43,9 @@ private:
     QVariantList m_arguments;
     Reader m_reader;
     std::optional<QVariant> m_answer;
+    std::function<void()> m_answered;
     bool m_waiting = false;
+    bool m_again = false;
     int m_skip = 0;
 };
 
@@ -110,14 +117,29 @@ private:
 
 // Locked or screen saver on: the freedesktop screen saver's GetActive on the
 // session bus, and logind's LockedHint of this session on the system bus.
-// Either one saying yes is enough; both unknown is unknown.
+// Either one saying yes is enough; both unknown is unknown. Changes are
+// heard from the screen saver's ActiveChanged, logind's PropertiesChanged of
+// a session, and either service coming or going: both are asked again, and
+// a changed answer is told.
 class DBusSessionLock final : public QObject, public SessionLockMonitor
 {
+    Q_OBJECT
 public:
     DBusSessionLock(const QDBusConnection &session, const QDBusConnection &system, QObject *parent = nullptr);
     std::optional<bool> sessionLocked() override;
+    bool watchChanges(std::function<void()> changed) override;
+
+private Q_SLOTS:
+    void mayHaveChanged();
+    void sessionPropertiesChanged(const QDBusMessage &signal);
 
 private:
+    std::optional<bool> answer() const;
+    void answered();
+
+    QDBusConnection m_session, m_system;
     DBusQuestion m_screenSaver;
     DBusQuestion m_logind;
+    std::function<void()> m_changed;
+    std::optional<bool> m_told; // the answer as last given or told
 };

@@ -30,6 +30,12 @@ std::optional<bool> WindowsActivity::focusedWindowFullScreen()
            state == Win32::BusyState::Presentation;
 }
 
+bool WindowsActivity::watchChanges(std::function<void()> changed)
+{
+    m_presence.watchLock(std::move(changed));
+    return m_presence.hearsLock();
+}
+
 std::optional<bool> WindowsActivity::sessionLocked()
 {
     if (const std::optional<bool> locked = m_presence.locked())

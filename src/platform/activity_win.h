@@ -18,6 +18,11 @@ public:
     bool watchReturn(std::function<void()> back) override;
     std::optional<bool> focusedWindowFullScreen() override;
     std::optional<bool> sessionLocked() override;
+    // The session's lock and unlock, as it tells them. Before its first
+    // word the screen saver is the shell's "no user present", which is not
+    // told: it starts only after a time without input, which the idle time
+    // read as a break nears covers.
+    bool watchChanges(std::function<void()> changed) override;
 
 private:
     Win32::PresenceWindow m_presence;

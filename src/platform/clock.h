@@ -22,15 +22,19 @@ public:
     virtual qint64 monotonicMs() const = 0;
 };
 
+// The monotonic count: on Linux the kernel's monotonic clock, which stops
+// during a suspend; on Windows the unbiased interrupt time, which likewise
+// leaves sleep and hibernation out (the performance counter does not).
 class SystemClock final : public Clock
 {
 public:
-    SystemClock() { m_started.start(); }
+    SystemClock();
     QDateTime now() const override;
-    qint64 monotonicMs() const override { return m_started.elapsed(); }
+    qint64 monotonicMs() const override;
 
 private:
     QElapsedTimer m_started;
+    qint64 m_startedMs = 0;
 };
 
 // A clock that only moves when told to.

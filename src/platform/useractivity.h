@@ -69,6 +69,15 @@ class SessionLockMonitor
 public:
     virtual ~SessionLockMonitor() = default;
     virtual std::optional<bool> sessionLocked() = 0;
+    // A monitor that hears the lock and the screen saver come and go calls
+    // `changed` from the event loop each time its answer changes, for as
+    // long as it lives, and answers true; the lock then need not be asked a
+    // minute apart. One that cannot answers false.
+    virtual bool watchChanges(std::function<void()> changed)
+    {
+        Q_UNUSED(changed);
+        return false;
+    }
 };
 
 // The four, as the reminder logic takes them, and whether the user is in a
@@ -94,6 +103,8 @@ public:
     std::optional<bool> focusedWindowFullScreen() override { return std::nullopt; }
     std::optional<bool> doNotDisturb() override { return std::nullopt; }
     std::optional<bool> sessionLocked() override { return std::nullopt; }
+    // Its answer never changes.
+    bool watchChanges(std::function<void()>) override { return true; }
 };
 
 // The real answers of this desktop, chosen by the windowing system the

@@ -61,6 +61,8 @@ public:
 public Q_SLOTS:
     bool GetActive() { return active; }
     uint GetSessionIdleTime() { return idle; }
+Q_SIGNALS:
+    void ActiveChanged(bool active);
 };
 
 // GNOME's idle monitor with its watches: numbered from where it is told, a
@@ -194,6 +196,8 @@ public:
                                          QDBusConnection::ExportAllSignals));
         m_registered.append({service, path});
     }
+    // A signal from the desktop's connection.
+    void send(const QDBusMessage &signal) { QVERIFY(m_bus.send(signal)); }
     void offerSilent(const QString &service, const QString &path, Silent *object)
     {
         QVERIFY(m_bus.registerService(service));
@@ -380,6 +384,76 @@ private Q_SLOTS:
         lock.sessionLocked();
         QTest::qWait(200);
         QTRY_COMPARE(lock.sessionLocked(), expected);
+    }
+
+    // The lock's changes are told as the desktop signals them (the screen
+    // saver's ActiveChanged, logind's PropertiesChanged from the session's
+    // own path, either service coming or going), each once, with the new
+    // answer given; a signal that changes no answer tells nothing.
+    void lockChangesTold()
+    {
+        Desktop desktop;
+        ScreenSaver saver;
+        LogindSession session;
+        const QString logindName = QStringLiteral("org.freedesktop.login1");
+        desktop.offer(logindName, QStringLiteral("/org/freedesktop/login1/session/auto"), &session);
+        DBusSessionLock lock(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+        int told = 0;
+        QVERIFY(lock.watchChanges([&told] { ++told; }));
+        // The first answer is news too: before it, the lock was not known.
+        lock.sessionLocked();
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(lock.sessionLocked(), std::optional<bool>(false));
+        told = 0;
+
+        const auto logindSays = [&](bool locked) {
+            session.locked = locked;
+            QDBusMessage changed = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1/session/_32"),
+                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                              QStringLiteral("PropertiesChanged"));
+            changed << QStringLiteral("org.freedesktop.login1.Session")
+                    << QVariantMap{{QStringLiteral("LockedHint"), locked}} << QStringList();
+            desktop.send(changed);
+        };
+        logindSays(true);
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(lock.sessionLocked(), std::optional<bool>(true));
+        logindSays(true);
+        QTest::qWait(300);
+        QCOMPARE(told, 1);
+        logindSays(false);
+        QTRY_COMPARE(told, 2);
+        QCOMPARE(lock.sessionLocked(), std::optional<bool>(false));
+
+        // A screen saver started after the program, already on.
+        saver.active = true;
+        desktop.offer(ScreenSaverName, ScreenSaverPath, &saver);
+        QTRY_COMPARE(told, 3);
+        QCOMPARE(lock.sessionLocked(), std::optional<bool>(true));
+        saver.active = false;
+        Q_EMIT saver.ActiveChanged(false);
+        QTRY_COMPARE(told, 4);
+        QCOMPARE(lock.sessionLocked(), std::optional<bool>(false));
+        // A signal of another interface's properties is not the lock's (the
+        // question the last look sent answered first).
+        QTest::qWait(300);
+        session.locked = true;
+        QDBusMessage other = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1/session/_32"),
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                        QStringLiteral("PropertiesChanged"));
+        other << QStringLiteral("org.freedesktop.login1.User") << QVariantMap{{QStringLiteral("State"), QString()}}
+              << QStringList();
+        desktop.send(other);
+        QTest::qWait(300);
+        QCOMPARE(told, 4);
+    }
+
+    // Without a bus nothing can be told.
+    void lockChangesWithoutBus()
+    {
+        QDBusConnection none(QStringLiteral("none"));
+        DBusSessionLock lock(none, none);
+        QVERIFY(!lock.watchChanges([] {}));
     }
 
     // GNOME's monitor in milliseconds first; else the freedesktop call.

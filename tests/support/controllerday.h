@@ -33,6 +33,10 @@ struct ControllerDay
         bool desktop = true;          // false: a desktop that tells nothing
         TestFolder *shared = nullptr; // a program folder of an earlier start, kept as it was left
         RunHistory *history = nullptr;
+        // The desktop tells of the lock coming and going, and the system of
+        // a clock set or a resume, as this program's desktops do; false: the
+        // program looks a minute apart.
+        bool toldOfChanges = false;
     };
 
     ControllerDay(const QByteArray &config, const QDateTime &startAt, const Options &options)
@@ -59,6 +63,9 @@ struct ControllerDay
             deps.activity = &*desk;
         }
         deps.history = options.history;
+        activity.tellsLock = options.toldOfChanges;
+        if (options.toldOfChanges)
+            deps.clockChanges = &clockChanges;
         controller = std::make_unique<ProgramController>(deps, windows);
         controller->Load(false);
         controller->HideToTray(); // in the tray: a reminder opens the pop-up
@@ -135,7 +142,9 @@ struct ControllerDay
             next = std::min(next, clock.now().addMSecs(*windows.wakeAtMs - clock.monotonicMs()));
         if (windows.micro && shownAt.isValid() && autoEnd)
             next = std::min(next, shownAt.addSecs(state.MicroSeconds));
-        if (const std::optional<QDateTime> ring = activity.idleAlarmAt())
+        // A user typing all along keeps the idle time at nothing: the alarm
+        // never rings.
+        if (const std::optional<QDateTime> ring = activity.idleAlarmAt(); ring && !typing)
             next = std::min(next, *ring);
         if (next > t)
             return false;
@@ -154,6 +163,25 @@ struct ControllerDay
         ++wakes;
         return true;
     }
+    // The wall clock moves by seconds while no time passes (a suspend and
+    // resume, the clock set by hand); woken only when due, the program is
+    // told at once where the system tells it.
+    void jumpClock(qint64 seconds)
+    {
+        clock.jump(seconds);
+        if (sparse) {
+            clockChanges.tell();
+            note();
+        }
+    }
+    // The lock comes or goes; woken only when due, the program is told at
+    // once where the desktop tells it.
+    void setLocked(bool locked)
+    {
+        activity.setLocked(locked);
+        if (sparse)
+            note();
+    }
     QString stored(const char *section, const char *key) { return ini->PeekIni(section, key); }
 
     TestFolder own{TestFolder::WithDataSet};
@@ -165,6 +193,7 @@ struct ControllerDay
     FixedConnectivity connectivity{false};
     FakeWindows windows{state};
     FakeActivity activity;
+    FakeClockChanges clockChanges;
     std::optional<UserActivity> desk;
     std::unique_ptr<Rwini> ini;
     std::unique_ptr<ProgramController> controller;

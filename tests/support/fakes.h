@@ -2,6 +2,7 @@
 
 #include "platform/autostart.h"
 #include "platform/callstate.h"
+#include "platform/clockchanges.h"
 #include "platform/connectivity.h"
 #include "platform/openlink.h"
 #include "platform/useractivity.h"
@@ -111,6 +112,9 @@ public:
     // the clock is there (the test's loop sees to that).
     bool tellsIdle = false;
     int idleAlarmsSet = 0;
+    // Tells of the lock coming and going, as a desktop's bus signals do:
+    // setLocked() calls the watch.
+    bool tellsLock = false;
 
     FakeCallState calls;
 
@@ -186,6 +190,20 @@ public:
         ++lockAsked;
         return locked;
     }
+    bool watchChanges(std::function<void()> changed) override
+    {
+        if (!tellsLock)
+            return false;
+        m_lockChanged = std::move(changed);
+        return true;
+    }
+    void setLocked(std::optional<bool> now)
+    {
+        const bool changed = now != locked;
+        locked = now;
+        if (changed && m_lockChanged)
+            m_lockChanged();
+    }
 
 private:
     const Clock *m_clock = nullptr;
@@ -193,4 +211,25 @@ private:
     std::function<void()> m_back;
     qint64 m_idleAlarm = 0;
     std::function<void()> m_reached;
+    std::function<void()> m_lockChanged;
+};
+
+// The system's word of a clock set or a resume, as the test gives it.
+class FakeClockChanges final : public ClockChanges
+{
+public:
+    bool tells = true;
+    bool watch(std::function<void()> changed) override
+    {
+        m_changed = std::move(changed);
+        return tells;
+    }
+    void tell()
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
 };

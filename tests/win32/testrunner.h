@@ -2,7 +2,9 @@
 
 // A test runner small enough to build for Windows without a test library:
 // named test functions, checks that report file and line, and the closing
-// line "N passed, N failed".
+// line "N passed, N failed". Tests that need a desktop (top-level windows,
+// which Wine makes only with a display) run alone when asked for with
+// --desktop; the others run without.
 
 #include <cstdio>
 #include <functional>
@@ -15,6 +17,7 @@ struct Test
 {
     const char *name;
     std::function<void()> body;
+    bool desktop = false;
 };
 
 inline std::vector<Test> &Tests()
@@ -31,7 +34,10 @@ inline int &FailedChecks()
 
 struct Register
 {
-    Register(const char *name, std::function<void()> body) { Tests().push_back({name, std::move(body)}); }
+    Register(const char *name, std::function<void()> body, bool desktop = false)
+    {
+        Tests().push_back({name, std::move(body), desktop});
+    }
 };
 
 inline bool Check(bool ok, const char *what, const char *file, int line)
@@ -43,10 +49,15 @@ inline bool Check(bool ok, const char *what, const char *file, int line)
     return ok;
 }
 
-inline int RunAll()
+inline int RunAll(bool desktop = false)
 {
     int passed = 0, failed = 0;
     for (const Test &test : Tests()) {
+        if (test.desktop != desktop) {
+            if (test.desktop)
+                std::printf("SKIP %s (needs a desktop: --desktop)\n", test.name);
+            continue;
+        }
         const int before = FailedChecks();
         test.body();
         const bool ok = FailedChecks() == before;
@@ -62,6 +73,11 @@ inline int RunAll()
 #define TEST_CASE(name)                                                                                                \
     static void name();                                                                                                \
     static TestRunner::Register name##_registered(#name, name);                                                        \
+    static void name()
+// One that needs a desktop.
+#define DESKTOP_TEST_CASE(name)                                                                                        \
+    static void name();                                                                                                \
+    static TestRunner::Register name##_registered(#name, name, true);                                                  \
     static void name()
 // Checks a condition; returns from the test function when it fails.
 #define CHECK(condition)                                                                                               \

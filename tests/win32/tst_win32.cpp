@@ -4,6 +4,7 @@
 // reminders' adapter over them.
 
 #include "platform/activity_win.h"
+#include "platform/win32/clockwindow_win.h"
 #include "platform/win32/consentstore.h"
 #include "platform/win32/presence_win.h"
 #include "platform/win32/registry_win.h"
@@ -305,6 +306,56 @@ TEST_CASE(lockAndUnlockFromTheSession)
     CHECK(presence.locked() == std::optional<bool>(false));
 }
 
+// The clock set and the machine back from sleep, as the system broadcasts
+// them to every top-level window: heard by the hidden clock window (a
+// message-only window would hear neither); a suspend on its way and other
+// power news are no jump.
+DESKTOP_TEST_CASE(clockSetAndResumeBroadcastsHeard)
+{
+    int jumped = 0;
+    Win32::ClockWindow clock([&jumped] { ++jumped; });
+    CHECK(clock.valid());
+    CHECK(!IsWindowVisible(static_cast<HWND>(clock.window())));
+    DWORD_PTR result = 0;
+    const auto broadcast = [&result](UINT message, WPARAM wParam) {
+        CHECK(SendMessageTimeoutW(HWND_BROADCAST, message, wParam, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0);
+        Settle();
+    };
+    broadcast(WM_TIMECHANGE, 0);
+    CHECK(jumped == 1);
+    broadcast(WM_POWERBROADCAST, PBT_APMSUSPEND);
+    broadcast(WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE);
+    CHECK(jumped == 1);
+    broadcast(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
+    CHECK(jumped == 2);
+    broadcast(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND);
+    CHECK(jumped == 3);
+    broadcast(WM_SETTINGCHANGE, 0);
+    CHECK(jumped == 3);
+}
+
+// The reminders' adapter: the lock's changes told as the session tells them,
+// the lock and the unlock each once.
+TEST_CASE(reminderAdapterToldOfTheLock)
+{
+    WindowsActivity activity;
+    const HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"QuellmorPresence", nullptr);
+    CHECK(window != nullptr);
+    int changed = 0;
+    const bool hears = activity.watchChanges([&changed] { ++changed; });
+    std::printf("  lock changes told: %d\n", int(hears));
+    CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0));
+    Settle();
+    CHECK(changed == 1);
+    CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_LOGON, 0));
+    Settle();
+    CHECK(changed == 1);
+    CHECK(PostMessageW(window, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 0));
+    Settle();
+    CHECK(changed == 2);
+    CHECK(activity.sessionLocked() == std::optional<bool>(false));
+}
+
 // The reminders' adapter: the return from its window, the lock from the
 // session's word once it came (the shell's answer before).
 TEST_CASE(reminderAdapterHearsReturnAndLock)
@@ -335,9 +386,9 @@ TEST_CASE(reminderAdapterHearsReturnAndLock)
     CHECK(told == 1);
 }
 
-int wmain()
+int wmain(int argc, wchar_t **argv)
 {
-    return TestRunner::RunAll();
+    return TestRunner::RunAll(argc > 1 && std::wstring(argv[1]) == L"--desktop");
 }
 
 namespace {

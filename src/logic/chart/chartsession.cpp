@@ -81,3 +81,8 @@ void ChartSession::heartbeat()
     if (m_history)
         m_history->heartbeat();
 }
+
+std::optional<qint64> ChartSession::heartbeatDueMs() const
+{
+    return m_history ? m_history->heartbeatDueMs() : std::nullopt;
+}

@@ -42,6 +42,8 @@ public:
     QString programEnded();
     // One second of the heartbeat (not during a run).
     void heartbeat();
+    // The monotonic moment the heartbeat next has work; none: nothing due.
+    std::optional<qint64> heartbeatDueMs() const;
 
 private:
     AppState &m_state;

@@ -152,6 +152,20 @@ void HistoryRecorder::heartbeat()
     }
 }
 
+std::optional<qint64> HistoryRecorder::heartbeatDueMs() const
+{
+    std::optional<qint64> due;
+    if (m_store.hasUnsaved())
+        due = m_lastRetryMs + RetryEverySeconds * 1000;
+    if (m_store.isOpen()) {
+        // Never saved: at the next wake. A clock set meanwhile wakes the
+        // program itself.
+        const qint64 save = m_savedUntil.isValid() ? m_savedMonotonicMs + SaveEverySeconds * 1000 : 0;
+        due = due ? std::min(*due, save) : save;
+    }
+    return due;
+}
+
 void HistoryRecorder::programEnded()
 {
     if (m_run)

@@ -26,7 +26,7 @@ QList<DaySeconds> SecondsByDay(const QDateTime &from, const QDateTime &to);
 //
 // The program's run time is counted from its start and saved with each
 // chart run, when the program ends and, once the database is open anyway,
-// every SaveEverySeconds of the heartbeat; until the first chart run a
+// every SaveEverySeconds (the program wakes for it: heartbeatDueMs); until the first chart run a
 // program that waits in the tray never opens the database. The database is
 // opened when a chart run starts, so the write when it ends is quick. Time spans are
 // split at midnight; time is measured by the clock's monotonic count, so a
@@ -48,6 +48,7 @@ public:
     void microRest(bool taken) override;
     void restDeferredByCall() override;
     void heartbeat() override;
+    std::optional<qint64> heartbeatDueMs() const override;
     void programEnded() override;
 
     // HistorySource

@@ -2,6 +2,8 @@
 
 #include "state/historystore.h"
 
+#include <optional>
+
 // What the program controller tells the eye-rest history, at the moments of
 // the program's life. The real one keeps it in the history database;
 // controller tests may put a fake or a history in memory in its place.
@@ -21,7 +23,11 @@ public:
     virtual void microRest(bool taken) = 0;
     // A reminder or a micro-rest that fell due began to wait for a call's end.
     virtual void restDeferredByCall() = 0;
-    // One second of the heartbeat (not during a chart run).
+    // A wake of the program (not during a chart run).
     virtual void heartbeat() = 0;
+    // The monotonic moment (Clock::monotonicMs) the heartbeat next has work
+    // to do (a save, a write tried again); none: nothing until the next
+    // moment above.
+    virtual std::optional<qint64> heartbeatDueMs() const { return std::nullopt; }
     virtual void programEnded() = 0;
 };

@@ -3,9 +3,9 @@
 #include "logic/feed/feedloader.h"
 #include "logic/history/runhistory.h"
 #include "logic/program/settingssave.h"
-#include "logic/remind/idlewake.h"
 #include "logic/tray/traylogic.h"
 #include "platform/clock.h"
+#include "platform/clockchanges.h"
 #include "platform/openlink.h"
 #include "platform/useractivity.h"
 #include "state/appstate.h"
@@ -37,7 +37,11 @@ ProgramController::ProgramController(const ProgramDeps &deps, ProgramWindows &wi
     m_feed->downloader().setProblemHandler([this](const QString &message) { ReportProblem(message); });
 }
 
-ProgramController::~ProgramController() = default;
+ProgramController::~ProgramController()
+{
+    if (m_deps.clockChanges)
+        m_deps.clockChanges->watch({});
+}
 
 void ProgramController::Load(bool startedBySystem)
 {
@@ -47,6 +51,13 @@ void ProgramController::Load(bool startedBySystem)
                  qPrintable(fellBack.join(QStringLiteral(", "))));
     m_state.ConfigOpen = false;
     m_rests.start(m_deps.clock.now(), startedBySystem);
+    // A clock set or a resume: what passed is counted at once, as time away
+    // or none (not during a chart run, which stops the rests).
+    if (m_deps.clockChanges)
+        m_rests.setClockChangesTold(m_deps.clockChanges->watch([this] {
+            if (!m_ending && !m_state.ChartShowing)
+                tick();
+        }));
 
     m_windows.programStarted();
     m_trayTip = ProductName();
@@ -134,6 +145,9 @@ void ProgramController::rearm()
     qint64 next = m_rests.nextWake(m_windows.seen().reminderShown);
     if (const qint64 face = showWarningAndFace(); face >= 0)
         next = std::min(next, m_deps.clock.monotonicMs() + face * 1000);
+    // The history's save every few minutes, once it is open.
+    if (const std::optional<qint64> history = m_chart.heartbeatDueMs())
+        next = std::min(next, std::max(*history, m_deps.clock.monotonicMs()));
     // The wait for a notification area looks for one every second.
     if (m_trayWaitUntilMs)
         next = std::min(next, m_deps.clock.monotonicMs() + 1000);

@@ -3,6 +3,7 @@
 #include "logic/chart/chartsession.h"
 #include "logic/program/programwindows.h"
 #include "logic/remind/remindwarning.h"
+#include "logic/remind/idlewake.h"
 #include "logic/remind/restscheduler.h"
 #include "platform/useractivity.h"
 
@@ -17,6 +18,7 @@ struct AppState;
 class Autostart;
 struct UserSettings;
 class Clock;
+class ClockChanges;
 class Connectivity;
 class FeedLoader;
 class LinkOpener;
@@ -44,6 +46,9 @@ struct ProgramDeps
     UserActivity *activity = nullptr;
     // The eye-rest history the program's moments are told to; none keeps none.
     RunHistory *history = nullptr;
+    // Tells of a clock set and a resume from a suspend; none: the program
+    // looks at the clock a minute apart.
+    ClockChanges *clockChanges = nullptr;
 };
 
 // Runs the program's life: the start-up in its order, showing and hiding
@@ -149,7 +154,7 @@ private:
     ChartSession m_chart;
     // The desktop's answers, with its idle alarms waking the program
     // (logic/remind/idlewake).
-    std::unique_ptr<IdleMonitor> m_idleWake;
+    IdleWatchers m_idleWake;
     std::optional<UserActivity> m_activity;
     RestScheduler m_rests;
     RemindWarning m_warning;

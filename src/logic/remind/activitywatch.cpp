@@ -11,6 +11,7 @@ ActivityWatch::ActivityWatch(UserActivity *activity)
 
 void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded)
 {
+    m_idleRead = true;
     const std::optional<bool> locked = m_activity->lock.sessionLocked();
     // While the desktop's alarm watches for the break length, the idle time
     // is below it: only the lock is asked, unless it is on or the idle time
@@ -26,7 +27,8 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idl
         m_lockedSince = QDateTime();
     }
     if (alarmTells) {
-        m_nextIdleRead = now.addSecs(LongestIdleGap);
+        // Only the lock was asked: not again while its changes are told.
+        m_nextIdleRead = m_lockTold ? QDateTime() : now.addSecs(LongestIdleGap);
         return;
     }
 
@@ -58,10 +60,19 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idl
     }
 
     qint64 next = LongestIdleGap;
-    if ((m_idle && *m_idle >= breakSeconds) || m_lockedSince.isValid())
+    if ((m_idle && *m_idle >= breakSeconds) || m_lockedSince.isValid()) {
         next = m_returnWatched ? LongestIdleGap : 1;
-    else if (m_idle && m_idleWatchedFor != breakSeconds)
-        next = std::clamp<qint64>(breakSeconds - *m_idle, 1, LongestIdleGap);
+    } else if (m_idle && m_idleWatchedFor != breakSeconds) {
+        // It cannot reach the break length sooner; looked at a minute apart
+        // for the lock where that is not told.
+        next = std::max<qint64>(breakSeconds - *m_idle, 1);
+        if (!m_lockTold)
+            next = std::min(next, LongestIdleGap);
+    } else if (m_idle && m_lockTold) {
+        // Below the break length, which the alarm tells.
+        m_nextIdleRead = QDateTime();
+        return;
+    }
     m_nextIdleRead = now.addSecs(next);
 }
 
@@ -78,6 +89,11 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
     bool returned = false;
+    if (!m_lockAsked) {
+        m_lockAsked = true;
+        m_lockTold = m_activity->lock.watchChanges([this] { m_lockNews = true; });
+    }
+    const bool lockNews = std::exchange(m_lockNews, false);
     if (breaks) {
         // Back from a rest (as the desktop told the moment it came): the rest
         // lasted until now, and the idle time is read a second later.
@@ -94,9 +110,9 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
             // for it: the idle time starts again from nothing.
             if (returned && m_idleWatchedFor == rules.breakSeconds)
                 m_idle = 0;
-            if (!m_nextIdleRead.isValid() || now >= m_nextIdleRead || (due && !m_returnWatched) || slept > 0 ||
-                alarmNews)
-                readIdle(now, rules.breakSeconds, !m_nextIdleRead.isValid() || due || slept > 0 || alarmNews);
+            if (!m_idleRead || (m_nextIdleRead.isValid() && now >= m_nextIdleRead) || (due && !m_returnWatched) ||
+                slept > 0 || alarmNews || lockNews)
+                readIdle(now, rules.breakSeconds, !m_idleRead || due || slept > 0 || alarmNews);
         }
         situation.idleSeconds = m_idle;
         if (m_lockedSince.isValid())

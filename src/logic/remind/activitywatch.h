@@ -15,7 +15,9 @@ struct UserActivity;
 // question is due, for the program to wake then:
 // - the idle time (with the lock state) with natural breaks on: when it could
 //   first reach the break length after the last answer, at most a minute
-//   apart; every second while it is at or past the break length or the
+//   apart unless the desktop tells of the lock coming and going
+//   (SessionLockMonitor::watchChanges: it is then read as that is told);
+//   every second while it is at or past the break length or the
 //   session is locked (to see the user come back) and while a due reminder
 //   waits, unless the desktop tells of the user's return itself
 //   (IdleMonitor::watchReturn): then still a minute apart, and the return
@@ -24,7 +26,7 @@ struct UserActivity;
 //   length (IdleMonitor::watchIdle) is asked to once it is below it: the
 //   idle time is then read when the alarm rings (which wakes the program),
 //   while a rest is due, after a sleep and while the session is locked,
-//   and the lock alone a minute apart;
+//   and the lock alone a minute apart where its changes are not told;
 // - the full-screen window: every two seconds from three seconds before a
 //   reminder falls due for as long as it waits, and as the idle time reaches
 //   the break length, then every ten seconds while it stays there (a film
@@ -54,6 +56,9 @@ public:
     QDateTime nextRead(const QDateTime &now, bool due, const RemindRules &rules) const;
     // The desktop will tell of the user's return (and so wake the program).
     bool returnWatched() const { return m_returnWatched; }
+    // The desktop tells of the lock coming and going (and so wakes the
+    // program), or nothing is asked: no question waits on the minute.
+    bool lockTold() const { return !m_activity || m_lockTold; }
 
     static constexpr qint64 LongestIdleGap = 60;
     static constexpr qint64 WindowReadLead = 3;
@@ -78,7 +83,11 @@ private:
     void readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded);
 
     UserActivity *m_activity;
-    QDateTime m_nextIdleRead;
+    bool m_lockAsked = false; // whether the lock's changes were asked to be told
+    bool m_lockTold = false;  // they are
+    bool m_lockNews = false;  // told, since the last wake
+    bool m_idleRead = false;  // the idle time was read once
+    QDateTime m_nextIdleRead; // invalid: only as the desktop tells
     std::optional<qint64> m_idle;
     QDateTime m_lockedSince;
     QDateTime m_nextPastBreakRead;

@@ -31,13 +31,37 @@ private:
     std::function<void()> m_wake;
 };
 
+// The lock as it is, and its changes as the desktop tells them, each
+// followed by a wake of the program.
+class LockWake final : public SessionLockMonitor
+{
+public:
+    LockWake(SessionLockMonitor &inner, std::function<void()> wake)
+        : m_inner(inner)
+        , m_wake(std::move(wake))
+    {}
+    std::optional<bool> sessionLocked() override { return m_inner.sessionLocked(); }
+    bool watchChanges(std::function<void()> changed) override
+    {
+        return m_inner.watchChanges([changed = std::move(changed), wake = m_wake] {
+            if (changed)
+                changed();
+            wake();
+        });
+    }
+
+private:
+    SessionLockMonitor &m_inner;
+    std::function<void()> m_wake;
+};
+
 } // namespace
 
-std::optional<UserActivity> WakingOnIdleAlarms(UserActivity *activity, std::unique_ptr<IdleMonitor> &keep,
-                                               std::function<void()> wake)
+std::optional<UserActivity> WakingOnIdleAlarms(UserActivity *activity, IdleWatchers &keep, std::function<void()> wake)
 {
     if (!activity)
         return std::nullopt;
-    keep = std::make_unique<IdleWake>(activity->idle, std::move(wake));
-    return UserActivity{*keep, activity->fullScreen, activity->doNotDisturb, activity->lock, activity->calls};
+    keep.idle = std::make_unique<IdleWake>(activity->idle, wake);
+    keep.lock = std::make_unique<LockWake>(activity->lock, std::move(wake));
+    return UserActivity{*keep.idle, activity->fullScreen, activity->doNotDisturb, *keep.lock, activity->calls};
 }

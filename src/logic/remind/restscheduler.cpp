@@ -91,7 +91,7 @@ qint64 RestScheduler::nextWake(bool reminderPopupOpen) const
 {
     const QDateTime now = m_clock.now();
     const qint64 monotonic = m_clock.monotonicMs();
-    qint64 next = monotonic + LongestSleepMs;
+    qint64 next = monotonic + (m_clockChangesTold && m_watch.lockTold() ? LongestToldSleepMs : LongestSleepMs);
     const auto sooner = [&next, monotonic](qint64 t) { next = std::min(next, std::max(t, monotonic)); };
     const auto at = [&now, monotonic](const QDateTime &t) { return monotonic + now.msecsTo(t); };
     const bool held = onlyHeld(now);

@@ -52,9 +52,15 @@ public:
     // The monotonic moment (Clock::monotonicMs) of the next wake: a rest
     // falling due, a question to the desktop, the pause's end, a second while
     // the reminder pop-up is open; a minute at most, so that a clock set by
-    // hand is seen.
+    // hand, a resume and the lock are seen, unless the system tells of the
+    // first two (setClockChangesTold) and the desktop of the lock: then an
+    // hour at most.
     qint64 nextWake(bool reminderPopupOpen) const;
     static constexpr qint64 LongestSleepMs = 60 * 1000;
+    static constexpr qint64 LongestToldSleepMs = 3600 * 1000;
+    // The system wakes the program when the clock is set or the machine
+    // resumes.
+    void setClockChangesTold(bool told) { m_clockChangesTold = told; }
     // The program will wake at that moment (none: the rests are stopped); a
     // wake much later than that was a sleep.
     void expectWake(std::optional<qint64> monotonicMs);
@@ -98,6 +104,7 @@ private:
     const Clock &m_clock;
     WakeGaps m_gaps;
     ActivityWatch m_watch;
+    bool m_clockChangesTold = false;
     RemindClock m_remind;
     MicroRestClock m_micro;
     ReminderTipWriter m_tip;

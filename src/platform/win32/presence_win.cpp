@@ -1,5 +1,7 @@
 #include "presence_win.h"
 
+#include "platform/win32/hiddenwindow_win.h"
+
 #include <windows.h>
 
 #include <wtsapi32.h>
@@ -16,14 +18,6 @@ const wchar_t ClassName[] = L"QuellmorPresence";
 constexpr USHORT GenericDesktop = 0x01;
 constexpr USHORT Mouse = 0x02;
 constexpr USHORT Keyboard = 0x06;
-
-HINSTANCE ThisModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
 
 } // namespace
 
@@ -49,16 +43,7 @@ struct PresenceWindowProcedure
 
 PresenceWindow::PresenceWindow()
 {
-    const HINSTANCE module = ThisModule();
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &PresenceWindowProcedure::Call;
-    windowClass.hInstance = module;
-    windowClass.lpszClassName = ClassName;
-    // Made once for the module; a second window finds it there.
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return;
-    HWND window = CreateWindowExW(0, ClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr);
+    HWND window = MakeHiddenWindow(ClassName, &PresenceWindowProcedure::Call, false);
     if (!window)
         return;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -137,7 +122,11 @@ void PresenceWindow::sessionChange(unsigned long long change)
         // desktop: the unlock is the return.
         m_locked = false;
         returned();
+    } else {
+        return;
     }
+    if (m_lockChanged)
+        m_lockChanged();
 }
 
 } // namespace Win32

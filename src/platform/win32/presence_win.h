@@ -40,6 +40,9 @@ public:
     std::optional<bool> locked() const { return m_locked; }
     // Whether the session agreed to tell of the lock and the unlock.
     bool hearsLock() const { return m_hearsLock; }
+    // Calls `changed` from the message loop at each lock and unlock, after
+    // a watched return.
+    void watchLock(std::function<void()> changed) { m_lockChanged = std::move(changed); }
 
 private:
     friend struct PresenceWindowProcedure;
@@ -53,6 +56,7 @@ private:
     bool m_hearsLock = false;
     std::optional<bool> m_locked;
     std::function<void()> m_back;
+    std::function<void()> m_lockChanged;
 };
 
 } // namespace Win32

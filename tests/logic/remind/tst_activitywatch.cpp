@@ -183,6 +183,38 @@ private Q_SLOTS:
         QCOMPARE(rig.tick().absentSeconds, 0);
     }
 
+    // A desktop that tells of the lock and of the idle time reaching the
+    // break length: at the keyboard nothing is asked after the first look,
+    // and no read is due; the lock is seen on the wake its news causes and
+    // counts from there, its end likewise.
+    void lockToldAsksNothingAtTheKeyboard()
+    {
+        Rig rig;
+        rig.activity.tellsIdle = true;
+        rig.activity.tellsLock = true;
+        rig.tick();
+        QVERIFY(rig.watch.lockTold());
+        for (int i = 0; i < 3600; ++i)
+            rig.tick();
+        QCOMPARE(rig.activity.idleAsked, 1);
+        QCOMPARE(rig.activity.lockAsked, 1);
+        QVERIFY(!rig.watch.nextRead(rig.clock.now(), false, Rules).isValid());
+
+        rig.clock.advance(1);
+        rig.activity.setLocked(true); // the news wakes the program now
+        RemindSituation s;
+        rig.watch.observe(rig.clock.now(), 3000, Rules, s);
+        QCOMPARE(s.absentSeconds, 0);
+        QCOMPARE(rig.activity.lockAsked, 2);
+        for (int i = 0; i < 30; ++i)
+            s = rig.tick();
+        QCOMPARE(s.absentSeconds, 30);
+        rig.clock.advance(1);
+        rig.activity.setLocked(false);
+        rig.watch.observe(rig.clock.now(), 3000, Rules, s);
+        QCOMPARE(s.absentSeconds, 0);
+    }
+
     // A desktop that tells when the idle time reaches the break length: the
     // alarm follows the length the user chose and goes with natural breaks
     // off; the lock is still asked once a minute, the idle time only as the

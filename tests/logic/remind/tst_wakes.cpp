@@ -38,13 +38,16 @@ struct ToHistory final : RunHistory
         if (to)
             to->heartbeat();
     }
+    std::optional<qint64> heartbeatDueMs() const override { return to ? to->heartbeatDueMs() : std::nullopt; }
     void programEnded() override { to->programEnded(); }
 };
 
+// Woken only when due, the program is told of the lock and of a clock set or
+// a resume, as on this program's desktops, unless `told` is off.
 struct Day : ControllerDay
 {
-    Day(const QByteArray &config, bool sparse, RunHistory *history = nullptr)
-        : ControllerDay(config, Start, {true, nullptr, history})
+    Day(const QByteArray &config, bool sparse, RunHistory *history = nullptr, bool told = true)
+        : ControllerDay(config, Start, {true, nullptr, history, sparse && told})
     {
         this->sparse = sparse;
     }
@@ -85,7 +88,7 @@ void Begin(Day &day, Event e, int seconds)
         day.activity.calls.set(CallReasons{true, false, false});
         break;
     case Event::Locked:
-        day.activity.locked = true;
+        day.setLocked(true);
         break;
     case Event::Pause:
         day.controller->PauseReminders(RemindPause::HalfHour);
@@ -104,13 +107,10 @@ void Begin(Day &day, Event e, int seconds)
         day.clock.advance(seconds);
         break;
     case Event::Suspended:
-        day.clock.jump(seconds);
-        // The system tells of its resume, and the program wakes at once.
-        if (day.sparse)
-            day.step();
+        day.jumpClock(seconds);
         break;
     case Event::ClockSetBack:
-        day.clock.jump(-seconds);
+        day.jumpClock(-seconds);
         break;
     }
 }
@@ -125,7 +125,7 @@ void End(Day &day, Event e)
     day.typing = true;
     day.activity.fullScreen = false;
     day.activity.dnd = false;
-    day.activity.locked = false;
+    day.setLocked(false);
     if (e == Event::Call)
         day.activity.calls.set(CallReasons{});
 }
@@ -361,6 +361,12 @@ private Q_SLOTS:
         const Seen returnTold = Run(config, true, Event(event), from, until, true);
         const Seen told = Run(config, true, Event(event), from, until, true, true);
         const bool userBack = Event(event) == Event::Away || Event(event) == Event::Locked;
+        // The program not run while the user typed on: told of every clock
+        // jump, and with no alarm rung, it has no word of time away and
+        // counts the stop as work, up to its whole length; the heartbeat saw
+        // a late beat.
+        if (Event(event) == Event::Advanced)
+            slack = until - from;
         const auto same = [slack = slack + (userBack ? 1 : 0)](const QList<QDateTime> &a, const QList<QDateTime> &b) {
             if (a.size() != b.size())
                 return false;
@@ -405,29 +411,72 @@ private Q_SLOTS:
         QVERIFY(day.reminders.isEmpty());
     }
 
-    // In the tray at the keyboard with nothing due, the program wakes about
-    // once a minute (to read the idle time, and to see a clock set by
-    // hand), micro-rests on or off, natural breaks on or off.
+    // In the tray at the keyboard with nothing due, micro-rests on or off,
+    // natural breaks on or off: where the desktop tells nothing of the lock
+    // or the system of a clock set, the program wakes about once a minute to
+    // look. Told of both, it wakes only as the tray ring moves on (twelve
+    // steps an interval: every 15 minutes of a 3-hour one), and, where no
+    // idle alarm tells of a break, as the idle time could first reach the
+    // break's length (5 minutes).
     void wakesSeldom_data()
     {
         QTest::addColumn<QByteArray>("config");
-        QTest::newRow("reminders only") << ThreeHours;
-        QTest::newRow("micro-rests every 20 minutes") << Every20;
-        QTest::newRow("natural breaks off") << ThreeHours + "breakmin=0\r\n";
-        QTest::newRow("a pause until tomorrow") << ThreeHours;
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<bool>("idleAlarm");
+        QTest::addColumn<int>("minutesApart"); // at least, on average, besides each prompt's few
+        QTest::newRow("nothing told, reminders only") << ThreeHours << false << false << 1;
+        QTest::newRow("nothing told, micro-rests every 20 minutes") << Every20 << false << false << 1;
+        QTest::newRow("nothing told, natural breaks off") << ThreeHours + "breakmin=0\r\n" << false << false << 1;
+        QTest::newRow("nothing told, a pause until tomorrow") << ThreeHours << false << false << 1;
+        QTest::newRow("told, reminders only") << ThreeHours << true << true << 12;
+        QTest::newRow("told, micro-rests every 20 minutes") << Every20 << true << true << 12;
+        QTest::newRow("told, natural breaks off") << ThreeHours + "breakmin=0\r\n" << true << false << 12;
+        QTest::newRow("told, a pause until tomorrow") << ThreeHours << true << true << 12;
+        QTest::newRow("told, no idle alarm") << ThreeHours << true << false << 3;
     }
     void wakesSeldom()
     {
         QFETCH(QByteArray, config);
-        Day day(config, true);
-        if (QByteArray(QTest::currentDataTag()) == "a pause until tomorrow")
+        QFETCH(bool, told);
+        QFETCH(bool, idleAlarm);
+        QFETCH(int, minutesApart);
+        Day day(config, true, nullptr, told);
+        day.activity.tellsReturn = idleAlarm;
+        day.activity.tellsIdle = idleAlarm;
+        if (QByteArray(QTest::currentDataTag()).endsWith("a pause until tomorrow"))
             day.controller->PauseReminders(RemindPause::UntilTomorrow);
         day.until(At(2, 59));
         // 179 minutes; every 20 minutes a prompt with its own few wakes (the
         // windows asked before it, its end, the tip).
         const int prompts = day.prompts.size();
-        QVERIFY2(day.wakes <= 180 + prompts * 8, qPrintable(QStringLiteral("%1 wakes").arg(day.wakes)));
+        QVERIFY2(day.wakes <= 179 / minutesApart + 1 + prompts * 8,
+                 qPrintable(QStringLiteral("%1 wakes, %2 prompts").arg(day.wakes).arg(prompts)));
         QVERIFY(day.reminders.isEmpty());
+    }
+
+    // Once the history is open, its run time is saved every ten minutes
+    // while the program waits in the tray, woken for it: a program killed
+    // then loses at most those minutes.
+    void historySavedWhileAsleep()
+    {
+        SqlHistoryStore store(HistoryStore::InMemory());
+        ToHistory history;
+        Day day(ThreeHours + "breakmin=0\r\n", true, &history);
+        HistoryRecorder recorder(store, day.clock, day.state);
+        history.to = &recorder;
+        recorder.programStarted();
+        store.open();
+        const auto saved = [&store] {
+            qint64 ran = 0;
+            for (const HistoryDay &d : store.days())
+                ran += d.runSeconds;
+            return ran;
+        };
+        for (int tens = 1; tens <= 3; ++tens) {
+            day.until(At(0, 10 * tens, 1));
+            QVERIFY2(saved() >= 600 * tens, qPrintable(QString::number(saved())));
+        }
+        QVERIFY2(day.wakes <= 3 + 3, qPrintable(QString::number(day.wakes)));
     }
 
     // A machine suspended, a clock set forward or back: the time away is a
@@ -468,7 +517,7 @@ private Q_SLOTS:
         recorder.programStarted();
         store.open();
         day.until(At(0, 30));
-        day.clock.jump(jump);
+        day.jumpClock(jump);
         day.until(At(1, 45).addSecs(jump));
         QVERIFY(!day.reminders.isEmpty());
         QCOMPARE_SOON(day.reminders.first(), reminder, 2);
