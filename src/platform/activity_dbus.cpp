@@ -349,8 +349,10 @@ bool DBusSessionLock::watchChanges(std::function<void()> changed)
 {
     const bool first = !m_changed;
     m_changed = std::move(changed);
+    // Without either bus the answer is "cannot tell" for good: nothing to
+    // watch, and nothing will change.
     if (!m_session.isConnected() && !m_system.isConnected())
-        return false;
+        return true;
     if (!first)
         return true;
     const QString saverName = QStringLiteral("org.freedesktop.ScreenSaver");

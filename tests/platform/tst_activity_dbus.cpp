@@ -448,12 +448,18 @@ private Q_SLOTS:
         QCOMPARE(told, 4);
     }
 
-    // Without a bus nothing can be told.
+    // Without a bus the lock cannot be told, now or later: its answer never
+    // changes, and nothing need be asked again.
     void lockChangesWithoutBus()
     {
         QDBusConnection none(QStringLiteral("none"));
         DBusSessionLock lock(none, none);
-        QVERIFY(!lock.watchChanges([] {}));
+        int told = 0;
+        QVERIFY(lock.watchChanges([&told] { ++told; }));
+        QCOMPARE(lock.sessionLocked(), std::nullopt);
+        QTest::qWait(100);
+        QCOMPARE(lock.sessionLocked(), std::nullopt);
+        QCOMPARE(told, 0);
     }
 
     // GNOME's monitor in milliseconds first; else the freedesktop call.

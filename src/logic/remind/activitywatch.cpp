@@ -9,6 +9,14 @@ ActivityWatch::ActivityWatch(UserActivity *activity)
     : m_activity(activity)
 {}
 
+void ActivityWatch::start()
+{
+    if (m_activity && !m_lockAsked) {
+        m_lockAsked = true;
+        m_lockTold = m_activity->lock.watchChanges([this] { m_lockNews = true; });
+    }
+}
+
 void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded)
 {
     m_idleRead = true;
@@ -89,10 +97,7 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
     const bool breaks = rules.breakSeconds > 0;
     const bool due = secondsToDue <= 0;
     bool returned = false;
-    if (!m_lockAsked) {
-        m_lockAsked = true;
-        m_lockTold = m_activity->lock.watchChanges([this] { m_lockNews = true; });
-    }
+    start();
     const bool lockNews = std::exchange(m_lockNews, false);
     if (breaks) {
         // Back from a rest (as the desktop told the moment it came): the rest

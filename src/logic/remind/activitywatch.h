@@ -44,6 +44,9 @@ public:
     // activity: null when nothing can be asked; the wall clock is still watched.
     explicit ActivityWatch(UserActivity *activity);
 
+    // The program starts: the desktop is asked to tell of the lock's changes
+    // (else at the first wake).
+    void start();
     // One wake: fills the user's part of the situation (idle, absence,
     // full screen, do-not-disturb). secondsToDue: seconds left before the
     // reminder falls due, counting this wake (0 or less: due now);

@@ -17,6 +17,7 @@ RestScheduler::RestScheduler(AppState &state, Rwini &ini, const Clock &clock, Us
 void RestScheduler::start(const QDateTime &now, bool startedBySystem)
 {
     m_remind.armAtStart(now, startedBySystem);
+    m_watch.start();
     m_gaps.restart(now, m_clock.monotonicMs());
     m_state.PausedUntil = StoredPauseEnd(DateText::ParseDateTime(Settings::Peek(m_ini, Settings::PauseUntil)), now);
 }
