@@ -2,8 +2,8 @@
 
 #include "logic/chart/chartsession.h"
 #include "logic/program/programwindows.h"
-#include "logic/remind/remindwarning.h"
 #include "logic/remind/idlewake.h"
+#include "logic/remind/remindwarning.h"
 #include "logic/remind/restscheduler.h"
 #include "platform/useractivity.h"
 

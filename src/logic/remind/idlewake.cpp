@@ -2,6 +2,16 @@
 
 namespace {
 
+// What the desktop told, then a wake of the program.
+std::function<void()> ThenWake(std::function<void()> told, std::function<void()> wake)
+{
+    return [told = std::move(told), wake = std::move(wake)] {
+        if (told)
+            told();
+        wake();
+    };
+}
+
 // The desktop's idle time as it is, and its alarms as it tells them, each
 // followed by a wake of the program.
 class IdleWake final : public IdleMonitor
@@ -12,21 +22,16 @@ public:
         , m_wake(std::move(wake))
     {}
     std::optional<qint64> idleSeconds() override { return m_inner.idleSeconds(); }
-    bool watchReturn(std::function<void()> back) override { return m_inner.watchReturn(thenWake(std::move(back))); }
+    bool watchReturn(std::function<void()> back) override
+    {
+        return m_inner.watchReturn(ThenWake(std::move(back), m_wake));
+    }
     bool watchIdle(qint64 seconds, std::function<void()> reached) override
     {
-        return m_inner.watchIdle(seconds, reached ? thenWake(std::move(reached)) : std::function<void()>());
+        return m_inner.watchIdle(seconds, reached ? ThenWake(std::move(reached), m_wake) : std::function<void()>());
     }
 
 private:
-    std::function<void()> thenWake(std::function<void()> told) const
-    {
-        return [told = std::move(told), wake = m_wake] {
-            told();
-            wake();
-        };
-    }
-
     IdleMonitor &m_inner;
     std::function<void()> m_wake;
 };
@@ -43,11 +48,7 @@ public:
     std::optional<bool> sessionLocked() override { return m_inner.sessionLocked(); }
     bool watchChanges(std::function<void()> changed) override
     {
-        return m_inner.watchChanges([changed = std::move(changed), wake = m_wake] {
-            if (changed)
-                changed();
-            wake();
-        });
+        return m_inner.watchChanges(ThenWake(std::move(changed), m_wake));
     }
 
 private:
