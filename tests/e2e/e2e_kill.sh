@@ -34,7 +34,7 @@ check_whole() {
 # on a loaded machine can be slow, and slowness is not what this test is about.
 wait_main() { wait_window "Quellmor电脑版" || wait_window "Quellmor电脑版"; }
 
-temporaries() { find "$WORK/app" "$WORK/home" -name 'config.ini.??????' 2>/dev/null; }
+temporaries() { find "$WORK/app" "$WORK/home" -name '.config.ini.quellmor-tmp-??????' 2>/dev/null; }
 
 rounds=24
 killed_in_chart=0

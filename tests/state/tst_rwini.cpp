@@ -20,7 +20,7 @@ struct Told
 
 QStringList Leftovers(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("config.ini.*")}, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral(".config.ini.quellmor-tmp-*")}, QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -240,21 +240,49 @@ private Q_SLOTS:
                      "[basec]\r\ndelay=7\r\nfuture=\xb1\xa3\xbb\xa4\n[runtime]\r\nusetime=1\r\nalltime=60\r\n");
     }
 
+    // Only what a killed write of the program's own left is removed: every
+    // name a user could give a copy of the file stays.
     void staleTemporariesAreRemovedAtStart()
     {
         TestFolder folder;
         folder.write("config.ini", "[basec]\r\ndelay=5\r\n");
-        const QStringList stale{"config.ini.AbC123", "config.ini.zz9ZZ9"};
-        const QStringList kept{"config.ini.damaged", "config.ini.abc12", "config.ini.abc1234", "other.ini.AbC123", "konfig.ini.AbC123",
-                               "config.ini.ab-123"};
+        const QStringList stale{".config.ini.quellmor-tmp-AbC123", ".config.ini.quellmor-tmp-zz9ZZ9"};
+        const QStringList kept{"config.ini.backup", "config.ini.250114", "config.ini.AbC123", "config.ini.damaged",
+                               "config.ini.abc12", "other.ini.AbC123", ".config.ini.quellmor-tmp-AbC12",
+                               ".config.ini.quellmor-tmp-AbC1234", ".config.ini.quellmor-tmp-ab-123",
+                               ".other.ini.quellmor-tmp-AbC123", "config.ini.quellmor-tmp-AbC123"};
         for (const QString &name : stale + kept)
             folder.write(name, "x");
         Rwini ini(folder.path());
-        QStringList left = QDir(folder.path()).entryList(QDir::Files);
+        QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         left.sort();
         QStringList expected = kept + QStringList{"config.ini"};
         expected.sort();
         QCOMPARE(left, expected);
+        // A write leaves nothing beside the file.
+        QVERIFY(ini.WriteIni("basec", "delay", "7"));
+        left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, expected);
+    }
+
+    // A settings file reached through a link stays a link, and a write keeps
+    // the rights the user gave the file.
+    void writeKeepsTheLinkAndTheRights()
+    {
+        TestFolder folder;
+        QVERIFY(QDir().mkpath(folder.file("real")));
+        folder.write("real/config.ini", "[basec]\r\ndelay=5\r\n");
+        QVERIFY(QFile::setPermissions(folder.file("real/config.ini"), QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(folder.file("real/config.ini"), folder.file("config.ini")));
+        Rwini ini(folder.path());
+        QVERIFY(ini.WriteIni("basec", "delay", "7"));
+        QVERIFY(QFileInfo(folder.file("config.ini")).isSymLink());
+        QCOMPARE(folder.read("real/config.ini"), QByteArray("[basec]\r\ndelay=7\r\n"));
+        QCOMPARE(QFile::permissions(folder.file("real/config.ini")),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(Leftovers(folder.path()).isEmpty());
+        QVERIFY(QDir(folder.file("real")).entryList(QDir::Files | QDir::Hidden) == QStringList{"config.ini"});
     }
 
     void changesOnDiskAreSeen()

@@ -564,17 +564,29 @@ void TestFeedDownload::unsavedPictureIsTold()
 // What a kill in the middle of saving leaves, and only that, is removed.
 void TestFeedDownload::staleTemporariesAreRemoved()
 {
-    const QStringList stale{"web/xml/news.xml.A1b2C3", "web/xml/news.xml.tmp009", "web/img/ImgNews.jpg.Q1w2E3",
-                            "web/img/mainAD.gif.zzzzzz", "web/img/ImgNews.xYz123"};
-    const QStringList kept{"web/xml/news.xml",           "web/xml/news.xml.A1b2C",   "web/xml/news.xml.A1b2C34",
-                           "web/xml/news.xml.ab-c12",    "web/xml/defaultNews.xml",  "web/xml/defaultNews.xml.Abc123",
-                           "web/img/mainAD.png.zzzzzz",  "web/img/other.gif.abcdef", "web/news.xml.A1b2C3",
-                           "web/img/mainAD.gif.zzzzzz.x"};
+    const QStringList stale{"web/xml/.news.xml.quellmor-tmp-A1b2C3", "web/img/.ImgNews.jpg.quellmor-tmp-Q1w2E3",
+                            "web/img/.mainAD.gif.quellmor-tmp-zzzzzz", "web/img/.ImgNews.quellmor-tmp-xYz123"};
+    // The user's own copies, whatever they look like, and the old shape of
+    // a temporary name, which a user's copy can have too.
+    const QStringList kept{"web/xml/news.xml",
+                           "web/xml/news.xml.backup",
+                           "web/img/ImgNews.jpg.backup",
+                           "web/xml/news.xml.A1b2C3",
+                           "web/img/mainAD.gif.zzzzzz",
+                           "web/xml/news.xml.250114",
+                           "web/xml/.news.xml.quellmor-tmp-A1b2C",
+                           "web/xml/.news.xml.quellmor-tmp-ab-c12",
+                           "web/xml/defaultNews.xml",
+                           "web/xml/.defaultNews.xml.quellmor-tmp-Abc123",
+                           "web/img/.mainAD.png.quellmor-tmp-zzzzzz",
+                           "web/img/.other.gif.quellmor-tmp-abcdef",
+                           "web/.news.xml.quellmor-tmp-A1b2C3",
+                           "web/img/.mainAD.gif.quellmor-tmp-zzzzzz.x"};
     for (const QString &name : stale + kept)
         m_folder->write(name, "x");
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("web/xml/news.xml.Folder"))));
-    const QString othersFile = m_folder->file(QStringLiteral("web/xml/news.xml.NoBody"));
-    m_folder->write(QStringLiteral("web/xml/news.xml.NoBody"), "x");
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("web/xml/.news.xml.quellmor-tmp-Folder"))));
+    const QString othersFile = m_folder->file(QStringLiteral("web/xml/.news.xml.quellmor-tmp-NoBody"));
+    m_folder->write(QStringLiteral("web/xml/.news.xml.quellmor-tmp-NoBody"), "x");
     const bool root = ::geteuid() == 0;
     if (root)
         QCOMPARE(::chown(QFile::encodeName(othersFile).constData(), 65534, 65534), 0);
@@ -584,7 +596,7 @@ void TestFeedDownload::staleTemporariesAreRemoved()
         QVERIFY2(!QFileInfo::exists(m_folder->file(name)), qPrintable(name));
     for (const QString &name : kept)
         QVERIFY2(QFileInfo::exists(m_folder->file(name)), qPrintable(name));
-    QVERIFY(QFileInfo(m_folder->file(QStringLiteral("web/xml/news.xml.Folder"))).isDir());
+    QVERIFY(QFileInfo(m_folder->file(QStringLiteral("web/xml/.news.xml.quellmor-tmp-Folder"))).isDir());
     QCOMPARE(QFileInfo::exists(othersFile), root); // another user's stays
 }
 

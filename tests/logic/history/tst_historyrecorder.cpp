@@ -300,22 +300,25 @@ private Q_SLOTS:
     }
 
     // An export killed while it wrote leaves its temporary beside the chosen
-    // file: the next start removes that one, and nothing else there.
+    // file: the next start removes that one, and nothing else there, not
+    // the user's own copies of the file.
     void exportKilledMidwayIsCleanedAtTheNextStart()
     {
         Life l;
         QDir().mkpath(l.folder.file("导出"));
         for (const char *name :
-             {"导出/runs.csv", "导出/runs.csv.Ab12Cd", "导出/runs.csv.keep", "导出/other.csv.Ab12Cd"})
+             {"导出/用眼记录.csv", "导出/.用眼记录.csv.quellmor-tmp-Ab12Cd", "导出/用眼记录.csv.backup", "导出/用眼记录.csv.2025q4",
+              "导出/用眼记录.csv.Ab12Cd", "导出/.other.csv.quellmor-tmp-Ab12Cd"})
             l.folder.write(name, "x");
         QDir().mkpath(QFileInfo(ExportNotePath()).absolutePath());
         QFile note(ExportNotePath());
         QVERIFY(note.open(QIODevice::WriteOnly));
-        note.write(l.folder.file("导出/runs.csv").toUtf8());
+        note.write(l.folder.file("导出/用眼记录.csv").toUtf8());
         note.close();
         l.step("0 9:00 start");
-        QVERIFY(!QFileInfo::exists(l.folder.file("导出/runs.csv.Ab12Cd")));
-        for (const char *name : {"导出/runs.csv", "导出/runs.csv.keep", "导出/other.csv.Ab12Cd"})
+        QVERIFY(!QFileInfo::exists(l.folder.file("导出/.用眼记录.csv.quellmor-tmp-Ab12Cd")));
+        for (const char *name : {"导出/用眼记录.csv", "导出/用眼记录.csv.backup", "导出/用眼记录.csv.2025q4",
+                                 "导出/用眼记录.csv.Ab12Cd", "导出/.other.csv.quellmor-tmp-Ab12Cd"})
             QVERIFY2(QFileInfo::exists(l.folder.file(name)), name);
         QVERIFY(!QFileInfo::exists(ExportNotePath()));
     }
