@@ -242,6 +242,13 @@ struct SqlHistoryStore::Connection
         db.setConnectOptions(options);
         openPath = path;
         schemaReady = false;
+        // A file this program cannot write, with nothing waiting in its
+        // log, is read as a file nothing changes: SQLite then makes no log
+        // and no log index beside it, which would keep its rights (none to
+        // write) and stop every later connection from writing the file once
+        // the user gives those rights back.
+        if (readOnly && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
+            return openImmutable(path, options);
         if (!db.open() || !readOnly)
             return db.isOpen();
         // A database with a write-ahead log in a folder that takes no writes
@@ -254,10 +261,14 @@ struct SqlHistoryStore::Connection
                 return true;
         }
         db.close();
+        return openImmutable(path, options);
+    }
+    bool openImmutable(const QString &path, const QString &options)
+    {
         QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         url.setQuery(QStringLiteral("immutable=1"));
         db.setDatabaseName(QString::fromUtf8(url.toEncoded()));
-        db.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        db.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         return db.open();
     }
     QString name;
@@ -339,6 +350,29 @@ bool ReadRuns(QSqlDatabase &db, QList<HistoryRun> &out, QSqlError *error)
 // An empty file only its owner may read: SQLite gives the log and its index
 // the database's own mode, so the whole history stays as private as the
 // settings.
+// What a spell of reading a file that could not be written can leave beside
+// it (an earlier version made them): a log index (-shm) and an empty log
+// (-wal) without the right to write them, which stop every connection from
+// writing the file. With the log empty, neither holds anything: removed when
+// they are the user's own. A log with content is never touched.
+void RemoveBlockingLogFiles(const QString &path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const QFileInfo index(path + QStringLiteral("-shm"));
+    if (log.size() > 0)
+        return;
+    const auto blocks = [](const QFileInfo &f) {
+        return f.exists() && !(f.permissions() & QFileDevice::WriteOwner) &&
+               FileOwner::OwnedByCurrentUser(f.filePath());
+    };
+    if (!blocks(log) && !blocks(index))
+        return;
+    for (const QFileInfo &f : {index, log}) {
+        if (f.exists() && FileOwner::OwnedByCurrentUser(f.filePath()))
+            QFile::remove(f.filePath());
+    }
+}
+
 bool CreatePrivateFile(const QString &path, QString *reason)
 {
     QFile file(path);
@@ -508,6 +542,8 @@ bool SqlHistoryStore::openMain()
         } else {
             // The log and its index are made beside the file.
             writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+            if (writable)
+                RemoveBlockingLogFiles(m_path);
         }
         QSqlQuery q(c.db);
         QSqlError error;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -380,6 +381,77 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+
+    // A file that cannot be written, in a folder that can: read without
+    // anything made beside it, so that once the user makes it writable
+    // again the next program run writes into it.
+    void readOnlySpellThenWritableAgain()
+    {
+#ifdef Q_OS_UNIX
+        TestFolder folder;
+        TestFolder own;
+        const QString path = folder.file("history.db");
+        WriteHistory(path);
+        // As root a file's rights do not stop a write: the file is bound
+        // read-only over itself instead.
+        const bool root = ::geteuid() == 0;
+        const auto setReadOnly = [&](bool readOnly) {
+            if (!root)
+                return QFile::setPermissions(path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+            if (!readOnly)
+                return QProcess::execute("umount", {path}) == 0;
+            if (QProcess::execute("mount", {"--bind", path, path}) != 0)
+                return false;
+            return QProcess::execute("mount", {"-o", "remount,bind,ro", path}) == 0 ||
+                   (QProcess::execute("umount", {path}), false);
+        };
+        if (!setReadOnly(true))
+            QSKIP("the file could not be made read-only here");
+        {
+            Store s(path, own.file("history.db"));
+            QVERIFY(s.store.add({Day(Day2, 70, 0)}));
+            QVERIFY(s.store.readOnly());
+            QCOMPARE(s.store.days(Day2), (QList<HistoryDay>{Day(Day2, 70, 0)}));
+            s.store.close();
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"history.db"});
+        QVERIFY(setReadOnly(false));
+        Store s(path, own.file("history.db"));
+        QVERIFY(s.store.add({Day(Day2, 30, 0)}));
+        QVERIFY(!s.store.readOnly());
+        QVERIFY2(s.told.isEmpty(), qPrintable(s.told.join('\n')));
+        s.store.close();
+        // The main file holds the new run time; the user's file the old.
+        Store mainOnly(path, folder.file("none.db"));
+        QCOMPARE(mainOnly.store.days(Day2), (QList<HistoryDay>{Day(Day2, 30, 0)}));
+#else
+        QSKIP("the log index beside the file is a Unix matter here");
+#endif
+    }
+
+    // What such a spell left with an earlier version (an empty log and its
+    // index without the right to write them) is removed at the open, and
+    // the file is written again.
+    void readOnlyLeftoversAreRemoved()
+    {
+        TestFolder folder;
+        const QString path = folder.file("history.db");
+        WriteHistory(path);
+        folder.write("history.db-wal", "");
+        folder.write("history.db-shm", QByteArray(32768, '\0'));
+        for (const char *suffix : {"-wal", "-shm"})
+            QVERIFY(QFile::setPermissions(path + suffix, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        Store s(path, folder.file("own.db"));
+        QVERIFY(s.store.add({Day(Day2, 70, 0)}));
+        QVERIFY(!s.store.readOnly());
+        QVERIFY2(s.told.isEmpty(), qPrintable(s.told.join('\n')));
+        for (const char *suffix : {"-wal", "-shm"}) {
+            const QFileInfo f(path + suffix);
+            QVERIFY2(!f.exists() || (f.permissions() & QFile::WriteOwner), suffix);
+        }
+        s.store.close();
+        QVERIFY(!QFileInfo::exists(folder.file("own.db")));
     }
 
     // A damaged file that belongs to another user is never renamed: in a
