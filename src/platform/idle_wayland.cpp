@@ -310,12 +310,46 @@ private:
     std::function<void()> m_reached;
 };
 
+// Whether the compositor offers a seat (a headless one may offer none), asked
+// on a queue of its own so that Qt's queue sees nothing of it. Qt's answer to
+// "wl_seat" reads its first seat without looking whether there is one.
+bool OffersSeat(wl_display *display)
+{
+    wl_event_queue *queue = wl_display_create_queue(display);
+    auto *wrapped = static_cast<wl_display *>(wl_proxy_create_wrapper(display));
+    if (!queue || !wrapped) {
+        if (wrapped)
+            wl_proxy_wrapper_destroy(wrapped);
+        if (queue)
+            wl_event_queue_destroy(queue);
+        return false;
+    }
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(wrapped), queue);
+    wl_registry *registry = wl_display_get_registry(wrapped);
+    bool seat = false;
+    static const wl_registry_listener listener{
+        [](void *data, wl_registry *, uint32_t, const char *interface, uint32_t) {
+            if (std::strcmp(interface, wl_seat_interface.name) == 0)
+                *static_cast<bool *>(data) = true;
+        },
+        [](void *, wl_registry *, uint32_t) {}};
+    wl_registry_add_listener(registry, &listener, &seat);
+    const bool answered = wl_display_roundtrip_queue(display, queue) >= 0;
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapped);
+    wl_event_queue_destroy(queue);
+    return answered && seat;
+}
+
 } // namespace
 
 std::unique_ptr<IdleMonitor> MakeCompositorIdle()
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    auto *seat = native ? static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat")) : nullptr;
+    auto *display = native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    if (!display || !OffersSeat(display))
+        return nullptr;
+    auto *seat = static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat"));
     if (!seat)
         return nullptr;
     auto idle = std::make_unique<CompositorIdle>();
