@@ -932,6 +932,13 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>无法确认本程序只运行了一份（%1）。请勿同时再启动一份，以免设置互相覆盖。</source>
+        <translation>Quellmor cannot make sure that only one copy of it runs (%1). Do not start a second one, or the two may overwrite each other's settings.</translation>
+    </message>
+</context>
+<context>
     <name>mainform</name>
     <message>
         <source>倒计时模式</source>

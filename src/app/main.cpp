@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
 
     // A second start hands over to the running instance and ends at once,
     // before anything is created or written.
-    SingleInstance instance(SingleInstance::DefaultKey());
+    SingleInstance instance(SingleInstance::DefaultKeys());
     if (!instance.claim())
         return 0;
 
@@ -201,6 +201,11 @@ int main(int argc, char *argv[])
     };
     ini.setProblemHandler(tell);
     history.setProblemHandler(tell);
+    // A copy that could not make sure it is the only one says so once: a
+    // second copy would then share its settings file.
+    if (!instance.guarded())
+        tell(QCoreApplication::translate("main", "无法确认本程序只运行了一份（%1）。请勿同时再启动一份，以免设置互相覆盖。")
+                 .arg(instance.unguardedReason()));
     QObject::connect(&instance, &SingleInstance::activationRequested, &windows, [&windows, &controller] {
         windows.asUser([&controller] { controller.ActivateFromOtherStart(); });
     });

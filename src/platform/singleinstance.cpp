@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -122,6 +123,16 @@ QString RuntimeFolder()
 }
 #endif
 
+bool IsAbstract(const QString &name)
+{
+#ifdef Q_OS_LINUX
+    return name.startsWith(QLatin1Char('@'));
+#else
+    Q_UNUSED(name);
+    return false;
+#endif
+}
+
 QString SocketName(const QString &key)
 {
 #ifdef Q_OS_UNIX
@@ -143,14 +154,18 @@ QString SocketName(const QString &key)
 constexpr int MaxRequestBytes = 256;
 constexpr int RequestTimeoutMs = 5000;
 
-bool SocketAddress(const QString &path, sockaddr_un &addr)
+// The address of a socket path, or of an abstract name ("@name": a NUL,
+// then the name, its length telling where it ends). Its length is in *length.
+bool SocketAddress(const QString &path, sockaddr_un &addr, socklen_t *length)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const bool abstract = IsAbstract(path);
+    const QByteArray native = abstract ? path.mid(1).toUtf8().prepend('\0') : QFile::encodeName(path);
     addr = sockaddr_un{};
     addr.sun_family = AF_UNIX;
-    if (native.isEmpty() || native.size() >= qsizetype(sizeof(addr.sun_path)))
+    if (native.size() <= (abstract ? 1 : 0) || native.size() >= qsizetype(sizeof(addr.sun_path)))
         return false;
     std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    *length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? size_t(native.size()) : sizeof(addr.sun_path)));
     return true;
 }
 
@@ -179,13 +194,14 @@ bool WaitFor(int fd, short events, const QDeadlineTimer &deadline)
 int ConnectTo(const QString &path, const QDeadlineTimer &deadline)
 {
     sockaddr_un addr;
-    if (!SocketAddress(path, addr))
+    socklen_t addrLength = 0;
+    if (!SocketAddress(path, addr, &addrLength))
         return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     for (;;) {
-        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) == 0)
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), addrLength) == 0)
             return fd;
         if (errno == EINTR)
             continue;
@@ -292,9 +308,18 @@ private:
 #endif
 
 SingleInstance::SingleInstance(QString key, QObject *parent)
-    : QObject(parent)
-    , m_name(SocketName(key))
+    : SingleInstance(QStringList{std::move(key)}, parent)
 {}
+
+SingleInstance::SingleInstance(const QStringList &keys, QObject *parent)
+    : QObject(parent)
+{
+    for (const QString &key : keys) {
+        const QString name = IsAbstract(key) ? key : SocketName(key);
+        if (!name.isEmpty())
+            m_names << name;
+    }
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -317,36 +342,63 @@ QString SingleInstance::DefaultKey()
 #endif
 }
 
+QString SingleInstance::AbstractKey()
+{
+#ifdef Q_OS_LINUX
+    // One copy per user, as with the socket file. The home folder too: a
+    // user has one, and a test that gives each session a home of its own
+    // keeps its sessions apart.
+    const QByteArray place = QFile::encodeName(QDir::homePath());
+    return QStringLiteral("@quellmor-%1-%2")
+        .arg(::geteuid())
+        .arg(QString::fromLatin1(QCryptographicHash::hash(place, QCryptographicHash::Sha1).toHex().left(16)));
+#else
+    return {};
+#endif
+}
+
+QStringList SingleInstance::DefaultKeys()
+{
+    QStringList keys{AbstractKey(), DefaultKey()};
+    keys.removeAll(QString());
+    return keys;
+}
+
 bool SingleInstance::claim()
 {
-    if (m_name.isEmpty()) {
-        qWarning("quellmor: no private folder for the instance socket; running without one");
-        return true;
+    m_unguardedReason.clear();
+    // Every name is asked first, so that the socket of an instance that is
+    // running is never taken from it, whichever name it listens on.
+    QList<Answer> answers;
+    for (const QString &name : std::as_const(m_names)) {
+        m_name = name;
+        const Answer answer = askRunningInstance();
+        if (answer == Answer::Asked)
+            return false;
+        answers << answer;
     }
-    // Ask first, so that the socket of an instance that is running is never
-    // taken from it.
-    Answer answer = askRunningInstance();
-    if (answer == Answer::Nobody) {
+    QStringList problems;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        m_name = m_names[i];
+        if (answers[i] == Answer::Foreign) {
+            problems << QStringLiteral("%1 is held by another user").arg(m_name);
+            continue;
+        }
         // At most a socket left behind by an instance that crashed.
         removeStaleSocket();
         if (listen())
             return true;
         // Another start may have taken the name in between.
-        answer = askRunningInstance();
+        if (askRunningInstance() == Answer::Asked)
+            return false;
+        problems << QStringLiteral("cannot listen at %1 (%2)").arg(m_name, listenError());
     }
-    switch (answer) {
-    case Answer::Asked:
-        return false;
-    case Answer::Foreign:
-        qWarning("quellmor: the instance socket %s is held by another user; running without one", qPrintable(m_name));
-        return true;
-    case Answer::Nobody:
-        break;
-    }
-    // A file that is not ours holds the name, or there is no socket to be
-    // had here: running unguarded beats not starting at all.
-    qWarning("quellmor: cannot listen for other starts at %s (%s); running without one", qPrintable(m_name),
-             qPrintable(listenError()));
+    // No name to be had: running unguarded beats not starting at all, and
+    // the program tells the user.
+    m_name.clear();
+    m_unguardedReason = problems.isEmpty() ? QStringLiteral("no private folder for the instance socket")
+                                           : problems.join(QStringLiteral("; "));
+    qWarning("quellmor: %s; running without a guard against a second copy", qPrintable(m_unguardedReason));
     return true;
 }
 
@@ -386,6 +438,8 @@ void SingleInstance::removeStaleSocket()
     // Only a socket of this user's is what a crashed instance leaves. Any
     // other file under the name stays where it is (listening then fails, and
     // this start runs unguarded).
+    if (IsAbstract(m_name))
+        return; // the kernel frees an abstract name with its last socket
     const QByteArray path = QFile::encodeName(m_name);
     struct stat info
     {
@@ -402,7 +456,8 @@ bool SingleInstance::listen()
 {
     closeListener();
     sockaddr_un addr;
-    if (!SocketAddress(m_name, addr)) {
+    socklen_t addrLength = 0;
+    if (!SocketAddress(m_name, addr, &addrLength)) {
         m_listenError = QStringLiteral("the path is too long for a socket");
         return false;
     }
@@ -410,7 +465,7 @@ bool SingleInstance::listen()
     // Bound where the name is, never renamed into place: a file that holds
     // the name already makes this fail and stays as it is. The folder keeps
     // other users out.
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), addrLength) != 0) {
         m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         CloseDescriptor(fd);
         return false;
@@ -421,11 +476,12 @@ bool SingleInstance::listen()
     if (::listen(fd, 50) != 0 || ::fstat(fd, &info) != 0) {
         m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
-        ::unlink(addr.sun_path);
+        if (!IsAbstract(m_name))
+            ::unlink(addr.sun_path);
         return false;
     }
     // The socket's own inode is not the file's: the file is found by name.
-    if (::lstat(addr.sun_path, &info) == 0) {
+    if (!IsAbstract(m_name) && ::lstat(addr.sun_path, &info) == 0) {
         m_socketDevice = info.st_dev;
         m_socketInode = info.st_ino;
     }
@@ -467,6 +523,8 @@ void SingleInstance::closeListener()
     ::close(m_listener);
     m_listener = -1;
     // The name goes with the instance, unless another file holds it by now.
+    if (IsAbstract(m_name))
+        return;
     const QByteArray path = QFile::encodeName(m_name);
     struct stat info
     {

@@ -6,10 +6,12 @@
 class QLocalServer;
 class QSocketNotifier;
 
-// One running copy per user. The first start listens on a local socket in a
-// folder only its user can write to; a later start connects, makes sure the
-// other end runs as the same user, asks it to come forward, and ends.
-// Whatever holds the name and is not ours, this start runs all the same.
+// One running copy per user. The first start listens on
+// a local socket; a later start connects, makes sure the other end runs as
+// the same user, asks it to come forward, and ends. Several names can be
+// given: each is asked, and the first free one is listened on. Only where
+// none can be had (each held by another user, no socket at all) does this
+// start run without a guard, and guarded() says so.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -21,15 +23,29 @@ public:
     // pipe. DefaultKey() gives the per-user one, or an empty key where no
     // private folder can be had (then claim() runs unguarded).
     explicit SingleInstance(QString key, QObject *parent = nullptr);
+    // Names in order of preference; empty ones are left out.
+    explicit SingleInstance(const QStringList &keys, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     static QString DefaultKey();
+    // On Linux a name of the kernel's abstract socket namespace ("@..." as a
+    // key): no folder, no file, no length limit of a path; made from the
+    // user id and the home folder. Anyone may bind such a name, so the
+    // other end's user is checked as for any name. Empty elsewhere.
+    static QString AbstractKey();
+    // What the program uses: AbstractKey(), then DefaultKey().
+    static QStringList DefaultKeys();
 
     // False when another instance of this user answered, which has then been
     // asked to come forward: this start is to end. True otherwise: this
     // process is the running instance, or runs unguarded where the socket
     // cannot be had or is held by someone else.
     bool claim();
+    // False after a claim() that found no name to listen on: this copy runs
+    // without a guard, and unguardedReason() says why (in English, for the
+    // log).
+    bool guarded() const { return m_unguardedReason.isEmpty(); }
+    QString unguardedReason() const { return m_unguardedReason; }
 
 Q_SIGNALS:
     // Another start of this user asked this instance to bring its main
@@ -47,7 +63,9 @@ private:
     bool listen();
     QString listenError() const;
 
-    QString m_name; // full socket path on Unix, pipe name on Windows
+    QStringList m_names; // full socket paths ("@..." abstract) on Unix, pipe names on Windows
+    QString m_name;      // the one asked or listened on
+    QString m_unguardedReason;
 #ifdef Q_OS_WIN
     void onNewConnection();
     QLocalServer *m_server = nullptr;

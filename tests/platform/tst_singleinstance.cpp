@@ -13,7 +13,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QScopeGuard>
+
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <poll.h>
 #include <pwd.h>
@@ -497,6 +501,89 @@ private Q_SLOTS:
         ::close(fd);
         QTest::qWait(50);
         QCOMPARE(activated.count(), 1);
+    }
+
+    // Neither a runtime folder nor a private cache folder, and a home whose
+    // path is too long for a socket file: the guard holds all the same,
+    // through a name of the kernel's own.
+    void guardedWithoutAnyPrivateFolder()
+    {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString cache = base.filePath(QStringLiteral("open-cache"));
+        QVERIFY(QDir().mkpath(cache));
+        QCOMPARE(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+        const QString home = base.filePath(QStringLiteral("EXAMPLE.CORP.LOCAL.") + QString(64, QLatin1Char('h')) +
+                                           QStringLiteral("/firstname.lastname"));
+        QVERIFY(QDir().mkpath(home));
+        ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+        ScopedEnv cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
+        ScopedEnv homeFolder("HOME", QFile::encodeName(home));
+        QVERIFY(SingleInstance::DefaultKey().isEmpty());
+        QCOMPARE(SingleInstance::DefaultKeys().size(), 1);
+
+        SingleInstance first(SingleInstance::DefaultKeys());
+        QVERIFY(first.claim());
+        QVERIFY2(first.guarded(), qPrintable(first.unguardedReason()));
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        SingleInstance second(SingleInstance::DefaultKeys());
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+        // Another home is another user's session: kept apart.
+        ScopedEnv otherHome("HOME", QFile::encodeName(base.path()));
+        SingleInstance other(SingleInstance::DefaultKeys());
+        QVERIFY(other.claim());
+    }
+
+    // Another user holding the kernel's name cannot switch the guard off:
+    // the socket file in the user's private folder is used, and two starts
+    // still meet. Where every name is held, the start runs and says so.
+    void nameHeldByAnotherUser()
+    {
+        if (!IsRoot())
+            QSKIP("acting as another user needs root");
+        const QString abstract = SingleInstance::AbstractKey();
+        QVERIFY(abstract.startsWith(QLatin1Char('@')));
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const QByteArray name = abstract.mid(1).toUtf8();
+        const pid_t squatter = ForkAsNobody([&] {
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path + 1, name.constData(), size_t(name.size()));
+            const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&addr), length) != 0 || ::listen(fd, 5) != 0)
+                return 2;
+            if (::write(ready[1], "r", 1) != 1)
+                return 3;
+            ::pause();
+            return 0;
+        });
+        QVERIFY(squatter > 0);
+        ::close(ready[1]);
+        char byte = 0;
+        const bool squatted = WaitReadable(ready[0], 5000) && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        const auto stop = qScopeGuard([squatter] {
+            ::kill(squatter, SIGKILL);
+            ::waitpid(squatter, nullptr, 0);
+        });
+        QVERIFY(squatted);
+
+        SingleInstance first(SingleInstance::DefaultKeys());
+        QVERIFY(first.claim());
+        QVERIFY2(first.guarded(), qPrintable(first.unguardedReason()));
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        SingleInstance second(SingleInstance::DefaultKeys());
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+
+        SingleInstance onlyThatName(abstract);
+        QVERIFY(onlyThatName.claim());
+        QVERIFY(!onlyThatName.guarded());
+        QVERIFY2(onlyThatName.unguardedReason().contains(QStringLiteral("another user")),
+                 qPrintable(onlyThatName.unguardedReason()));
     }
 
     // The running instance heeds only starts of its own user.
