@@ -22,8 +22,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools)
 # The idle time on Wayland desktops: Qt's Wayland client module and the
-# compositors' idle protocols.
-packages+=(qt6-wayland-dev wayland-protocols plasma-wayland-protocols)
+# compositors' idle protocols. Qt's Wayland CMake package names the plug-ins
+# of qt6-wayland, which its development package does not depend on: without
+# them the configure step stops.
+packages+=(qt6-wayland-dev qt6-wayland wayland-protocols plasma-wayland-protocols)
 # Calls: the sound server's client library (with its GLib main loop) and
 # PipeWire's, for the microphone and a shared screen.
 packages+=(pkg-config libpulse-dev libpipewire-0.3-dev)
@@ -43,7 +45,9 @@ for arg in "$@"; do
       # Wayland: the program's Wayland platform, a headless sway with its
       # screenshots and virtual keyboard, and the client library and
       # scanner for the tests' virtual pointer.
-      packages+=(qt6-wayland sway grim wtype libwayland-dev)
+      packages+=(sway grim wtype libwayland-dev)
+      # A headless weston, a compositor without a seat.
+      packages+=(weston)
       # The X11 platform under sway's XWayland, and KWin's headless Wayland
       # session for a test of its own.
       packages+=(xwayland kwin-wayland)
