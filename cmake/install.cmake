@@ -85,6 +85,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 # Directories made by the package are 0755 whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# cmake --install and cpack install what is built, without building the
+# whole tree first (its tests and benchmarks): scripts/package.sh builds
+# what the package holds (quellmor_program) before it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # A package without its dependencies is never made (see the file).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpackchecks.cmake)
 include(CPack)

@@ -1,32 +1,47 @@
 #!/usr/bin/env bash
-# Tries the README as a new user would, on a fresh Debian 12: makes a
-# minimal Debian 12 in a chroot (git and sudo, nothing else), clones this
-# repository's committed HEAD into it, runs the README's run command
-# (scripts/run.sh) with a display until the main window is on the screen,
-# then its test command (scripts/test.sh), and reports each one's time.
-# Run by hand before a release, as root (about half an hour on two cores).
-#   scripts/check-readme.sh [--keep] [FOLDER]
-# FOLDER is where the chroot is made (default: a new temporary folder); it is
-# removed at the end unless --keep is given.
+# Tries the README as a new user would, on a fresh Debian 12 (a minimal
+# Debian 12 in a chroot: git, ca-certificates and sudo, nothing else), with
+# this repository's committed HEAD cloned into it:
+#   1. the run command for a machine without a display, scripts/run.sh --xvfb,
+#      until the main window is on its virtual screen;
+#   2. scripts/package.sh, whose package is then installed with apt in a
+#      second fresh chroot, and the installed command started until its
+#      main window is on the screen;
+#   3. the test command, scripts/test.sh (left out with --no-tests).
+# Reports each one's time. Run as root (it makes chroots). The deep test run
+# runs it with --no-tests; with the tests it takes about half an hour more.
+#   scripts/check-readme.sh [--keep] [--no-tests] [FOLDER]
+# FOLDER is where the chroots are made (default: a new temporary folder); it
+# is removed at the end unless --keep is given. The minimal Debian is made
+# once with debootstrap and kept as a tar file in $QUELLMOR_FRESH_CACHE
+# (default /var/cache/quellmor/fresh-bookworm.tar) for later runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 keep=0
-if [[ "${1:-}" == "--keep" ]]; then
-  keep=1
+tests=1
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --keep) keep=1 ;;
+    --no-tests) tests=0 ;;
+    *) echo "usage: $0 [--keep] [--no-tests] [FOLDER]" >&2; exit 2 ;;
+  esac
   shift
-fi
+done
 dir=${1:-$(mktemp -d /var/tmp/quellmor-readme.XXXXXX)}
-[[ $(id -u) -eq 0 ]] || { echo "check-readme: run it as root (it makes a chroot)" >&2; exit 2; }
+[[ $(id -u) -eq 0 ]] || { echo "check-readme: run it as root (it makes chroots)" >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 [[ -z "$(ls -A "$dir")" ]] || { echo "check-readme: $dir is not empty" >&2; exit 2; }
+cache=${QUELLMOR_FRESH_CACHE:-/var/cache/quellmor/fresh-bookworm.tar}
 log="$dir.log"
 : >"$log"
-echo "Chroot in $dir, its commands' output in $log"
+echo "Chroots in $dir, their commands' output in $log"
+export LC_ALL=C
 
 # What this check itself needs on the machine: debootstrap for the chroot, an
-# X server for the program's window, and xdotool to see it come.
+# X server for the installed program's window, and xdotool to see windows
+# come.
 need=()
 for p in debootstrap xvfb xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
@@ -37,22 +52,21 @@ if ((${#need[@]})); then
 fi
 
 mounts=()
-xvfb_pid=
-program_pid=
+pids=()
 cleanup() {
   set +e
-  [[ -n "$program_pid" ]] && kill -- -"$program_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  # Whatever the chroot's commands left running (a dbus-daemon, ...).
+  local p m
+  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null; kill "$p" 2>/dev/null; done
+  # Whatever the chroots' commands left running (an Xvfb, a dbus-daemon, ...).
   for p in /proc/[0-9]*; do
-    [[ "$(readlink "$p/root" 2>/dev/null)" == "$dir" ]] && kill -9 "${p#/proc/}" 2>/dev/null
+    [[ "$(readlink "$p/root" 2>/dev/null)" == "$dir"/* ]] && kill -9 "${p#/proc/}" 2>/dev/null
   done
   sleep 1
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    umount -l "${mounts[i]}"
+  for ((m = ${#mounts[@]} - 1; m >= 0; m--)); do
+    umount -l "${mounts[m]}"
   done
   if ((keep)); then
-    echo "The chroot is kept in $dir"
+    echo "The chroots are kept in $dir"
   else
     rm -rf --one-file-system "$dir"
   fi
@@ -61,85 +75,186 @@ trap cleanup EXIT
 
 times=()
 took() { times+=("$1: $2 s ($(($2 / 60)) min $(($2 % 60)) s)"); echo "$1: $2 s"; }
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-start=$SECONDS
-debootstrap --variant=minbase --include=git,ca-certificates,sudo bookworm "$dir" >>"$log" 2>&1 ||
-  { echo "debootstrap failed; see $log" >&2; exit 1; }
-took "debootstrap (not counted below)" $((SECONDS - start))
-for m in proc sys dev dev/pts dev/shm; do
-  mount --bind "/$m" "$dir/$m"
-  mounts+=("$dir/$m")
-done
-# Packages' services are not started in the chroot.
-printf '#!/bin/sh\nexit 101\n' >"$dir/usr/sbin/policy-rc.d"
-chmod 755 "$dir/usr/sbin/policy-rc.d"
-# The repository as committed, to be cloned from inside.
-mkdir -p "$dir/mnt/source" "$dir/tmp/.X11-unix"
-mount --bind "$root" "$dir/mnt/source"
-mounts+=("$dir/mnt/source")
-mount -o remount,bind,ro "$dir/mnt/source"
-
-# The display: an X server of this machine, its socket seen in the chroot.
-exec 5>"$dir.displayfd"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
-xvfb_pid=$!
-exec 5>&-
-for _ in $(seq 100); do [[ -s "$dir.displayfd" ]] && break; sleep 0.1; done
-display=":$(head -n1 "$dir.displayfd")"
-rm -f "$dir.displayfd"
-mount --bind /tmp/.X11-unix "$dir/tmp/.X11-unix"
-mounts+=("$dir/tmp/.X11-unix")
-
-# A command in the chroot, as root in a login's bare environment (no LANG:
-# a fresh machine has no locale set).
-in_chroot() {
-  chroot "$dir" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    DISPLAY="$display" bash -c "$1"
+# A fresh minimal Debian 12 in the folder given, from the cache (made first
+# when missing).
+fresh_debian() {
+  local chroot=$1 m
+  if [[ ! -s "$cache" ]]; then
+    local start=$SECONDS made
+    made=$(mktemp -d /var/tmp/quellmor-debian.XXXXXX)
+    debootstrap --variant=minbase --include=git,ca-certificates,sudo bookworm "$made" >>"$log" 2>&1 ||
+      { rm -rf --one-file-system "$made"; echo "debootstrap failed; see $log" >&2; return 1; }
+    mkdir -p "$(dirname "$cache")"
+    tar -C "$made" -cf "$cache.part" . && mv "$cache.part" "$cache"
+    rm -rf --one-file-system "$made"
+    took "debootstrap, once for the cache (not counted below)" $((SECONDS - start))
+  fi
+  mkdir -p "$chroot"
+  tar -C "$chroot" -xf "$cache"
+  for m in proc sys dev dev/pts dev/shm; do
+    mount --bind "/$m" "$chroot/$m"
+    mounts+=("$chroot/$m")
+  done
+  cp /etc/resolv.conf "$chroot/etc/resolv.conf"
+  # Packages' services are not started in the chroot.
+  printf '#!/bin/sh\nexit 101\n' >"$chroot/usr/sbin/policy-rc.d"
+  chmod 755 "$chroot/usr/sbin/policy-rc.d"
 }
 
-# The README's run command: from the clone to the main window on the screen.
-echo "Cloning and running scripts/run.sh..."
+# A command in a chroot, as root in a login's bare environment (no LANG: a
+# fresh machine has no locale set), in a process group of its own.
+in_chroot() {
+  local chroot=$1
+  shift
+  setsid -w chroot "$chroot" /usr/bin/env -i HOME=/root TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" bash -c "$COMMAND"
+}
+
+# The main window, looked for on display $1 (with the X authority file $2,
+# or none) while the process $3 lives, for at most $4 seconds.
+main_window_seen() {
+  local display=$1 auth=$2 pid=$3 limit=$4 start=$SECONDS
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS - start < limit)); do
+    if DISPLAY=$display XAUTHORITY=$auth xdotool search --onlyvisible --name '^Quellmor(电脑版)?$' >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 1
+  done
+  return 1
+}
+
+# The X server that a chroot's xvfb-run started: its display and the
+# authority file it was given, read from its command line.
+chroot_xvfb() {
+  local chroot=$1 p arg args display= auth=
+  for p in /proc/[0-9]*; do
+    [[ "$(readlink "$p/root" 2>/dev/null)" == "$chroot" ]] || continue
+    [[ "$(basename "$(readlink "$p/exe" 2>/dev/null)")" == Xvfb ]] || continue
+    mapfile -d '' args <"$p/cmdline"
+    for ((arg = 1; arg < ${#args[@]}; arg++)); do
+      case "${args[arg]}" in
+        :*) display=${args[arg]} ;;
+        -auth) auth=$chroot${args[arg + 1]} ;;
+      esac
+    done
+    [[ -n "$display" ]] && { echo "$display $auth"; return 0; }
+  done
+  return 1
+}
+
+# 1. The clone and the README's run command without a display.
+base="$dir/machine"
+fresh_debian "$base"
+mkdir -p "$base/mnt/source"
+mount --bind "$root" "$base/mnt/source"
+mounts+=("$base/mnt/source")
+mount -o remount,bind,ro "$base/mnt/source"
+# The machine's /tmp is the chroot's too: the display numbers that the X
+# servers of both take are then told apart.
+mount --bind /tmp "$base/tmp"
+mounts+=("$base/tmp")
+
+echo "Cloning and running scripts/run.sh --xvfb..."
 start=$SECONDS
-set -m
-in_chroot "git clone -q /mnt/source /root/quellmor && cd /root/quellmor && exec scripts/run.sh" >>"$log" 2>&1 &
-program_pid=$!
-set +m
+COMMAND="git clone -q /mnt/source /root/quellmor && cd /root/quellmor && exec scripts/run.sh --xvfb" \
+  in_chroot "$base" >>"$log" 2>&1 &
+run_pid=$!
+pids+=("$run_pid")
 shown=0
-while kill -0 "$program_pid" 2>/dev/null; do
-  if DISPLAY=$display xdotool search --onlyvisible --name '^Quellmor(电脑版)?$' >/dev/null 2>&1; then
-    shown=1
+while kill -0 "$run_pid" 2>/dev/null && ((SECONDS - start < 3600)); do
+  if server=$(chroot_xvfb "$base"); then
+    read -r display auth <<<"$server"
+    if main_window_seen "$display" "$auth" "$run_pid" 120; then
+      shown=1
+    fi
     break
   fi
   sleep 1
-  ((SECONDS - start < 3600)) || break
 done
 run_time=$((SECONDS - start))
-if ((!shown)); then
-  echo "FAIL: the main window did not appear after $run_time s; see $log" >&2
-  exit 1
+kill -- -"$run_pid" 2>/dev/null || true
+wait "$run_pid" 2>/dev/null || true
+if ((shown)); then
+  took "fresh clone to the main window (scripts/run.sh --xvfb)" "$run_time"
+else
+  fail "scripts/run.sh --xvfb: the main window did not appear after $run_time s; the end of $log:"
+  tail -n 30 "$log" >&2
 fi
-took "fresh clone to the main window (scripts/run.sh)" "$run_time"
-kill -- -"$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
-program_pid=
 
-# The README's test command.
-echo "Running scripts/test.sh..."
-start=$SECONDS
-status=0
-in_chroot "cd /root/quellmor && scripts/test.sh" >"$dir.test.log" 2>&1 || status=$?
-took "scripts/test.sh" $((SECONDS - start))
-cat "$dir.test.log" >>"$log"
-summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$dir.test.log" | tail -n1 || true)
-failed=$(grep -E "^\s+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)" "$dir.test.log" || true)
-rm -f "$dir.test.log"
+# 2. The package, made there and installed on another fresh machine.
+if ((shown)); then
+  echo "Running scripts/package.sh..."
+  start=$SECONDS
+  if COMMAND="cd /root/quellmor && scripts/package.sh" in_chroot "$base" >>"$log" 2>&1; then
+    took "scripts/package.sh after the run" $((SECONDS - start))
+    deb=$(find "$base/root/quellmor/build" -maxdepth 1 -name 'quellmor_*.deb' | head -n1)
+    [[ -n "$deb" ]] || fail "scripts/package.sh made no package"
+  else
+    fail "scripts/package.sh failed; the end of $log:"
+    tail -n 30 "$log" >&2
+    deb=
+  fi
+  if [[ -n "$deb" ]]; then
+    other="$dir/installed"
+    fresh_debian "$other"
+    cp "$deb" "$other/root/"
+    echo "Installing $(basename "$deb") with apt on a fresh machine..."
+    start=$SECONDS
+    if COMMAND="apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /root/$(basename "$deb") </dev/null" \
+      in_chroot "$other" >>"$log" 2>&1; then
+      took "apt install of the package" $((SECONDS - start))
+      # The installed command on an X server of this machine (its socket is
+      # reached through the abstract name every chroot shares).
+      exec 5>"$dir.displayfd"
+      Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
+      pids+=($!)
+      exec 5>&-
+      for _ in $(seq 100); do [[ -s "$dir.displayfd" ]] && break; sleep 0.1; done
+      display=":$(head -n1 "$dir.displayfd")"
+      rm -f "$dir.displayfd"
+      start=$SECONDS
+      COMMAND="exec quellmor" in_chroot "$other" DISPLAY="$display" >>"$log" 2>&1 &
+      installed_pid=$!
+      pids+=("$installed_pid")
+      if main_window_seen "$display" "" "$installed_pid" 120; then
+        took "the installed program to its main window" $((SECONDS - start))
+      else
+        fail "the installed program showed no main window; the end of $log:"
+        tail -n 30 "$log" >&2
+      fi
+      kill -- -"$installed_pid" 2>/dev/null || true
+      wait "$installed_pid" 2>/dev/null || true
+    else
+      fail "apt could not install the package; the end of $log:"
+      tail -n 30 "$log" >&2
+    fi
+  fi
+fi
+
+# 3. The README's test command.
+summary=
+if ((tests && failures == 0)); then
+  echo "Running scripts/test.sh..."
+  start=$SECONDS
+  status=0
+  COMMAND="cd /root/quellmor && scripts/test.sh" in_chroot "$base" >"$dir.test.log" 2>&1 || status=$?
+  took "scripts/test.sh" $((SECONDS - start))
+  cat "$dir.test.log" >>"$log"
+  summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$dir.test.log" | tail -n1 || true)
+  failed=$(grep -E "^\s+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)" "$dir.test.log" || true)
+  rm -f "$dir.test.log"
+  [[ -z "$failed" ]] || printf 'Failed:\n%s\n' "$failed"
+  ((status == 0)) || fail "scripts/test.sh ended with status $status; see $log"
+fi
 
 echo "Time taken:"
 printf '  %s\n' "${times[@]}"
-echo "  tests: ${summary:-no summary (see $log)}"
-[[ -z "$failed" ]] || printf 'Failed:\n%s\n' "$failed"
-if ((status != 0)); then
-  echo "FAIL: scripts/test.sh ended with status $status; see $log" >&2
+[[ -z "$summary" ]] || echo "  tests: $summary"
+if ((failures)); then
+  echo "0 passed, $failures failed"
   exit 1
 fi
 echo "1 passed, 0 failed"
