@@ -8,6 +8,11 @@
 //       <folder>/choose holding a button's key is the user choosing that
 //       button on the last notification shown (the file goes, the
 //       notification closes).
+//   desktop_standin screensaver
+//       owns org.freedesktop.ScreenSaver on the session bus and always
+//       answers that it is active (the screen locked), whatever the user
+//       does: a program that took the name where the desktop has no screen
+//       saver of its own, or a stuck one. Prints "asked" at each question.
 //   desktop_standin fullscreen
 //       another program's window, shown full screen (a film, slides).
 //   desktop_standin typist <file>
@@ -27,6 +32,18 @@
 #include <QWidget>
 
 namespace {
+
+class ScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public Q_SLOTS:
+    bool GetActive()
+    {
+        QTextStream(stdout) << "asked" << Qt::endl;
+        return true;
+    }
+};
 
 class Notifications : public QObject
 {
@@ -102,7 +119,7 @@ private:
 
 int Usage()
 {
-    QTextStream(stderr) << "usage: desktop_standin notifications <file> [<folder>] | fullscreen | typist <file>\n";
+    QTextStream(stderr) << "usage: desktop_standin notifications <file> [<folder>] | screensaver | fullscreen | typist <file>\n";
     return 2;
 }
 
@@ -120,6 +137,18 @@ int main(int argc, char *argv[])
                                     | QDBusConnection::ExportAllSignals)
             || !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
             QTextStream(stderr) << "cannot own the notification service: " << bus.lastError().message() << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << "ready" << Qt::endl;
+        return app.exec();
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("screensaver")) {
+        ScreenSaver service;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service,
+                                QDBusConnection::ExportAllSlots)
+            || !bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"))) {
+            QTextStream(stderr) << "cannot own the screen saver service: " << bus.lastError().message() << '\n';
             return 1;
         }
         QTextStream(stdout) << "ready" << Qt::endl;

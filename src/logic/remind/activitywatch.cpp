@@ -20,7 +20,9 @@ void ActivityWatch::start()
 void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded)
 {
     m_idleRead = true;
-    const std::optional<bool> locked = m_activity->lock.sessionLocked();
+    std::optional<bool> locked = m_activity->lock.sessionLocked();
+    if (m_lockDisbelieved)
+        locked = std::nullopt;
     // While the desktop's alarm watches for the break length, the idle time
     // is below it: only the lock is asked, unless it is on or the idle time
     // itself is needed.
@@ -31,8 +33,12 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idl
     if (locked == true) {
         if (!m_lockedSince.isValid())
             m_lockedSince = now;
-    } else {
+        if (!alarmTells && lockContradicted(now))
+            locked = std::nullopt;
+    }
+    if (locked != true) {
         m_lockedSince = QDateTime();
+        m_inputWhileLocked = QDateTime();
     }
     if (alarmTells) {
         // Only the lock was asked: not again while its changes are told.
@@ -82,6 +88,31 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idl
         return;
     }
     m_nextIdleRead = now.addSecs(next);
+}
+
+bool ActivityWatch::lockContradicted(const QDateTime &now)
+{
+    if (!m_idle)
+        return false;
+    // The last input, as the idle time tells it: one after the lock was
+    // first seen (beyond a read's rounding) is input on a locked screen.
+    const QDateTime lastInput = now.addSecs(-*m_idle);
+    if (m_lockedSince.secsTo(lastInput) <= LockInputSlack)
+        return false;
+    if (!m_inputWhileLocked.isValid()) {
+        m_inputWhileLocked = lastInput;
+        return false;
+    }
+    if (m_inputWhileLocked.secsTo(lastInput) < LockOutlivedInput)
+        return false;
+    // Input again a minute after the first, and the desktop still says
+    // "locked": whatever says so (a program that took the screen saver's
+    // name, a stuck screen saver) is not believed again while this program
+    // runs, or no reminder would ever come.
+    m_lockDisbelieved = true;
+    qWarning("quellmor: the session is said to be locked while the keyboard and pointer are in use; "
+             "the lock is not believed until the program starts again");
+    return true;
 }
 
 void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const RemindRules &rules,

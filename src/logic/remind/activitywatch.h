@@ -38,6 +38,11 @@ struct UserActivity;
 // A backend that answers from its last reply (the bus) is thus asked at least
 // once before its answer counts.
 // Time asleep (WakeGaps) counts as absence.
+// The lock is believed only while nothing contradicts it: input seen on a
+// locked screen (the idle time going back) twice, LockOutlivedInput seconds
+// apart, and the lock still claimed, is a lock that is not one (a program on
+// the session bus that took the screen saver's name, a stuck screen saver):
+// it is logged once and not believed again while the program runs.
 class ActivityWatch
 {
 public:
@@ -80,10 +85,16 @@ public:
     // for its answer before it counts as a rest, unless the user comes
     // back meanwhile (then it counts, as where calls cannot be told).
     static constexpr qint64 CallAnswerGrace = 5;
+    static constexpr qint64 LockOutlivedInput = 60;
+    static constexpr qint64 LockInputSlack = 2;
+    // The lock is no longer believed (see above).
+    bool lockDisbelieved() const { return m_lockDisbelieved; }
 
 private:
     // idleNeeded: the idle time is read even while the alarm watches.
     void readIdle(const QDateTime &now, qint64 breakSeconds, bool idleNeeded);
+    // Whether input seen during a locked spell says the lock is none.
+    bool lockContradicted(const QDateTime &now);
 
     UserActivity *m_activity;
     bool m_lockAsked = false; // whether the lock's changes were asked to be told
@@ -93,6 +104,8 @@ private:
     QDateTime m_nextIdleRead; // invalid: only as the desktop tells
     std::optional<qint64> m_idle;
     QDateTime m_lockedSince;
+    QDateTime m_inputWhileLocked; // the first input seen during this locked spell
+    bool m_lockDisbelieved = false;
     QDateTime m_nextPastBreakRead;
     QDateTime m_nextWindowRead;
     std::optional<bool> m_fullScreen;

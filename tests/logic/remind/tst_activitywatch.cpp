@@ -167,6 +167,7 @@ private Q_SLOTS:
     void lockedCountsFromFirstSeen()
     {
         Rig rig;
+        rig.typing = false; // nobody types on a locked screen
         rig.activity.locked = true;
         RemindSituation s;
         int ticks = 0;
@@ -181,6 +182,60 @@ private Q_SLOTS:
         QCOMPARE(s.absentSeconds, 121);
         rig.activity.locked = false;
         QCOMPARE(rig.tick().absentSeconds, 0);
+    }
+
+    // A lock is believed until input on the "locked" screen contradicts it
+    // for a minute: then it is not believed again while the program runs.
+    // A bump of the mouse on a real lock, or the input that unlocks it,
+    // changes nothing.
+    void lockContradictedByInput_data()
+    {
+        QTest::addColumn<QList<int>>("inputs");   // seconds into the locked spell with input
+        QTest::addColumn<int>("unlockAt");        // seconds into it the lock ends (0: never)
+        QTest::addColumn<bool>("disbelieved");
+        QList<int> everySecond;
+        for (int t = 1; t <= 180; ++t)
+            everySecond << t;
+        QTest::newRow("claimed while the user types") << everySecond << 0 << true;
+        QTest::newRow("two inputs a minute apart") << QList<int>{30, 95} << 0 << true;
+        QTest::newRow("one bump of the mouse") << QList<int>{30} << 0 << false;
+        QTest::newRow("two inputs within the minute") << QList<int>{30, 80} << 0 << false;
+        QTest::newRow("input that unlocks") << QList<int>{100, 102, 104} << 105 << false;
+    }
+    void lockContradictedByInput()
+    {
+        QFETCH(QList<int>, inputs);
+        QFETCH(int, unlockAt);
+        QFETCH(bool, disbelieved);
+        for (const bool tellsReturn : {false, true}) {
+            Rig rig;
+            rig.activity.tellsReturn = tellsReturn;
+            rig.typing = false;
+            rig.tick();
+            rig.activity.locked = true;
+            // The lock first seen within a minute, and from then on.
+            RemindSituation s;
+            for (int i = 0; i < 61 && s.absentSeconds == 0; ++i)
+                s = rig.tick();
+            QVERIFY(s.absentSeconds > 0);
+            for (int t = 1; t <= 200; ++t) {
+                if (unlockAt && t == unlockAt)
+                    rig.activity.locked = false;
+                if (inputs.contains(t))
+                    rig.activity.input();
+                s = rig.tick();
+            }
+            QCOMPARE(rig.watch.lockDisbelieved(), disbelieved);
+            if (disbelieved || unlockAt)
+                QVERIFY2(s.absentSeconds < 200, qPrintable(QString::number(s.absentSeconds)));
+            else
+                QVERIFY2(s.absentSeconds >= 200, qPrintable(QString::number(s.absentSeconds)));
+            // Disbelieved, it stays so when the desktop says "locked" again.
+            rig.activity.locked = true;
+            for (int t = 0; t < 180; ++t)
+                s = rig.tick();
+            QCOMPARE(s.absentSeconds >= 100, !disbelieved);
+        }
     }
 
     // A desktop that tells of the lock and of the idle time reaching the
