@@ -56,7 +56,7 @@ pids=()
 cleanup() {
   set +e
   local p m
-  for p in "${pids[@]}"; do kill -- -"$p" 2>/dev/null; kill "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   # Whatever the chroots' commands left running (an Xvfb, a dbus-daemon, ...).
   for p in /proc/[0-9]*; do
     [[ "$(readlink "$p/root" 2>/dev/null)" == "$dir"/* ]] && kill -9 "${p#/proc/}" 2>/dev/null
@@ -105,12 +105,29 @@ fresh_debian() {
 }
 
 # A command in a chroot, as root in a login's bare environment (no LANG: a
-# fresh machine has no locale set), in a process group of its own.
+# fresh machine has no locale set).
 in_chroot() {
   local chroot=$1
   shift
-  setsid -w chroot "$chroot" /usr/bin/env -i HOME=/root TERM=dumb \
+  chroot "$chroot" /usr/bin/env -i HOME=/root TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" bash -c "$COMMAND"
+}
+
+# Ends every process that runs in the chroot given.
+end_chroot_processes() {
+  local p n left signal
+  for ((n = 1; n <= 10; n++)); do
+    left=0
+    signal=TERM
+    ((n < 10)) || signal=KILL
+    for p in /proc/[0-9]*; do
+      if [[ "$(readlink "$p/root" 2>/dev/null)" == "$1" ]]; then
+        kill -"$signal" "${p#/proc/}" 2>/dev/null && left=1
+      fi
+    done
+    ((left)) || return 0
+    sleep 0.5
+  done
 }
 
 # The main window, looked for on display $1 (with the X authority file $2,
@@ -175,7 +192,7 @@ while kill -0 "$run_pid" 2>/dev/null && ((SECONDS - start < 3600)); do
   sleep 1
 done
 run_time=$((SECONDS - start))
-kill -- -"$run_pid" 2>/dev/null || true
+end_chroot_processes "$base"
 wait "$run_pid" 2>/dev/null || true
 if ((shown)); then
   took "fresh clone to the main window (scripts/run.sh --xvfb)" "$run_time"
@@ -225,7 +242,7 @@ if ((shown)); then
         fail "the installed program showed no main window; the end of $log:"
         tail -n 30 "$log" >&2
       fi
-      kill -- -"$installed_pid" 2>/dev/null || true
+      end_chroot_processes "$other"
       wait "$installed_pid" 2>/dev/null || true
     else
       fail "apt could not install the package; the end of $log:"

@@ -3,8 +3,10 @@
 #   scripts/test.sh          the quick run: build/ and its ctest suite
 #   scripts/test.sh --deep   then also: the whole suite again, built with clang
 #                            under AddressSanitizer and UBSan in build-asan/,
-#                            each fuzz harness for 30 seconds, and the Windows
-#                            backends built with mingw-w64 and run under Wine
+#                            each fuzz harness for 30 seconds, the Windows
+#                            backends built with mingw-w64 and run under Wine,
+#                            and the README's commands on a fresh Debian 12
+#                            (scripts/check-readme.sh --no-tests)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -165,6 +167,21 @@ win32_status=0
 background "Windows backends under Wine" windows_backends
 win32_pid=$JOB_PID
 
+# The newcomer's path on a fresh minimal Debian 12 in a chroot (the README's
+# scripts/run.sh --xvfb to the main window, scripts/package.sh, the package
+# installed with apt on a second fresh one and started): it needs root to
+# make the chroots.
+fresh_machine() {
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "The fresh machine skipped: making its chroots needs root"
+    return 0
+  fi
+  "$root/scripts/check-readme.sh" --no-tests
+}
+fresh_status=0
+background "fresh machine" fresh_machine
+fresh_pid=$JOB_PID
+
 # The end-to-end tests start the program with its output in a file and do not
 # always look at its exit status, so every report is written to a folder of
 # its own and any report there fails the run.
@@ -199,6 +216,8 @@ end_phase "fuzzing"
 
 finish "Windows backends under Wine" "$win32_pid" || win32_status=$?
 end_phase "rest of the Windows backends"
+finish "fresh machine" "$fresh_pid" || fresh_status=$?
+end_phase "rest of the fresh machine"
 
 # The Windows program and its installer, built and tried under Wine, when the
 # static Qt for Windows (made once by scripts/build-windows.sh) is here.
@@ -215,4 +234,5 @@ fi
 echo "Time taken:"
 printf '  %s\n' "${phase_times[@]}"
 echo "  in all: $SECONDS s"
-((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0 && windows_status == 0))
+((quick_status == 0 && asan_status == 0 && fuzz_status == 0 && win32_status == 0 && fresh_status == 0 &&
+  windows_status == 0))
