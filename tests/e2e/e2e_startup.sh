@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a private X server: the main window appears with its
-# title, a second start hands over and ends, "sys" starts hidden.
+# title, a second start hands over and ends, "sys" starts hidden; a second
+# start hands over also with a home too long for a socket path.
 source "$(dirname "$0")/xsession.sh"
 
 make_program_copy
@@ -62,4 +63,21 @@ done
 kill -TERM "$PROGRAM_PID"
 wait_until process_ended "$PROGRAM_PID" || fail "SIGTERM did not end the program"
 grep -q "^alltime=[1-9]" "$WORK/app/config.ini" || fail "an end by SIGTERM lost the run time"
+
+# A home whose path is too long for a socket file (a domain user's), no
+# runtime folder: a second start still hands over, and nothing is said.
+long_home="$WORK/home/EXAMPLE.CORP.LOCAL.$(printf 'h%.0s' {1..40})/firstname.lastname.of.a.domain.user"
+mkdir -p "$long_home"
+saved_home=$HOME
+export HOME="$long_home"
+unset XDG_RUNTIME_DIR XDG_CACHE_HOME XDG_CONFIG_HOME
+start_program
+win=$(wait_window "Quellmor电脑版") || fail "main window did not appear with a long home: $(cat "$WORK/program.log")"
+(cd "$WORK/app" && timeout 30 ./quellmor) >"$WORK/second.log" 2>&1 || fail "second start ended with status $? (124: it kept running): $(cat "$WORK/second.log")"
+[[ $(count_programs) == 1 ]] || fail "with a long home, $(count_programs) copies run: $(cat "$WORK/program.log" "$WORK/second.log")"
+! grep -q "guard\|without one" "$WORK/program.log" "$WORK/second.log" ||
+  fail "with a long home the guard said: $(cat "$WORK/program.log" "$WORK/second.log")"
+kill -TERM "$PROGRAM_PID"
+wait_until process_ended "$PROGRAM_PID" || fail "SIGTERM did not end the program"
+export HOME=$saved_home XDG_RUNTIME_DIR=$runtime_dir
 echo "1 passed, 0 failed"
