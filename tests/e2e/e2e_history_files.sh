@@ -5,7 +5,9 @@
 #     the first of three chart runs: the program ends with all three in it.
 #  2. history.db is read-only (bound read-only over itself): it is read and
 #     never renamed, the user is told, and the program's run time goes to the
-#     user's own data folder, where the history finds it.
+#     user's own data folder, where the history finds it; nothing is made
+#     beside history.db.
+#  3. history.db writable again: the next run's time goes into it.
 #   e2e_history_files.sh <program folder> <history_tool>
 TOOL=${2:?usage: e2e_history_files.sh <program folder> <history_tool>}
 source "$(dirname "$0")/xsession.sh"
@@ -74,6 +76,7 @@ unbind() {
 }
 trap 'unbind; cleanup' EXIT
 sum_before=$(sha256sum <"$WORK/app/history.db")
+beside_before=$(cd "$WORK/app" && ls -a | grep '^history\.db' | tr '\n' ' ')
 start_program
 WIN=$(wait_window "Quellmor电脑版") || fail "main window did not appear over a read-only history"
 sleep 3
@@ -88,4 +91,19 @@ own="$HOME/.local/share/quellmor/quellmor/history.db"
 # The history reads both: today's run time grew by this run's.
 today_after=$(today_run_seconds)
 ((today_after >= today_before + 3)) || fail "today's run time went from $today_before to $today_after seconds"
-echo "2 passed, 0 failed"
+beside_after=$(cd "$WORK/app" && ls -a | grep '^history\.db' | tr '\n' ' ')
+[[ "$beside_after" == "$beside_before" ]] ||
+  fail "the read-only spell left files beside the history: '$beside_before' became '$beside_after'"
+
+# 3. Writable again: the next run's time goes into history.db itself.
+sum_before=$(sha256sum <"$WORK/app/history.db")
+own_before=$(sha256sum <"$own")
+start_program
+WIN=$(wait_window "Quellmor电脑版") || fail "main window did not appear over a history writable again"
+sleep 3
+end_program
+[[ "$(sha256sum <"$WORK/app/history.db")" != "$sum_before" ]] ||
+  fail "history.db, writable again, gained nothing: $(cat "$WORK/program.log")"
+[[ "$(sha256sum <"$own")" == "$own_before" ]] || fail "the run went to $own although history.db was writable again"
+! grep -q "无法写入" "$WORK/program.log" || fail "the user was told the writable history could not be written"
+echo "3 passed, 0 failed"
