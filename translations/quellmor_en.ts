@@ -584,6 +584,10 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>无法保存设置文件 %1（%2）。设置和使用统计暂时保存不了，问题解决后会一并保存。</source>
         <translation>Cannot save the settings file %1 (%2). The settings and usage figures will be saved once the problem is solved.</translation>
     </message>
+    <message>
+        <source>设置文件又能保存了，先前的设置和使用统计已补存。</source>
+        <translation>The settings file can be saved again; the settings and usage figures kept meanwhile are saved.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsSave</name>
@@ -935,7 +939,7 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
     <name>main</name>
     <message>
         <source>无法确认本程序只运行了一份（%1）。请勿同时再启动一份，以免设置互相覆盖。</source>
-        <translation>Quellmor cannot make sure that only one copy of it runs (%1). Do not start a second one, or the two may overwrite each other's settings.</translation>
+        <translation>Quellmor cannot make sure that only one copy of it runs (%1). Do not start a second one, or the two may overwrite each other&apos;s settings.</translation>
     </message>
 </context>
 <context>

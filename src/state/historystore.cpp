@@ -7,10 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString HistoryStore::PathBeside(const Rwini &ini)
 {
     return QFileInfo(ini.IniPath(QStringLiteral("config"))).absolutePath() + QStringLiteral("/history.db");
+}
+
+QString OwnHistoryPath(const QString &databasePath)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString own = folder + QStringLiteral("/history.db");
+    if (QFileInfo(own).absoluteFilePath() == QFileInfo(databasePath).absoluteFilePath())
+        own = folder + QStringLiteral("/history-own.db");
+    return own;
 }
 
 QString HistoryFileProblem(const QString &path)

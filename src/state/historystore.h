@@ -109,6 +109,15 @@ QString HistoryFileProblem(const QString &path);
 // path.damaged-2 and on when that is taken. The new name, or empty when the
 // file is missing, belongs to another user or cannot be renamed.
 QString SetAsideHistoryFile(const QString &path);
+// The file beside a history database where what could not be written into
+// it waits for the next start.
+inline QString UnsavedHistoryPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".unsaved");
+}
+// The history file this user's runs go to where the one beside the settings
+// cannot be written (in the user's own data folder).
+QString OwnHistoryPath(const QString &databasePath);
 // What the user is told when a file was set aside.
 QString SetAsideText(const QString &path, const QString &reason, const QString &aside);
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPluginLoader>
 
 LazyHistoryStore::LazyHistoryStore(QString path, const QString &pluginFolder)
@@ -52,13 +53,19 @@ void LazyHistoryStore::checkFile()
         return;
     }
     const QString reason = HistoryFileProblem(m_path);
-    if (reason.isEmpty())
-        return;
-    // One that cannot be set aside (another user's, a folder that takes no
-    // writes) is left to the store, which keeps new runs elsewhere.
-    const QString aside = SetAsideHistoryFile(m_path);
-    if (!aside.isEmpty())
-        report(Problem::SetAside, SetAsideText(m_path, reason, aside));
+    if (!reason.isEmpty()) {
+        // One that cannot be set aside (another user's, a folder that takes
+        // no writes) is left to the store, which keeps new runs elsewhere.
+        const QString aside = SetAsideHistoryFile(m_path);
+        if (!aside.isEmpty())
+            report(Problem::SetAside, SetAsideText(m_path, reason, aside));
+    }
+    // What an earlier end could not write waits beside the file: the store
+    // comes now to write it, rather than at the next run's end.
+    if (QFileInfo::exists(UnsavedHistoryPath(m_path)) || QFileInfo::exists(UnsavedHistoryPath(OwnHistoryPath(m_path)))) {
+        if (HistoryStore *store = real())
+            store->checkFile();
+    }
 }
 
 HistoryStore *LazyHistoryStore::real()

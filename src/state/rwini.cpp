@@ -197,10 +197,18 @@ bool Rwini::WriteIni(const QString &section, const QString &key, const QString &
                QCoreApplication::translate("SettingsFile", "无法保存设置文件 %1（%2）。设置和使用统计暂时保存不了，"
                                                            "问题解决后会一并保存。")
                    .arg(QDir::toNativeSeparators(m_path), reason));
+        m_toldWriteFailed = true;
         return false;
     }
     m_unsaved.clear();
-    m_problems.forget(int(Problem::WriteFailed)); // a later failure is news again
     m_stamp = SafeFile::StampOf(m_path);
+    if (m_toldWriteFailed) {
+        // The user was told the settings could not be saved: told too that
+        // they are, and a later failure is news again.
+        m_toldWriteFailed = false;
+        m_problems.forget(int(Problem::WriteFailed));
+        m_problems.forget(int(Problem::Recovered));
+        report(Problem::Recovered, QCoreApplication::translate("SettingsFile", "设置文件又能保存了，先前的设置和使用统计已补存。"));
+    }
     return true;
 }

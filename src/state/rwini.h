@@ -62,7 +62,7 @@ public:
     bool healthy() const { return !m_unreadable && m_unsaved.isEmpty(); }
 
 private:
-    enum class Problem { Unreadable, SetAside, WriteFailed };
+    enum class Problem { Unreadable, SetAside, WriteFailed, Recovered };
     struct Write
     {
         QString section, key, value;
@@ -83,4 +83,5 @@ private:
     bool m_unreadable = false;
     QList<Write> m_unsaved; // writes in m_content that did not reach the file
     ToldOnce m_problems;
+    bool m_toldWriteFailed = false; // a failed write was told, and nothing written since
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -373,6 +374,22 @@ void RemoveBlockingLogFiles(const QString &path)
     }
 }
 
+// How many records the user is told of: each run is one, with its day's
+// figures; a day's figures with no run of that day (the program's run time
+// alone) are one more.
+int RecordCount(const QList<HistoryDay> &days, const QList<HistoryRun> &runs)
+{
+    QSet<QDate> runDays;
+    for (const HistoryRun &r : runs)
+        runDays.insert(r.start.date());
+    QSet<QDate> others;
+    for (const HistoryDay &d : days) {
+        if (!runDays.contains(d.day))
+            others.insert(d.day);
+    }
+    return int(runs.size() + others.size());
+}
+
 bool CreatePrivateFile(const QString &path, QString *reason)
 {
     QFile file(path);
@@ -391,12 +408,8 @@ SqlHistoryStore::SqlHistoryStore(QString path, QString fallbackPath)
     : m_path(std::move(path))
     , m_fallbackPath(std::move(fallbackPath))
 {
-    if (m_fallbackPath.isEmpty() && m_path != InMemory()) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        m_fallbackPath = folder + QStringLiteral("/history.db");
-        if (QFileInfo(m_fallbackPath).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath())
-            m_fallbackPath = folder + QStringLiteral("/history-own.db");
-    }
+    if (m_fallbackPath.isEmpty() && m_path != InMemory())
+        m_fallbackPath = OwnHistoryPath(m_path);
 }
 
 SqlHistoryStore::~SqlHistoryStore() = default;
@@ -423,6 +436,12 @@ void SqlHistoryStore::checkFile()
     const QString reason = HistoryFileProblem(m_path);
     if (!reason.isEmpty())
         setAside(reason);
+    // What an earlier end could not write (another program held the file)
+    // is written now, not at the next run's end.
+    if (QFileInfo::exists(UnsavedPath(m_path)) || QFileInfo::exists(UnsavedPath(m_fallbackPath))) {
+        ensureOpen();
+        flush();
+    }
 }
 
 bool SqlHistoryStore::setAside(const QString &reason)
@@ -875,7 +894,14 @@ void SqlHistoryStore::readUnsavedFiles()
             read << b;
         }
         m_unsavedFiles << path;
-        m_restored += int(read.size());
+        QList<HistoryDay> readDays;
+        QList<HistoryRun> readRuns;
+        for (const Batch &b : std::as_const(read)) {
+            readDays << b.days;
+            if (b.run)
+                readRuns << *b.run;
+        }
+        m_restored += RecordCount(readDays, readRuns);
         m_held = read + m_held;
     }
 }
@@ -892,7 +918,7 @@ void SqlHistoryStore::keepUnsaved()
     }
     const QString target = UnsavedPath(m_main == Main::ReadOnly || m_main == Main::Unusable ? m_fallbackPath : m_path);
     QString reason;
-    const int count = int(byDay.size() + runs.size());
+    const int count = RecordCount(byDay.values(), runs);
     if (SafeFile::WriteWhole(target, UnsavedText(byDay.values(), runs), &reason)) {
         FileOwner::MakePrivate(target);
         for (const QString &file : std::exchange(m_unsavedFiles, {})) {

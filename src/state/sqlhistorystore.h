@@ -33,7 +33,7 @@ public:
     // How long a write waits for another program's lock: in the middle of
     // the program's work, and at its end, when nobody waits for it.
     static constexpr int BusyWaitMs = 250;
-    static constexpr int CloseWaitMs = 5000;
+    static constexpr int CloseWaitMs = 800;
 
     // fallbackPath: where new runs go when path cannot be written; empty for
     // the user's own data folder.
@@ -63,7 +63,7 @@ public:
     // the fallback.
     bool readOnly() const { return m_main == Main::ReadOnly || m_main == Main::Unusable; }
     // The file that keeps what could not be written when the store closed.
-    static QString UnsavedPath(const QString &databasePath) { return databasePath + QStringLiteral(".unsaved"); }
+    static QString UnsavedPath(const QString &databasePath) { return UnsavedHistoryPath(databasePath); }
 
 private:
     // One write: days and perhaps a run, kept or dropped whole.

@@ -557,18 +557,21 @@ private Q_SLOTS:
                      QFileDevice::Permissions());
             QVERIFY(!s.told.isEmpty());
             QVERIFY2(s.told.last().contains(QStringLiteral("下次启动时补存")), qPrintable(s.told.join('\n')));
+            // One run with its day's figures is one record.
+            QVERIFY2(s.told.last().startsWith(QStringLiteral("有 1 条")), qPrintable(s.told.last()));
             QVERIFY(q.exec("ROLLBACK"));
             q.finish();
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
         Store next(path);
-        QCOMPARE(next.store.runs().size(), 1); // shown before it is written
-        QVERIFY(next.store.open());            // as at the next chart run
-        QCOMPARE(next.store.days(Day2), (QList<HistoryDay>{Day(Day2, 100, 300)}));
+        next.store.checkFile(); // as at the program's start: written now
         QVERIFY(!QFileInfo::exists(SqlHistoryStore::UnsavedPath(path)));
+        QVERIFY(!next.store.hasUnsaved());
+        QCOMPARE(next.store.runs().size(), 1);
+        QCOMPARE(next.store.days(Day2), (QList<HistoryDay>{Day(Day2, 100, 300)}));
         QCOMPARE(next.told.size(), 1);
-        QVERIFY2(next.told[0].contains(QStringLiteral("已补存")), qPrintable(next.told[0]));
+        QCOMPARE(next.told[0], QStringLiteral("上次退出时未能写入的 1 条用眼记录已补存。"));
         next.store.close();
         Store third(path);
         QCOMPARE(third.store.runs().size(), 1); // added once only

@@ -78,6 +78,31 @@ private Q_SLOTS:
         QCOMPARE(s.told.size(), 1);
     }
 
+    // What an earlier end could not write (another program held the file)
+    // is written at the start, not at the next run's end; with nothing
+    // waiting, the start loads nothing.
+    void unsavedRunsWrittenAtTheStart()
+    {
+        TestFolder folder;
+        Store idle(folder.file("history.db"), PluginFolder());
+        idle.store.checkFile();
+        QVERIFY(!idle.store.loaded());
+
+        folder.write("history.db.unsaved", "# quellmor history not yet written\n"
+                                           "day\t2026-12-13\t300\t300\t10\t0\t0\t0\n"
+                                           "run\t2026-12-13 09:00:00\t300\tmanual\tuser\n");
+        Store s(folder.file("history.db"), PluginFolder());
+        s.store.checkFile();
+        QVERIFY(s.store.loaded());
+        QVERIFY(!QFileInfo::exists(folder.file("history.db.unsaved")));
+        QVERIFY(!s.store.hasUnsaved());
+        QCOMPARE(s.told, QStringList{QStringLiteral("上次退出时未能写入的 1 条用眼记录已补存。")});
+        s.store.close();
+        Store next(folder.file("history.db"), PluginFolder());
+        QCOMPARE(next.store.runs().size(), 1);
+        QCOMPARE(next.store.days(), (QList<HistoryDay>{{Day, 300, 300, 10}}));
+    }
+
     // Without its plug-in the history keeps nothing, and says so once.
     void withoutThePlugin()
     {

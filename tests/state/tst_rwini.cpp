@@ -106,14 +106,18 @@ private Q_SLOTS:
         disk.free();
         QVERIFY(ini.WriteIni("runlog", "downdata", "2026/12/13 9:00:00"));
         QVERIFY(ini.healthy());
+        QCOMPARE(told.messages.size(), 2); // and that it is saved again
+        QCOMPARE(told.messages.last(), QStringLiteral("设置文件又能保存了，先前的设置和使用统计已补存。"));
         Rwini fresh(disk.path());
         QCOMPARE(fresh.ReadIni("basec", "delay", ""), QStringLiteral("9"));
         QCOMPARE(fresh.ReadIni("runtime", "usetime", ""), QStringLiteral("160"));
         QCOMPARE(fresh.ReadIni("runlog", "downdata", ""), QStringLiteral("2026/12/13 9:00:00"));
+        QVERIFY(ini.WriteIni("runlog", "downdata", "2026/12/13 9:00:01"));
+        QCOMPARE(told.messages.size(), 2); // told once
         // A new failure after a success is news again.
         disk.fill();
         QVERIFY(!ini.WriteIni("basec", "delay", "3"));
-        QCOMPARE(told.messages.size(), 2);
+        QCOMPARE(told.messages.size(), 3);
     }
 
     void unreadableFileIsNeverWrittenOver()
