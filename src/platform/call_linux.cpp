@@ -225,6 +225,9 @@ CameraSource::CameraSource(const QString &folder, QObject *parent)
     }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &CameraSource::readEvents);
+    m_recountTimer.setSingleShot(true);
+    connect(&m_recountTimer, &QTimer::timeout, this, &CameraSource::recount);
+    scanAllProcesses();
     recount();
 }
 
@@ -285,38 +288,69 @@ void CameraSource::readEvents()
         }
     }
     if (video)
-        recount();
+        scheduleRecount();
+}
+
+namespace {
+
+// Whether the process holds a video node of the folder open; nothing when
+// its files cannot be looked at.
+std::optional<bool> HoldsVideoNode(const QString &pid, const QString &prefix)
+{
+    QDir fds(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
+    if (!fds.isReadable())
+        return std::nullopt;
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CameraSource::scanAllProcesses()
+{
+    // Who holds a video node open since before the nodes were watched, by
+    // the processes' open files: once, at the start. Later opens and closes
+    // are heard on the nodes themselves.
+    const QString prefix = m_folder + QLatin1String("/video");
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        if (pid.isEmpty() || !pid.at(0).isDigit() || pid == self)
+            continue;
+        if (HoldsVideoNode(pid, prefix) == true)
+            m_earlyHolders.insert(pid);
+    }
+}
+
+void CameraSource::scheduleRecount()
+{
+    // At most once a second, however fast a program opens and closes a
+    // node: the state a second later is what counts.
+    if (m_recountTimer.isActive())
+        return;
+    const qint64 since = m_lastRecount.isValid() ? m_lastRecount.elapsed() : RecountGapMs;
+    m_recountTimer.start(int(std::max<qint64>(0, RecountGapMs - since)));
 }
 
 void CameraSource::recount()
 {
-    // Who holds a video node of the folder open, by the processes' open files.
-    const QString prefix = m_folder + QLatin1String("/video");
+    m_lastRecount.start();
     bool held = false;
-    bool blind = false; // some process's files could not be looked at
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : pids) {
-        if (held)
-            break;
-        if (pid.isEmpty() || !pid.at(0).isDigit() || pid == self)
-            continue;
-        QDir fds(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
-        if (!fds.isReadable()) {
-            blind = true;
-            continue;
+    for (auto it = m_heardOpen.cbegin(); it != m_heardOpen.cend() && !held; ++it)
+        held = it.value() > 0;
+    // Those that held a node before it was watched are looked at alone,
+    // until they let go of it.
+    const QString prefix = m_folder + QLatin1String("/video");
+    for (auto it = m_earlyHolders.begin(); it != m_earlyHolders.end();) {
+        if (HoldsVideoNode(*it, prefix) == true) {
+            held = true;
+            ++it;
+        } else {
+            it = m_earlyHolders.erase(it);
         }
-        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-            const QString target = fd.symLinkTarget();
-            if (target.startsWith(prefix)) {
-                held = true;
-                break;
-            }
-        }
-    }
-    if (!held && blind) {
-        for (auto it = m_heardOpen.cbegin(); it != m_heardOpen.cend() && !held; ++it)
-            held = it.value() > 0;
     }
     if (held != m_active) {
         m_active = held;

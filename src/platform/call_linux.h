@@ -2,10 +2,12 @@
 
 #include "platform/callstate.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -60,8 +62,12 @@ public:
 
 private:
     void readEvents();
+    void scanAllProcesses();
+    void scheduleRecount();
     void recount();
     void watchNode(const QString &name);
+
+    static constexpr int RecountGapMs = 1000;
 
     QString m_folder;
     int m_fd = -1;
@@ -70,6 +76,9 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_active = false;
     QHash<QString, int> m_heardOpen; // opens minus closes heard per node
+    QSet<QString> m_earlyHolders;    // processes that held a node before it was watched
+    QTimer m_recountTimer;
+    QElapsedTimer m_lastRecount;
 };
 
 // The screen shared: a video stream that a program offers into PipeWire

@@ -159,4 +159,35 @@ rm "$WORK/cameras/video0"
 kill "$cam"; wait "$cam" 2>/dev/null || true
 expect "microphone=0 camera=0 screen=0"
 kill -0 "$PROBE_PID" || fail "the probe died: $(cat "$WORK/probe.err")"
-echo "8 passed, 0 failed"
+
+# A program that opens and closes a node as fast as it can for three
+# seconds: the state is settled at most once a second (a line at most for
+# each), and it ends as no camera.
+: >"$WORK/cameras/video0"
+sleep 0.5
+before=$(wc -l <"$WORK/probe.log")
+timeout 3 bash -c 'while :; do : <"$1"; done' hammer "$WORK/cameras/video0" || true
+sleep 1.5
+expect "microphone=0 camera=0 screen=0"
+after=$(wc -l <"$WORK/probe.log")
+((after - before <= 6)) || fail "$((after - before)) changes said while a program opened and closed the node for 3 s"
+
+# A node held open since before the state was first asked: held from the
+# first line, free once let go.
+(exec 3<"$WORK/cameras/video0"; exec sleep 60) &
+cam=$!
+PIDS+=("$cam")
+sleep 0.2
+"$PROBE" "$WORK/cameras" >"$WORK/probe2.log" 2>"$WORK/probe2.err" &
+PIDS+=($!)
+last2() { tail -n1 "$WORK/probe2.log" 2>/dev/null; }
+n=0
+until [[ "$(last2)" == "microphone=0 camera=1 screen=0" ]]; do
+  sleep 0.1; n=$((n + 1)); ((n < 20)) || fail "a node held before the start was not seen: $(cat "$WORK/probe2.log")"
+done
+kill "$cam"; wait "$cam" 2>/dev/null || true
+n=0
+until [[ "$(last2)" == "microphone=0 camera=0 screen=0" ]]; do
+  sleep 0.1; n=$((n + 1)); ((n < 20)) || fail "the end of a hold from before the start was not seen: $(cat "$WORK/probe2.log")"
+done
+echo "10 passed, 0 failed"
