@@ -517,6 +517,9 @@ bool ProgramWindowSet::tellProblem(const QString &text, ProblemPlace place)
     auto *box = new QMessageBox(QMessageBox::Warning, ProductName(), text, QMessageBox::Ok, front);
     box->setObjectName(QStringLiteral("problemBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // It tells, and holds nothing up: the windows behind it still answer
+    // (the LED digits open the history, which then comes in front).
+    box->setWindowModality(Qt::NonModal);
     box->button(QMessageBox::Ok)->setText(tr("确定"));
     box->show();
     return true;

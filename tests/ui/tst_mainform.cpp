@@ -139,6 +139,12 @@ private Q_SLOTS:
         QCOMPARE(shown.first()->parentWidget(), &w);
         QCOMPARE(shown.first()->text(), QStringLiteral("无法保存设置文件"));
         QCOMPARE(shown.first()->buttons().first()->text(), QStringLiteral("确定"));
+        // The box tells; it holds nothing up: the LED digits still open the
+        // history.
+        QVERIFY(!shown.first()->isModal());
+        QSignalSpy history(&w, &mainform::historyRequested);
+        QTest::mouseClick(w.ledButton, Qt::LeftButton);
+        QCOMPARE(history.size(), 1);
         shown.first()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
