@@ -37,6 +37,8 @@ for arg in "$@"; do
       # locales: the language tests build a Chinese locale for the program;
       # x11-apps: xlogo, another program's window in the micro-rest test.
       packages+=(xvfb xauth xdotool openbox trayer x11-utils x11-xserver-utils x11-apps procps dbus-daemon faketime locales wmctrl)
+      # xfwm4: a window manager that gives the keyboard to a window it raises.
+      packages+=(xfwm4)
       # Installing: the menu entry's and the metadata's validators, and the
       # Debian package with lintian to check it.
       packages+=(desktop-file-utils appstream dpkg-dev file lintian)

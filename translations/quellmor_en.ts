@@ -1028,6 +1028,24 @@ Quellmor: rest your eyes on a far-gazing chart, with timely reminders.
         <source>开始远眺</source>
         <translation>Start a far gaze</translation>
     </message>
+    <message>
+        <source>休息提醒</source>
+        <translation>Rest reminder</translation>
+    </message>
+    <message>
+        <source>该让眼睛休息一下了（%1）</source>
+        <translation>Time to rest your eyes (%1)</translation>
+    </message>
+    <message>
+        <source>开始远眺</source>
+        <comment>the reminder note&apos;s button</comment>
+        <translation>Rest now</translation>
+    </message>
+    <message>
+        <source>稍后提醒</source>
+        <comment>the reminder note&apos;s button</comment>
+        <translation>Later</translation>
+    </message>
 </context>
 <context>
     <name>microrestform</name>

@@ -17,13 +17,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +141,7 @@ void mainform::buildControls()
     connect(LabConfig, &ClickLabel::clicked, this, [this] { emit settingsRequested(false); });
 
     labTip = label(new QLabel(this), "labTip", QRect(300, 120, 333, 17));
+    buildReminderNote();
 
     static constexpr std::array<int, 4> ledLeft{344, 372, 396, 408};
     for (int i = 0; i < 4; ++i) {
@@ -230,7 +236,7 @@ void mainform::buildTrayMenu()
     mnuExit = item("mnuExit", tr("退出"));
     connect(mnuShow, &QAction::triggered, this, &mainform::showToggleRequested);
     // In countdown mode, as long as the settings say.
-    connect(mnuChart, &QAction::triggered, this, [this] { emit chartRequested(true); });
+    connect(mnuChart, &QAction::triggered, this, &mainform::trayChartRequested);
     connect(mnuConfig, &QAction::triggered, this, [this] { emit settingsRequested(true); });
     connect(mnuHistory, &QAction::triggered, this, &mainform::historyRequested);
     connect(mnuAbout, &QAction::triggered, this, &mainform::aboutRequested);
@@ -262,6 +268,64 @@ void mainform::buildPauseMenu()
     mnuResume->setObjectName(QStringLiteral("mnuResume"));
     mnuResume->setEnabled(false);
     connect(mnuResume, &QAction::triggered, this, &mainform::resumeRequested);
+}
+
+void mainform::buildReminderNote()
+{
+    // Above the three buttons, over the hint's line, in the amber of a due
+    // reminder on the tray icon.
+    reminderNote = new QFrame(this);
+    reminderNote->setObjectName(QStringLiteral("reminderNote"));
+    reminderNote->setGeometry(296, 88, 290, 52);
+    reminderNote->setStyleSheet(QStringLiteral("#reminderNote { background: #fff6d5; border: 1px solid #e0a800; "
+                                               "border-radius: 3px; }"
+                                               "#labNote { color: #6b4a00; }"));
+    reminderNote->setAttribute(Qt::WA_NoMousePropagation);
+    labNote = new QLabel(reminderNote);
+    labNote->setObjectName(QStringLiteral("labNote"));
+    labNote->setFont(SongFont(9, true));
+    comNoteStart = new QPushButton(tr("开始远眺", "the reminder note's button"), reminderNote);
+    comNoteStart->setObjectName(QStringLiteral("comNoteStart"));
+    comNoteLater = new QPushButton(tr("稍后提醒", "the reminder note's button"), reminderNote);
+    comNoteLater->setObjectName(QStringLiteral("comNoteLater"));
+    for (QPushButton *b : {comNoteStart, comNoteLater}) {
+        b->setFont(SongFont(9));
+        // Pressed by a click, or by the keyboard once the user is in the
+        // window; the reminder itself gives none of them the focus.
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAutoDefault(false);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch();
+    buttons->addWidget(comNoteStart);
+    buttons->addWidget(comNoteLater);
+    auto *rows = new QVBoxLayout(reminderNote);
+    rows->setContentsMargins(8, 3, 6, 3);
+    rows->setSpacing(1);
+    rows->addWidget(labNote);
+    rows->addLayout(buttons);
+    reminderNote->setAccessibleName(tr("休息提醒"));
+    reminderNote->hide();
+    connect(comNoteStart, &QPushButton::clicked, this, [this] { emit chartRequested(true); });
+    connect(comNoteLater, &QPushButton::clicked, this, &mainform::snoozeRequested);
+}
+
+void mainform::showReminderNote(const QDateTime &due)
+{
+    ensureFace();
+    if (!due.isValid()) {
+        const bool hadFocus = reminderNote->isAncestorOf(focusWidget());
+        reminderNote->hide();
+        labTip->show();
+        if (hadFocus)
+            comStart->setFocus();
+        return;
+    }
+    labNote->setText(tr("该让眼睛休息一下了（%1）").arg(QLocale().toString(due.time(), QStringLiteral("HH:mm"))));
+    labTip->hide();
+    reminderNote->show();
+    reminderNote->raise();
 }
 
 void mainform::showRemindersPaused(bool paused)

@@ -48,6 +48,9 @@ public:
     void centreOnScreen();
     void focusControl(bool startButton); // comStart, else ComHide
     void showRemindersPaused(bool paused);
+    // The reminder's note above the buttons: its time, 开始远眺 and
+    // 稍后提醒; an invalid time takes it away. It takes no keyboard.
+    void showReminderNote(const QDateTime &due);
 
     // Controls, named as on the window; built when the window is first shown
     // (the tray menu and the heartbeat at once).
@@ -66,6 +69,10 @@ public:
     ClickLabel *LabImgText = nullptr;
     ClickLabel *ImgAD = nullptr;
     QLabel *LabLink = nullptr;
+    QWidget *reminderNote = nullptr; // the reminder's note, with:
+    QLabel *labNote = nullptr;
+    QPushButton *comNoteStart = nullptr;
+    QPushButton *comNoteLater = nullptr;
     QTimer *Timc = nullptr;
     QMenu *mnuTray = nullptr;
     QAction *mnuShow = nullptr;
@@ -80,7 +87,9 @@ public:
 
 Q_SIGNALS:
     void heartbeat();                           // Timc, once a second while it runs
-    void chartRequested(bool countdown);        // comStart (true), Comhand (false), mnuChart (true)
+    void chartRequested(bool countdown);        // comStart (true), Comhand (false), comNoteStart (true)
+    void trayChartRequested();                  // mnuChart: a countdown run, the window left as it is
+    void snoozeRequested();                     // comNoteLater: the reminder again in ten minutes
     void hideRequested();                       // ComHide
     void settingsRequested(bool fromTrayMenu);  // LabConfig (false), mnuConfig (true)
     void showToggleRequested();                 // mnuShow
@@ -101,6 +110,7 @@ protected:
 
 private:
     void buildControls();
+    void buildReminderNote();
     void buildTrayMenu();
     void buildPauseMenu();
     void ensureFace();

@@ -119,6 +119,9 @@ void ProgramWindowSet::attach(ProgramController &controller)
     // The heartbeat is the program's own; every other event is the user's.
     connect(w, &mainform::heartbeat, this, [c] { c->tick(); });
     connect(w, &mainform::chartRequested, this, fromUser([c](bool countdown) { c->StartChart(countdown); }));
+    connect(w, &mainform::trayChartRequested, this,
+            fromUser([c] { c->StartChart(true, ProgramController::ChartFrom::Elsewhere); }));
+    connect(w, &mainform::snoozeRequested, this, fromUser([c] { c->PopupSnooze(); }));
     connect(w, &mainform::hideRequested, this, fromUser([c] { c->HideToTray(); }));
     connect(w, &mainform::settingsRequested, this,
             fromUser([c](bool fromTrayMenu) { c->OpenSettings(fromTrayMenu); }));
@@ -138,7 +141,8 @@ void ProgramWindowSet::attach(ProgramController &controller)
     });
     w->setNextReminder([c] { return c->rests().reminder().next(); });
     connect(m_tray, &TrayModule::clicked, this, fromUser([c] { c->TrayClicked(); }));
-    connect(m_tray, &TrayModule::middleClicked, this, fromUser([c] { c->StartChart(true); }));
+    connect(m_tray, &TrayModule::middleClicked, this,
+            fromUser([c] { c->StartChart(true, ProgramController::ChartFrom::Elsewhere); }));
 }
 
 ProgramWindows::Seen ProgramWindowSet::seen() const
@@ -217,7 +221,10 @@ void ProgramWindowSet::comeForwardQuietly(bool restore)
         w->showNormal();
     else
         w->show();
-    w->raise();
+    // Not raised: a window manager that raises a window gives it the
+    // keyboard too (xfwm4), and the user may be typing in another program.
+    // The taskbar and the window's note say the rest.
+    QApplication::alert(w);
     w->setAttribute(Qt::WA_ShowWithoutActivating, hadAttribute);
 }
 
@@ -230,6 +237,11 @@ void ProgramWindowSet::mapAgainIfMinimized()
     // comes back as a new one, in front with the keyboard.
     if (!m_deps.reach.comeForward && m_main->isVisible() && (m_main->isMinimized() || !m_main->isActiveWindow()))
         m_main->hide();
+}
+
+void ProgramWindowSet::showReminderNote(const QDateTime &due)
+{
+    m_main->showReminderNote(due);
 }
 
 void ProgramWindowSet::hideMain(Away how)
@@ -424,7 +436,7 @@ void ProgramWindowSet::onNoticeAction(const QString &key)
     using End = ProgramController::MicroEnd;
     if (answered == Notice::Reminder) {
         if (key == StartKey)
-            m_controller->StartChart(true);
+            m_controller->StartChart(true, ProgramController::ChartFrom::Elsewhere);
         else if (key == LaterKey)
             m_controller->PopupSnooze();
         else if (key == OpenMainKey)

@@ -88,6 +88,7 @@ public:
     void programStarted() override;
     void presentMain(Present how, Focus focus) override;
     void hideMain(Away how) override;
+    void showReminderNote(const QDateTime &due) override;
     void showStatus(const Status &status) override;
     void setHeartbeat(bool running) override;
     void wakeAt(qint64 monotonicMs) override;

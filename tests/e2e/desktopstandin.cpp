@@ -13,6 +13,9 @@
 //       answers that it is active (the screen locked), whatever the user
 //       does: a program that took the name where the desktop has no screen
 //       saver of its own, or a stuck one. Prints "asked" at each question.
+//   desktop_standin pixel <window id> <x> <y>
+//       prints the colour (#rrggbb) of that point of an X window, as it is
+//       on the screen, and ends.
 //   desktop_standin fullscreen
 //       another program's window, shown full screen (a film, slides).
 //   desktop_standin typist <file>
@@ -25,6 +28,10 @@
 #include <QDBusError>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
@@ -119,7 +126,7 @@ private:
 
 int Usage()
 {
-    QTextStream(stderr) << "usage: desktop_standin notifications <file> [<folder>] | screensaver | fullscreen | typist <file>\n";
+    QTextStream(stderr) << "usage: desktop_standin notifications <file> [<folder>] | screensaver | pixel <window> <x> <y> | fullscreen | typist <file>\n";
     return 2;
 }
 
@@ -141,6 +148,18 @@ int main(int argc, char *argv[])
         }
         QTextStream(stdout) << "ready" << Qt::endl;
         return app.exec();
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("pixel")) {
+        bool ok = false;
+        const WId window = args[2].toULongLong(&ok, 0);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (!ok || !screen)
+            return Usage();
+        const QImage shot = screen->grabWindow(window, args[3].toInt(), args[4].toInt(), 1, 1).toImage();
+        if (shot.isNull())
+            return 1;
+        QTextStream(stdout) << shot.pixelColor(0, 0).name() << Qt::endl;
+        return 0;
     }
     if (args.size() == 2 && args[1] == QLatin1String("screensaver")) {
         ScreenSaver service;

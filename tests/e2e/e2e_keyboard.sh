@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# A reminder never takes the keyboard: the real program (openbox + trayer on
-# a private X server, a private session bus, its clock sped up 60 times so
-# the hour between reminders passes in a minute) with its main window open
-# behind another program the user types into. While a line is typed, the
-# reminder brings the main window forward; every key still reaches the other
-# program, which keeps the keyboard, and no chart starts. Then the same with
-# the main window minimized: it comes back on the screen, without the
-# keyboard.
-#   e2e_keyboard.sh <program folder> <desktop_standin>
+# A reminder never takes the keyboard, and is seen: the real program (a
+# window manager + trayer on a private X server, a private session bus, its
+# clock sped up 60 times so the hour between reminders passes in a minute)
+# with its main window open behind another program the user types into.
+# While a line is typed, the reminder asks for the user's attention (the
+# window's urgency, which taskbars flash) and shows its note in the main
+# window, which stays behind; every key still reaches the other program,
+# which keeps the keyboard, and no chart starts. The same with the main
+# window beside the other program, in full view. Then with the main window
+# minimized: it comes back on the screen, without the keyboard.
+#   e2e_keyboard.sh <program folder> <desktop_standin> [window manager]
+# The window manager: openbox (the default) or xfwm4, which gives the
+# keyboard to any window it raises.
 STANDIN=${2:?usage: e2e_keyboard.sh <program folder> <desktop_standin>}
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/remindsession.sh"
@@ -23,7 +27,15 @@ wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
-start_wm
+WM=${3:-openbox}
+if [[ "$WM" == xfwm4 ]]; then
+  xfwm4 --compositor=off >"$WORK/xfwm4.log" 2>&1 &
+  PIDS+=($!)
+  wait_seconds 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+    fail "xfwm4 did not start: $(cat "$WORK/xfwm4.log")"
+else
+  start_wm
+fi
 start_tray_host
 
 (cd "$WORK/app" && LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x$SPEED" exec ./quellmor) >"$WORK/program.log" 2>&1 &
@@ -82,8 +94,34 @@ type_through() {
   echo "$what: the line arrived whole, the keyboard stayed, no chart"
 }
 
+# The reminder asks for attention: the window's urgency (as a taskbar
+# shows it), and its note, in the amber of a due reminder, above the
+# buttons.
+urgent() { xprop -id "$main" _NET_WM_STATE WM_HINTS | grep -q "DEMANDS_ATTENTION\|urgency hint"; }
+note_shown() { [[ "$("$STANDIN" pixel "$main" 300 96 2>/dev/null)" == "#fff6d5" ]]; }
+reminded() { urgent && note_shown; }
+# 稍后提醒 on the note, by a click: the next reminder ten minutes later.
+snooze() {
+  local x y
+  read -r x y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  xdotool mousemove $((x + 296 + 290 - 40)) $((y + 88 + 30)) click 1
+  wait_seconds 5 bash -c "! \"$STANDIN\" pixel $main 300 96 | grep -q fff6d5" || fail "稍后提醒 did not take the note away"
+  xdotool windowactivate --sync "$typist"
+}
+
 main_on_top && fail "the main window is above the other program before any reminder"
-type_through $((DUE + 30)) "main window open behind" main_on_top
+note_shown && fail "the note shows before any reminder"
+type_through $((DUE + 30)) "main window open behind" reminded
+main_on_top && fail "the reminder raised the main window over the other program"
+snooze
+
+# Beside the other program, in full view: the note is what is seen.
+xdotool windowmove "$main" 0 0
+xdotool windowmove "$typist" 700 700
+xdotool windowactivate --sync "$typist"
+wait_seconds 5 bash -c "! xprop -id $main _NET_WM_STATE | grep -q DEMANDS_ATTENTION" || true
+type_through $((DUE / 6 + 30)) "main window in full view" reminded
+snooze
 
 # Minimized, it comes back on the screen by the next reminder.
 xdotool windowminimize --sync "$main"

@@ -42,6 +42,8 @@ public:
     // The other windows.
     bool popup = false;
     int popupsShown = 0;
+    QDateTime note; // the reminder's note in the main window: its time, invalid when none
+    int notesShown = 0;
     bool micro = false; // the micro-rest prompt is shown
     bool warning = false; // the note before a reminder is shown
     int warningsShown = 0;
@@ -139,6 +141,11 @@ public:
     {
         popupsShown += on;
         popup = on;
+    }
+    void showReminderNote(const QDateTime &due) override
+    {
+        notesShown += due.isValid();
+        note = due;
     }
     void showMicroRest(bool on) override
     {

@@ -159,6 +159,39 @@ private Q_SLOTS:
         shown.first()->close();
     }
 
+    // The reminder's note: its time and two buttons above the window's
+    // own, shown without moving the keyboard's focus; its buttons start a
+    // countdown run and snooze; taken away, the hint's line is back.
+    void reminderNote()
+    {
+        Program p;
+        mainform &w = p.window();
+        p.controller->Load(false);
+        w.focusControl(true);
+        QVERIFY(!w.reminderNote->isVisible());
+        w.showReminderNote(QDateTime(QDate(2026, 12, 14), QTime(15, 5)));
+        QVERIFY(w.reminderNote->isVisible());
+        QCOMPARE(w.labNote->text(), QStringLiteral("该让眼睛休息一下了（15:05）"));
+        QCOMPARE(w.focusWidget(), w.comStart);
+        QVERIFY(!w.labTip->isVisible());
+        // Nothing of it is clipped.
+        for (QWidget *part : {static_cast<QWidget *>(w.labNote), static_cast<QWidget *>(w.comNoteStart),
+                              static_cast<QWidget *>(w.comNoteLater)}) {
+            QVERIFY2(w.reminderNote->rect().contains(part->geometry()), qPrintable(part->objectName()));
+            QVERIFY2(part->width() >= part->sizeHint().width(), qPrintable(part->objectName()));
+        }
+        QSignalSpy chart(&w, &mainform::chartRequested);
+        QSignalSpy later(&w, &mainform::snoozeRequested);
+        QTest::mouseClick(w.comNoteLater, Qt::LeftButton);
+        QCOMPARE(later.size(), 1);
+        QTest::mouseClick(w.comNoteStart, Qt::LeftButton);
+        QCOMPARE(chart.size(), 1);
+        QCOMPARE(chart.first().first().toBool(), true);
+        w.showReminderNote({});
+        QVERIFY(!w.reminderNote->isVisible());
+        QVERIFY(w.labTip->isVisible());
+    }
+
     // mnuShow on the real window, by its state and ConfigOpen.
     void toggle_data()
     {

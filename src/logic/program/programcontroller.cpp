@@ -157,16 +157,21 @@ void ProgramController::rearm()
 
 // Chart runs ------------------------------------------------------------------
 
-void ProgramController::StartChart(bool countdown)
+void ProgramController::StartChart(bool countdown, ChartFrom from)
 {
-    startChart(countdown, 0);
+    startChart(countdown, 0, from);
 }
 
-void ProgramController::startChart(bool countdown, qint32 seconds)
+void ProgramController::startChart(bool countdown, qint32 seconds, ChartFrom from)
 {
     // A run already on screen keeps its start and its seconds.
     if (!m_chart.begin(countdown, seconds))
         return;
+    // A run from the main window brings it back when it ends; one from the
+    // tray, a notification or a micro-rest leaves it as it was, and the
+    // keyboard goes back to the window that had it.
+    m_chartFromMain = from == ChartFrom::MainWindow;
+    m_windows.showReminderNote({});
     m_windows.setHeartbeat(false);
     if (m_rests.chartStarted(m_deps.clock.now()))
         m_windows.showMicroRest(false);
@@ -202,7 +207,7 @@ void ProgramController::ChartClosed()
     m_windows.showStatus({.led = led});
     rearm();
     m_windows.setHeartbeat(true);
-    if (!m_state.ConfigOpen)
+    if (!m_state.ConfigOpen && std::exchange(m_chartFromMain, false))
         m_windows.presentMain(Present::InFront, Focus::Hide);
     for (const QString &message : std::exchange(m_heldProblems, {}))
         ReportProblem(message);
@@ -279,10 +284,12 @@ void ProgramController::PopupOpenMain()
 
 void ProgramController::remind()
 {
-    if (m_windows.seen().mainShown)
+    if (m_windows.seen().mainShown) {
         m_windows.presentMain(Present::RestoredInFront, Focus::Start);
-    else
+        m_windows.showReminderNote(m_deps.clock.now());
+    } else {
         m_windows.showReminder(true);
+    }
     // The panel's default feed is read again from the local files.
     if (IsDefaultFeed(m_state.FeedItems)) {
         m_feed->LoadFeed(true);
@@ -300,6 +307,7 @@ void ProgramController::WarningAnswered(bool postpone)
 
 void ProgramController::PopupSnooze()
 {
+    m_windows.showReminderNote({});
     m_rests.snooze(m_deps.clock.now());
     rearm();
 }
@@ -315,7 +323,7 @@ void ProgramController::MicroRestEnded(MicroEnd end)
     // 全屏远眺: the prompt's own rest on the whole screen, a countdown run
     // ended as any other.
     if (end == MicroEnd::Chart)
-        startChart(true, m_state.MicroSeconds);
+        startChart(true, m_state.MicroSeconds, ChartFrom::Elsewhere);
 }
 
 void ProgramController::PauseReminders(RemindPause pause)

@@ -73,7 +73,11 @@ public:
     void tick();
 
     // Commands.
-    void StartChart(bool countdown); // comStart (true), Comhand (false)
+    // Where a chart run was asked for: the main window's own buttons (and
+    // its reminder note), or elsewhere (the tray, a notification).
+    enum class ChartFrom { MainWindow, Elsewhere };
+    // comStart (true), Comhand (false), or a countdown run from elsewhere.
+    void StartChart(bool countdown, ChartFrom from = ChartFrom::MainWindow);
     void HideToTray();               // ComHide
     void ShowFromTray();
     void TrayClicked();                   // a left click on the tray icon
@@ -140,7 +144,7 @@ private:
     // The start of the chart run on the screen, when it is not logged yet.
     void logChartStart();
     // A chart run; seconds: a countdown's length, the settings' when 0.
-    void startChart(bool countdown, qint32 seconds);
+    void startChart(bool countdown, qint32 seconds, ChartFrom from);
     // The next wake is named to the windows, when the rests run.
     void rearm();
     void showTrayTip(const QString &tip);
@@ -164,5 +168,6 @@ private:
     std::optional<qint64> m_trayWaitUntilMs; // monotonic
     QString m_trayTip;                       // the tip last written
     bool m_ending = false;
+    bool m_chartFromMain = false; // the run on screen was asked for in the main window
     QStringList m_heldProblems; // found while the chart showed
 };

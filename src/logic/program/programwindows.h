@@ -2,6 +2,7 @@
 
 #include "logic/tray/trayface.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -71,6 +72,11 @@ public:
     // The reminder pop-up: shown (a new one, or the one there kept with its
     // countdown) or closed.
     virtual void showReminder(bool shown) = 0;
+    // The reminder's note inside the main window (its time, 开始远眺 and
+    // 稍后提醒), shown with the window where the reminder comes as the main
+    // window: seen even when the window is in front already. An invalid
+    // time takes it away.
+    virtual void showReminderNote(const QDateTime &due) = 0;
     // The micro-rest prompt, in the pop-up's corner, with its countdown of
     // AppState::MicroSeconds, shown without taking the keyboard; its end
     // comes back as ProgramController::MicroRestEnded. Closed from here, it

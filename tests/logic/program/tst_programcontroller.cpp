@@ -136,13 +136,15 @@ private Q_SLOTS:
     }
 
     // A download killed while saving leaves a temporary file; the next
-    // start removes it.
+    // start removes it, and nothing of the user's beside it.
     void startRemovesADownloadsLeftovers()
     {
         Program p;
-        p.folder.write(QStringLiteral("web/xml/news.xml.k1LLed"), "<?xml");
+        p.folder.write(QStringLiteral("web/xml/.news.xml.quellmor-tmp-k1LLed"), "<?xml");
+        p.folder.write(QStringLiteral("web/xml/news.xml.backup"), "<?xml");
         p.controller->Load(false);
-        QVERIFY(!QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/news.xml.k1LLed"))));
+        QVERIFY(!QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/.news.xml.quellmor-tmp-k1LLed"))));
+        QVERIFY(QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/news.xml.backup"))));
         QVERIFY(QFileInfo::exists(p.folder.file(QStringLiteral("web/xml/defaultNews.xml"))));
     }
 
@@ -299,6 +301,17 @@ private Q_SLOTS:
         QCOMPARE(p.read("runtime", "usetime"), QStringLiteral("180"));
         QCOMPARE(p.read("runtime", "baifenbi"), QStringLiteral("18")); // 180 of 1000 seconds
 
+        // A run asked for from the tray (its menu, a middle click, a
+        // notification) leaves the main window as it was: hidden stays
+        // hidden, and the keyboard goes back where it was.
+        p.controller->HideToTray();
+        p.controller->StartChart(true, ProgramController::ChartFrom::Elsewhere);
+        QCOMPARE(p.windows.chartsShown, 2);
+        p.clock.advance(180);
+        p.chartEnds();
+        QCOMPARE(p.windows.main(), QStringLiteral("hidden"));
+        QVERIFY(p.windows.heartbeat);
+
         // A manual run that ends while the settings dialog is open leaves the
         // main window where it is.
         p.controller->StartChart(false);
@@ -351,9 +364,23 @@ private Q_SLOTS:
         p.ticks(1);
         QTEST(p.windows.main(), "after");
         QTEST(p.windows.popup, "popup");
+        // Where the main window reminds, its note says so with the time.
+        QFETCH(bool, popup);
+        QCOMPARE(p.windows.note, popup ? QDateTime() : Start.addSecs(3601));
+        // 稍后提醒 or a run takes the note away.
+        if (!popup) {
+            p.controller->PopupSnooze();
+            QVERIFY(!p.windows.note.isValid());
+            p.windows.note = Start;
+            p.controller->StartChart(true);
+            QVERIFY(!p.windows.note.isValid());
+            p.state.ChartShowing = false;
+            p.controller->ChartClosed();
+        }
         // The default feed is read again at each reminder.
         QCOMPARE(p.windows.feedShown, feedShown + 1);
-        QCOMPARE(p.reminder().next(), Start.addSecs(3601 + 3600));
+        if (popup)
+            QCOMPARE(p.reminder().next(), Start.addSecs(3601 + 3600));
     }
 
     // The dialog holds the reminders back from its opening to its closing,

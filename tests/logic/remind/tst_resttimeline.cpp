@@ -80,7 +80,8 @@ enum class Situation {
     FullScreen,   // a film in full screen, the mouse untouched
     DoNotDisturb, // the desktop's do-not-disturb
     Call,         // the microphone open, keys pressed now and then
-    Locked,       // the session locked (the mouse may move on the lock screen)
+    Locked,       // the session locked, nobody at the keyboard
+    LockedAtWork, // said to be locked (a stuck screen saver) while the user works on
     Pause,        // the tray's "half an hour" chosen at the start
     ChartRun,     // a countdown chart run, no heartbeat while it shows
     Asleep,       // the machine suspended: the clock jumps, no heartbeat
@@ -105,6 +106,10 @@ void Begin(Day &day, Situation s, int seconds)
         day.activity.calls.set(CallReasons{true, false, false});
         break;
     case Situation::Locked:
+        day.typing = false;
+        day.activity.locked = true;
+        break;
+    case Situation::LockedAtWork:
         day.activity.locked = true;
         break;
     case Situation::Pause:
@@ -139,6 +144,10 @@ void End(Day &day, Situation s)
         day.activity.calls.set(CallReasons{});
         break;
     case Situation::Locked:
+        day.typing = true;
+        day.activity.locked = false;
+        break;
+    case Situation::LockedAtWork:
         day.activity.locked = false;
         break;
     default:
@@ -197,9 +206,14 @@ private Q_SLOTS:
             QStringLiteral("Quellmor电脑版 - 通话中，结束后提醒"));
         row("reminder, call starting as it falls due", R, Situation::Call, Secs(1, 0), Secs(1, 10), At(1, 11), 2);
         row("micro-rest, call", M, Situation::Call, Secs(0, 15), Secs(0, 30), At(0, 31), 2);
-        // A locked session is an absence even while the mouse moves.
+        // A locked session is an absence.
         row("reminder, locked seven minutes", R, Situation::Locked, Secs(0, 30), Secs(0, 37), At(1, 37), 2);
         row("micro-rest, locked seven minutes", M, Situation::Locked, Secs(0, 10), Secs(0, 17), At(0, 37), 2);
+        // A "locked" that the keyboard contradicts for a minute is not
+        // believed: the rests come at their times.
+        row("reminder, said locked while working", R, Situation::LockedAtWork, Secs(0, 30), Secs(0, 50), At(1, 0, 1), 2);
+        row("micro-rest, said locked while working", M, Situation::LockedAtWork, Secs(0, 10), Secs(0, 18), At(0, 20, 1),
+            2);
         // The tray's pause holds both; what falls due comes at its end.
         row("reminder, paused", R, Situation::Pause, Secs(0, 50), Secs(0, 50), At(1, 20), 0, Secs(1, 10),
             QStringLiteral("Quellmor电脑版 - 提醒暂停到 10:20"));
