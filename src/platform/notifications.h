@@ -30,6 +30,12 @@ signals:
     // The notification asked for last is on the desktop (the server took
     // it); a notification shown where nobody serves them never is.
     void shown();
+    // The notification asked for last could not be shown: nobody serves
+    // notifications on the bus, or the server refused or never answered.
+    void failed();
+    // A server of notifications came on the bus (after none, or another):
+    // one that failed may be asked for again.
+    void serverAppeared();
     // The user chose one of the notification's buttons.
     void actionInvoked(const QString &key);
     // The notification went without a button chosen: closed by the user or

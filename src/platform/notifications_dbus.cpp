@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QVariantMap>
 
@@ -22,6 +23,8 @@ DBusNotifications::DBusNotifications(QDBusConnection bus, QString icon)
     m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
                   SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
+    auto *server = new QDBusServiceWatcher(Service, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(server, &QDBusServiceWatcher::serviceRegistered, this, &DesktopNotifications::serverAppeared);
 }
 
 DBusNotifications::~DBusNotifications()
@@ -47,8 +50,16 @@ void DBusNotifications::notify(const QString &title, const QString &body, const 
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         const QDBusPendingReply<uint> reply = *w;
-        if (reply.isError())
+        if (reply.isError()) {
+            // No server (NameHasNoOwner), a refusal, or no answer in time:
+            // told once, unless a later notification took its place.
+            if (asked == m_asked) {
+                qWarning("quellmor: a notification could not be shown: %s",
+                         qPrintable(reply.error().message()));
+                emit failed();
+            }
             return;
+        }
         if (asked == m_asked) {
             m_shown = reply.value();
             emit shown();

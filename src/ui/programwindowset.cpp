@@ -56,6 +56,13 @@ ProgramWindowSet::ProgramWindowSet(const WindowDeps &deps)
 {
     if (DesktopNotifications *notices = m_deps.notifications) {
         connect(notices, &DesktopNotifications::shown, this, &ProgramWindowSet::onNoticeShown);
+        connect(notices, &DesktopNotifications::failed, this, &ProgramWindowSet::onNoticeFailed);
+        // A reminder whose notification failed is asked for again once a
+        // server is there.
+        connect(notices, &DesktopNotifications::serverAppeared, this, [this] {
+            if (std::exchange(m_reminderUnseen, false))
+                notifyReminder();
+        });
         connect(notices, &DesktopNotifications::actionInvoked, this,
                 fromUser([this](const QString &key) { onNoticeAction(key); }));
         connect(notices, &DesktopNotifications::dismissed, this, &ProgramWindowSet::onNoticeDismissed);
@@ -316,6 +323,7 @@ void ProgramWindowSet::showChart()
 
 void ProgramWindowSet::showReminder(bool shown)
 {
+    m_reminderUnseen = false;
     if (!shown) {
         if (m_popup)
             m_popup->close();
@@ -443,6 +451,31 @@ void ProgramWindowSet::onNoticeAction(const QString &key)
             m_controller->ShowFromTray();
     } else if (answered == Notice::MicroRest) {
         m_controller->MicroRestEnded(key == ChartKey ? End::Chart : End::Skipped);
+    }
+}
+
+void ProgramWindowSet::onNoticeFailed()
+{
+    // Nothing reached the user: a micro-rest waits and is offered again;
+    // a reminder comes the way it would without notifications.
+    const Notice failed = std::exchange(m_notice, Notice::None);
+    m_microNoticeEnd->stop();
+    if (failed == Notice::MicroRest)
+        m_controller->MicroRestEnded(ProgramController::MicroEnd::Unseen);
+    else if (failed == Notice::Reminder)
+        remindWithoutNotice();
+}
+
+void ProgramWindowSet::remindWithoutNotice()
+{
+    m_reminderUnseen = true;
+    // The tray's balloon where the notification area draws its own, and
+    // the note in the main window where it is on the screen: neither takes
+    // the keyboard.
+    m_tray->ShowMessage(tr("该让眼睛休息一下了"), tr("看看远处，或者开始远眺。"));
+    if (m_main->isVisible() && !m_main->isMinimized()) {
+        m_main->showReminderNote(m_deps.clock.now());
+        QApplication::alert(m_main.get());
     }
 }
 

@@ -120,6 +120,12 @@ private:
     void onNoticeAction(const QString &key);
     void onNoticeDismissed();
     void onNoticeShown();
+    void onNoticeFailed();
+    // A reminder whose notification failed: what is left that the desktop
+    // will not hide or give the keyboard (the tray icon's attention, the
+    // main window restored behind the user's windows).
+    void remindWithoutNotice();
+    bool m_reminderUnseen = false; // its notification failed, and it was not answered since
     void microRestTaken();
     void openSettings();
     void openAbout();

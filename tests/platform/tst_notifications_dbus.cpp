@@ -138,6 +138,25 @@ private slots:
         QCOMPARE(shown.size(), 0);
     }
 
+    // Nobody serving notifications: the one asked for fails, and is told;
+    // a server that comes is told too, so that it can be asked again.
+    void failedWithoutAServer()
+    {
+        QVERIFY(m_serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+        DBusNotifications notifications(QDBusConnection::sessionBus(), QStringLiteral("quellmor"));
+        QSignalSpy shown(&notifications, &DesktopNotifications::shown);
+        QSignalSpy failed(&notifications, &DesktopNotifications::failed);
+        QSignalSpy appeared(&notifications, &DesktopNotifications::serverAppeared);
+        notifications.notify(QStringLiteral("a"), QString(), {});
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(shown.size(), 0);
+        QVERIFY(m_serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QTRY_COMPARE(appeared.size(), 1);
+        notifications.notify(QStringLiteral("a"), QString(), {});
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(failed.size(), 1);
+    }
+
     // The notification area on Wayland: a StatusNotifierWatcher on the bus.
     void statusNotifierHost()
     {

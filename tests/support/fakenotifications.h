@@ -18,9 +18,19 @@ public:
 
     void notify(const QString &title, const QString &body, const QList<Action> &actions) override
     {
-        shown = Shown{title, body, actions};
         ++count;
+        if (serverGone) {
+            emit failed();
+            return;
+        }
+        shown = Shown{title, body, actions};
         emit DesktopNotifications::shown();
+    }
+    // A server comes on the bus again.
+    void serverBack()
+    {
+        serverGone = false;
+        emit serverAppeared();
     }
     void withdraw() override { shown.reset(); }
 
@@ -38,5 +48,6 @@ public:
     }
 
     std::optional<Shown> shown;
-    int count = 0;
+    int count = 0;          // notifications asked for, failed ones too
+    bool serverGone = false; // nobody serves notifications: each fails
 };

@@ -1,3 +1,4 @@
+#include "logic/remind/restscheduler.h"
 #include "support/fakenotifications.h"
 #include "support/windowedprogram.h"
 #include "ui/mainform.h"
@@ -260,6 +261,48 @@ private Q_SLOTS:
         QCOMPARE(p.state.ChartShowing, chart);
         if (chart)
             QCOMPARE(p.state.ChartSeconds, 20);
+    }
+
+    // Nobody serves notifications: a micro-rest that could not be shown is
+    // neither taken nor skipped, and is offered again a minute of work
+    // later, for as long as it takes; a reminder that could not be shown is
+    // asked for again once a server comes.
+    void failedNotifications()
+    {
+        Program p(Wayland);
+        p.notices.serverGone = true;
+        p.controller->Load(true);
+        p.windows->setHeartbeat(false);
+        p.work(20 * 60 + 1);
+        QCOMPARE(p.notices.count, 1);
+        QVERIFY(!p.controller->rests().microRestShown());
+        p.work(RestScheduler::UnseenRetrySeconds - 2);
+        QCOMPARE(p.notices.count, 1);
+        p.work(3);
+        QCOMPARE(p.notices.count, 2);
+        QCOMPARE(p.today().microTaken + p.today().microSkipped, 0);
+        // The server is back: the next offer reaches the user, and counts.
+        p.notices.serverGone = false;
+        p.work(RestScheduler::UnseenRetrySeconds + 1);
+        QVERIFY(p.notices.shown);
+        QCOMPARE(Keys(p.notices.shown->actions).first(), QStringLiteral("chart"));
+        p.notices.choose(QStringLiteral("skip"));
+        QCOMPARE(p.today().microSkipped, 1);
+
+        // The reminder's notification fails, then a server comes.
+        Program r(Wayland, Program::NoMicroRests);
+        r.notices.serverGone = true;
+        r.controller->Load(true);
+        r.windows->setHeartbeat(false);
+        for (int i = 0; i < 3700 && r.notices.count == 0; ++i)
+            r.work(1);
+        QCOMPARE(r.notices.count, 1);
+        QVERIFY(!r.notices.shown);
+        r.work(10);
+        r.notices.serverBack();
+        QCOMPARE(r.notices.count, 2);
+        QVERIFY(r.notices.shown);
+        QCOMPARE(Keys(r.notices.shown->actions).first(), QStringLiteral("default"));
     }
 
     // A reminder that falls due while a micro-rest's notification is up

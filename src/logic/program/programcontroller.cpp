@@ -315,7 +315,14 @@ void ProgramController::PopupSnooze()
 
 void ProgramController::MicroRestEnded(MicroEnd end)
 {
-    if (m_ending || !m_rests.microRestEnded())
+    if (m_ending)
+        return;
+    if (end == MicroEnd::Unseen) {
+        if (m_rests.microRestUnseen())
+            rearm();
+        return;
+    }
+    if (!m_rests.microRestEnded())
         return;
     rearm();
     if (m_deps.history)

@@ -123,6 +123,8 @@ public:
         Taken,   // its countdown ran out
         Skipped, // 跳过
         Chart,   // 全屏远眺: a countdown chart run starts
+        Unseen,  // it never reached the user (a notification that failed):
+                 // not counted, offered again a minute of work later
     };
     void MicroRestEnded(MicroEnd end);
 

@@ -183,6 +183,19 @@ bool RestScheduler::microRestEnded()
     return true;
 }
 
+bool RestScheduler::microRestUnseen()
+{
+    if (!m_microShown)
+        return false;
+    catchUp();
+    m_microShown = false;
+    m_micro.startAgain();
+    const qint64 interval = MicroRestIntervalSeconds(m_state.MicroMinutes);
+    if (interval > UnseenRetrySeconds)
+        m_micro.count(interval - UnseenRetrySeconds);
+    return true;
+}
+
 bool RestScheduler::closeMicroRest()
 {
     return std::exchange(m_microShown, false);

@@ -72,6 +72,11 @@ public:
     // The micro-rest prompt ended by itself or by the user; false when none
     // was shown.
     bool microRestEnded();
+    // The micro-rest shown could not reach the user (its notification
+    // failed or was never answered): it is not counted, and falls due again
+    // UnseenRetrySeconds of work later. False when none was shown.
+    bool microRestUnseen();
+    static constexpr qint64 UnseenRetrySeconds = 60;
     // The prompt is to close at the program's end; true when it was shown.
     bool closeMicroRest();
     bool microRestShown() const { return m_microShown; }
