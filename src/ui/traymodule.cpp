@@ -1,5 +1,6 @@
 #include "traymodule.h"
 
+#include "platform/notifications.h"
 #include "ui/trayicon.h"
 
 #include <QGuiApplication>
@@ -20,12 +21,32 @@ void TrayModule::AddTrayIcon(QWidget *owner, QMenu *menu)
 {
     RemoveTrayIcon();
     m_owner = owner;
-    m_icon = new QSystemTrayIcon(m_face ? TrayIconFor(*m_face) : owner ? owner->windowIcon() : QIcon(), this);
+    m_menu = menu;
+    m_wanted = true;
+    if (!noAreaForIcons())
+        makeIcon();
+}
+
+bool TrayModule::noAreaForIcons() const
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    // A question on the bus: asked again at most every few seconds.
+    if (!m_areaAsked.isValid() || m_areaAsked.hasExpired(AreaAskGapMs)) {
+        m_areaAsked.start();
+        m_noArea = !StatusNotifierHostPresent();
+    }
+    return m_noArea;
+}
+
+void TrayModule::makeIcon()
+{
+    m_icon = new QSystemTrayIcon(m_face ? TrayIconFor(*m_face) : m_owner ? m_owner->windowIcon() : QIcon(), this);
     m_icon->setObjectName(QStringLiteral("trayIcon"));
     // The context menu is the portable way to a right-click menu at the
     // pointer: Qt opens it itself on every platform and tray protocol.
-    if (menu)
-        m_icon->setContextMenu(menu);
+    if (m_menu)
+        m_icon->setContextMenu(m_menu);
     if (!m_tip.text().isEmpty())
         m_icon->setToolTip(m_tip.text());
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayModule::onActivated);
@@ -52,6 +73,7 @@ void TrayModule::SetTrayFace(const TrayFace &face)
 
 void TrayModule::RemoveTrayIcon()
 {
+    m_wanted = false;
     if (!m_icon)
         return;
     m_icon->hide();
@@ -70,6 +92,11 @@ bool TrayModule::ShowMessage(const QString &title, const QString &text)
 
 bool TrayModule::available() const
 {
+    if (m_wanted && !m_icon) {
+        if (noAreaForIcons())
+            return false;
+        const_cast<TrayModule *>(this)->makeIcon();
+    }
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 

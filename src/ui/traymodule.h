@@ -3,6 +3,7 @@
 #include "logic/tray/trayface.h"
 #include "logic/tray/traylogic.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -52,8 +53,19 @@ signals:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    // Natively on Wayland, where no notification area takes icons (no
+    // StatusNotifierWatcher on the bus), Qt's icon would fall back on the X11
+    // tray protocol, which cannot work there (and warns that it cannot):
+    // the icon is made once an area is there, when available() is asked.
+    bool noAreaForIcons() const;
+    void makeIcon();
 
     QPointer<QWidget> m_owner;
+    QPointer<QMenu> m_menu;
+    static constexpr qint64 AreaAskGapMs = 5000;
+    mutable QElapsedTimer m_areaAsked;
+    mutable bool m_noArea = false;
+    bool m_wanted = false; // AddTrayIcon was asked, RemoveTrayIcon not since
     QSystemTrayIcon *m_icon = nullptr;
     TrayTip m_tip;
     std::optional<TrayFace> m_face;

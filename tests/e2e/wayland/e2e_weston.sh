@@ -35,5 +35,7 @@ window_shown() {
 wait_until window_shown || fail "no main window on the screen: $(cat "$WORK/program.log" "$WORK/scene.txt")"
 sleep 2
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended: $(cat "$WORK/program.log")"
-! grep -qi "segmentation\|fatal" "$WORK/program.log" || fail "the program complained: $(cat "$WORK/program.log")"
+# A normal start says nothing (no tray protocol that cannot work here).
+! grep -qi "segmentation\|fatal\|QObject::connect" "$WORK/program.log" ||
+  fail "the program complained: $(cat "$WORK/program.log")"
 echo "1 passed, 0 failed"
