@@ -9,13 +9,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 remindwarningform::remindwarningform(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("remindwarningform"));
     setWindowTitle(tr("Quellmor电脑版|提醒预告"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Shown without taking the keyboard; a click into it, or a switch to
+    // it, gives it the keyboard, and Tab then reaches its buttons, as on the
+    // micro-rest prompt.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(WindowSize);
@@ -36,7 +40,9 @@ remindwarningform::remindwarningform(QWidget *parent)
     comClose->setFlat(true);
     comClose->setFixedSize(20, 20);
     for (QPushButton *button : {comPostpone, comClose})
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::StrongFocus);
+    // Escape closes it, as its ×.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, comClose, &QPushButton::click);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 6, 8);

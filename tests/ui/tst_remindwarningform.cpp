@@ -29,10 +29,7 @@ private Q_SLOTS:
         note->showNote();
         QVERIFY(QTest::qWaitForWindowExposed(note));
         QCOMPARE(note->pos(), remindwarningform::PlaceOn(QGuiApplication::primaryScreen()->geometry()));
-        QVERIFY(note->windowFlags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(note->testAttribute(Qt::WA_ShowWithoutActivating));
-        for (QPushButton *button : note->findChildren<QPushButton *>())
-            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QVERIFY(note->labText->text().contains(QStringLiteral("1 分钟")));
         // Whether the window system leaves the keyboard where it was: the
         // offscreen platform activates every window it shows, so this part
@@ -44,16 +41,27 @@ private Q_SLOTS:
         }
         QTest::qWait(300);
         QCOMPARE(QApplication::activeWindow(), &other);
-        // A real click on its text, through the window manager, leaves the
-        // keyboard where it was too; the keys typed go on arriving there.
+        // The keys typed go on arriving where they did.
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abc ")}) == 0);
+        QTRY_COMPARE(other.text(), QStringLiteral("abc "));
+        // A real click on its text, through the window manager, gives it the
+        // keyboard: Tab reaches 推迟 5 分钟, and Space presses it.
+        QSignalSpy postponed(note.data(), &remindwarningform::postponeRequested);
         const QPoint text = note->labText->mapToGlobal(note->labText->rect().center());
         QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
                                   {QStringLiteral("mousemove"), QString::number(text.x()), QString::number(text.y()),
                                    QStringLiteral("click"), QStringLiteral("1")}) == 0);
-        QTest::qWait(300);
-        QCOMPARE(QApplication::activeWindow(), &other);
-        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("abc ")}) == 0);
-        QTRY_COMPARE(other.text(), QStringLiteral("abc "));
+        QTRY_COMPARE(QApplication::activeWindow(), note.data());
+        QTRY_VERIFY(QApplication::focusWidget() == note->comPostpone || QApplication::focusWidget() == note->comClose);
+        for (int tab = 0; tab < 2 && QApplication::focusWidget() != note->comPostpone; ++tab) {
+            QWidget *before = QApplication::focusWidget();
+            QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")}) == 0);
+            QTRY_VERIFY(QApplication::focusWidget() != before);
+        }
+        QCOMPARE(QApplication::focusWidget(), note->comPostpone);
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}) == 0);
+        QTRY_COMPARE(postponed.count(), 1);
+        QCOMPARE(other.text(), QStringLiteral("abc "));
         delete note;
     }
 
