@@ -6,6 +6,7 @@
 #include "ui/songfont.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -103,6 +104,9 @@ QPoint microrestform::PlaceOn(const QRect &screen)
 
 void microrestform::showPrompt()
 {
+    // Where the pointer rests now: a prompt that comes under it is not one
+    // the user moved onto.
+    m_pointerAtShow = QCursor::pos();
     setWindowOpacity(0.0);
     show();
     raise();
@@ -123,7 +127,9 @@ void microrestform::dismiss()
 
 void microrestform::tick()
 {
-    if (m_ended || m_held)
+    if (!m_pointerMoved && m_under && QCursor::pos() != m_pointerAtShow)
+        m_pointerMoved = true;
+    if (m_ended || held())
         return;
     if (--m_left > 0) {
         labLeft->setText(QString::number(m_left));
@@ -210,13 +216,18 @@ void microrestform::keyPressEvent(QKeyEvent *event)
 
 void microrestform::enterEvent(QEnterEvent *event)
 {
-    // Looking at the prompt is no far gaze: the count holds meanwhile.
-    m_held = true;
+    // Looking at the prompt is no far gaze: the count holds meanwhile, once
+    // the user moved the pointer onto it (not while a pointer left resting
+    // where the prompt came lies under it).
+    m_under = true;
+    if (event->globalPosition().toPoint() != m_pointerAtShow)
+        m_pointerMoved = true;
     QWidget::enterEvent(event);
 }
 
 void microrestform::leaveEvent(QEvent *event)
 {
-    m_held = false;
+    m_under = false;
+    m_pointerMoved = true; // it moved, off the prompt
     QWidget::leaveEvent(event);
 }

@@ -33,7 +33,7 @@ public:
     // One second of the countdown; driven by Tim.
     void tick();
     int secondsLeft() const { return m_left; }
-    bool held() const { return m_held; }
+    bool held() const { return m_under && m_pointerMoved; }
     // Where it sits on a screen of this geometry.
     static QPoint PlaceOn(const QRect &screen);
 
@@ -67,7 +67,9 @@ private:
     void fadeOut();
 
     int m_left;
-    bool m_held = false;
+    bool m_under = false;        // the pointer is over the prompt
+    bool m_pointerMoved = false; // it moved since the prompt came
+    QPoint m_pointerAtShow;
     bool m_ended = false;
     bool m_painted = false;
     QPropertyAnimation *m_fade = nullptr;

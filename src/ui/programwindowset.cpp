@@ -98,6 +98,11 @@ microrestform *ProgramWindowSet::microRestPrompt() const
     return m_micro;
 }
 
+remindwarningform *ProgramWindowSet::remindWarning() const
+{
+    return m_warning;
+}
+
 configform *ProgramWindowSet::settingsDialog() const
 {
     return m_config;
@@ -355,7 +360,18 @@ void ProgramWindowSet::showRemindWarning(bool shown)
     connect(m_warning, &remindwarningform::postponeRequested, this,
             fromUser([this] { m_controller->WarningAnswered(true); }));
     connect(m_warning, &remindwarningform::dismissed, this, fromUser([this] { m_controller->WarningAnswered(false); }));
+    stackAboveCornerWindows(m_warning, m_micro);
     m_warning->showNote();
+}
+
+void ProgramWindowSet::stackAboveCornerWindows(QWidget *window, QWidget *other)
+{
+    // Two notes of the corner at once (the note before a reminder and a
+    // micro-rest prompt): the later one stands above the other, never over it.
+    if (!other || !other->isVisible())
+        return;
+    constexpr int Gap = 8;
+    window->move(window->x(), other->frameGeometry().top() - Gap - window->frameGeometry().height());
 }
 
 void ProgramWindowSet::showMicroRest(bool shown)
@@ -376,6 +392,7 @@ void ProgramWindowSet::showMicroRest(bool shown)
     connect(m_micro, &microrestform::skipped, this, fromUser([this] { m_controller->MicroRestEnded(End::Skipped); }));
     connect(m_micro, &microrestform::chartRequested, this,
             fromUser([this] { m_controller->MicroRestEnded(End::Chart); }));
+    stackAboveCornerWindows(m_micro, m_warning);
     m_micro->showPrompt();
 }
 

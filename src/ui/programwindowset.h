@@ -78,6 +78,7 @@ public:
     showform *chartWindow() const { return m_chart; }
     startboxform *reminderPopup() const;
     microrestform *microRestPrompt() const;
+    remindwarningform *remindWarning() const;
     configform *settingsDialog() const;
     aboutus *aboutBox() const;
     QWidget *historyWindow() const;
@@ -125,6 +126,7 @@ private:
     // will not hide or give the keyboard (the tray icon's attention, the
     // main window restored behind the user's windows).
     void remindWithoutNotice();
+    void stackAboveCornerWindows(QWidget *window, QWidget *other);
     bool m_reminderUnseen = false; // its notification failed, and it was not answered since
     void microRestTaken();
     void openSettings();

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 #include <QTimer>
 
 // The micro-rest prompt on Qt's offscreen platform: shown without taking
@@ -29,10 +31,10 @@ void ClickLink(QLabel *label)
     emit label->linkActivated(QStringLiteral("#"));
 }
 
-void Hover(QWidget *w, bool enter)
+void Hover(QWidget *w, bool enter, std::optional<QPoint> global = std::nullopt)
 {
     if (enter) {
-        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), global ? QPointF(*global) : w->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(w, &e);
     } else {
         QEvent e(QEvent::Leave);
@@ -107,6 +109,31 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(QApplication::activeWindow(), m_other.get());
         delete form;
+    }
+
+    // A prompt that comes under a pointer left resting there holds
+    // nothing: it counts down and ends; a move onto it holds it.
+    void restingPointerHoldsNothing()
+    {
+        QPointer<microrestform> form = new microrestform(20);
+        QSignalSpy taken(form.data(), &microrestform::taken);
+        form->showPrompt();
+        form->Tim->stop();
+        const QPoint resting = QCursor::pos();
+        Hover(form, true, resting);
+        QVERIFY(!form->held());
+        for (int i = 0; i < 5; ++i)
+            form->tick();
+        QCOMPARE(form->secondsLeft(), 15);
+        Hover(form, false);
+        Hover(form, true, resting + QPoint(3, 0));
+        QVERIFY(form->held());
+        form->tick();
+        QCOMPARE(form->secondsLeft(), 15);
+        Hover(form, false);
+        for (int i = 0; i < 15; ++i)
+            form->tick();
+        QCOMPARE(taken.count(), 1);
     }
 
     // Twenty seconds down, then it says taken once and closes by itself;

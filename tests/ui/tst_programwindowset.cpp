@@ -1,6 +1,7 @@
 #include "logic/remind/restscheduler.h"
 #include "support/fakenotifications.h"
 #include "support/windowedprogram.h"
+#include "ui/remindwarningform.h"
 #include "ui/mainform.h"
 #include "ui/microrestform.h"
 #include "ui/showform.h"
@@ -303,6 +304,45 @@ private Q_SLOTS:
         QCOMPARE(r.notices.count, 2);
         QVERIFY(r.notices.shown);
         QCOMPARE(Keys(r.notices.shown->actions).first(), QStringLiteral("default"));
+    }
+
+    // The note before a reminder and a micro-rest prompt at once, in
+    // either order: they stand one above the other in the corner, never
+    // over each other.
+    void cornerNotesStack_data()
+    {
+        QTest::addColumn<bool>("warningFirst");
+        QTest::newRow("note, then prompt") << true;
+        QTest::newRow("prompt, then note") << false;
+    }
+    void cornerNotesStack()
+    {
+        QFETCH(bool, warningFirst);
+        Program p(X11, Program::MicroRestsOn, "warnbefore=True\r\n");
+        p.controller->Load(true);
+        p.windows->setHeartbeat(false);
+        if (warningFirst)
+            p.windows->showRemindWarning(true);
+        p.windows->showMicroRest(true);
+        if (!warningFirst)
+            p.windows->showRemindWarning(true);
+        QWidget *note = p.windows->remindWarning();
+        QWidget *prompt = p.windows->microRestPrompt();
+        QVERIFY(note && prompt);
+        QTRY_VERIFY(note->isVisible() && prompt->isVisible());
+        QVERIFY2(!note->frameGeometry().intersects(prompt->frameGeometry()),
+                 qPrintable(QStringLiteral("note %1,%2 %3x%4; prompt %5,%6 %7x%8")
+                                .arg(note->x())
+                                .arg(note->y())
+                                .arg(note->width())
+                                .arg(note->height())
+                                .arg(prompt->x())
+                                .arg(prompt->y())
+                                .arg(prompt->width())
+                                .arg(prompt->height())));
+        QWidget *later = warningFirst ? prompt : note;
+        QWidget *earlier = warningFirst ? note : prompt;
+        QVERIFY(later->frameGeometry().bottom() < earlier->frameGeometry().top());
     }
 
     // A reminder that falls due while a micro-rest's notification is up
