@@ -75,6 +75,10 @@ bool WindowManagerIgnoresPlaces()
 
 WindowReach DesktopWindowReach()
 {
+    // Corner windows not through XWayland either: the compositor's window
+    // manager gives the keyboard to the windows it maps (sway focuses every
+    // new one), so one would take what the user types. A window already
+    // mapped is still raised and restored there as on X11.
     const bool wayland = OnWaylandPlatform();
-    return {.comeForward = !wayland, .cornerWindows = !wayland};
+    return {.comeForward = !wayland, .cornerWindows = !wayland && !OnXWayland()};
 }

@@ -27,7 +27,8 @@ struct WindowReach
     bool comeForward = true;
     // A small window can stand in a corner above the others without the
     // keyboard (X11, Windows). On Wayland only a compositor's layer shell
-    // places one so; this program draws none there.
+    // places one so; this program draws none there, nor through XWayland,
+    // whose window manager gives the keyboard to what it maps.
     bool cornerWindows = true;
 };
 WindowReach DesktopWindowReach();

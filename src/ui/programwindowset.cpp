@@ -180,8 +180,9 @@ void ProgramWindowSet::programStarted()
 
 void ProgramWindowSet::presentMain(Present how, Focus focus)
 {
-    const bool restore = how == Present::Restored || how == Present::RestoredInFront;
-    const bool inFront = how == Present::InFront || how == Present::RestoredInFront;
+    const bool reminding = how == Present::Reminding;
+    const bool restore = how == Present::Restored || how == Present::RestoredInFront || reminding;
+    const bool inFront = how == Present::InFront || how == Present::RestoredInFront || reminding;
     // Asked for by the user, or while the user is in one of the program's
     // windows, the main window may take the keyboard; otherwise the program
     // brings it forward of its own accord, which it does only to remind.
@@ -193,7 +194,10 @@ void ProgramWindowSet::presentMain(Present how, Focus focus)
     const bool userHere = QGuiApplication::applicationState() == Qt::ApplicationActive && active &&
                           active->isVisible() && active->isActiveWindow();
     const bool ownAccord = inFront && m_userAsking == 0 && !userHere;
-    if (ownAccord && !m_deps.reach.comeForward && m_main->isVisible() && notifyReminder()) {
+    // Where a window that comes up may take the keyboard (Wayland, and
+    // XWayland's window manager), a reminder is the desktop's notification.
+    const bool notifyRather = !m_deps.reach.comeForward || !m_deps.reach.cornerWindows;
+    if (ownAccord && reminding && notifyRather && m_main->isVisible() && notifyReminder()) {
         // It stays where it is; the notification offers to bring it.
     } else if (ownAccord) {
         comeForwardQuietly(restore);

@@ -96,9 +96,9 @@ public:
     void presentMain(Present how, Focus control) override
     {
         shown = true;
-        if (how == Present::Restored || how == Present::RestoredInFront)
+        if (how == Present::Restored || how == Present::RestoredInFront || how == Present::Reminding)
             minimized = false;
-        if (how == Present::InFront || how == Present::RestoredInFront)
+        if (how == Present::InFront || how == Present::RestoredInFront || how == Present::Reminding)
             active = QStringLiteral("main");
         if (control != Focus::None)
             focus = control == Focus::Start ? QStringLiteral("comStart") : QStringLiteral("ComHide");

@@ -285,7 +285,7 @@ void ProgramController::PopupOpenMain()
 void ProgramController::remind()
 {
     if (m_windows.seen().mainShown) {
-        m_windows.presentMain(Present::RestoredInFront, Focus::Start);
+        m_windows.presentMain(Present::Reminding, Focus::Start);
         m_windows.showReminderNote(m_deps.clock.now());
     } else {
         m_windows.showReminder(true);

@@ -38,6 +38,12 @@ public:
         InFront,         // shown as it was left, raised and given the keyboard
         Restored,        // shown and not minimized, where it stands among the windows
         RestoredInFront, // shown, not minimized, raised and given the keyboard
+        // A reminder: as RestoredInFront where the user asked for it (is in
+        // one of the program's windows); of the program's own accord, shown
+        // and not minimized without the keyboard, or, where the window cannot
+        // come forward (Wayland), left as it is while the desktop's
+        // notification says it.
+        Reminding,
     };
     // The control that takes the focus then.
     enum class Focus { None, Start, Hide }; // comStart, ComHide
