@@ -97,6 +97,8 @@ startboxform::startboxform(const AppState &state, const QString &programFolder, 
 
     Label2 = MakeLabel(this, "Label2", QStringLiteral("×"), QRect(242, 5, 11, 11));
     Label2->setAlignment(Qt::AlignCenter);
+    // Some CJK fonts draw the mark full width: smaller then, in its place.
+    FitWidth(Label2, QStringLiteral("×"));
     Label2->setMouseTracking(true);
     Label2->installEventFilter(this);
     {
