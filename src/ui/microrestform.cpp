@@ -38,8 +38,11 @@ QLabel *MakeLink(QWidget *parent, const char *name, const QString &text, const Q
 
 QRect PrimaryScreenRect()
 {
+    // The primary screen holds the taskbar's notification area; its work
+    // area keeps the prompt off the taskbar.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(QPoint(0, 0), microrestform::WindowSize);
+    return screen ? CornerArea(screen->geometry(), screen->availableGeometry(), microrestform::WindowSize)
+                  : QRect(QPoint(0, 0), microrestform::WindowSize);
 }
 } // namespace
 

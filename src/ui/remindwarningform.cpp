@@ -60,7 +60,8 @@ remindwarningform::remindwarningform(QWidget *parent)
     });
 
     const QScreen *screen = QGuiApplication::primaryScreen();
-    move(PlaceOn(screen ? screen->geometry() : QRect(QPoint(0, 0), WindowSize)));
+    move(PlaceOn(screen ? CornerArea(screen->geometry(), screen->availableGeometry(), WindowSize)
+                        : QRect(QPoint(0, 0), WindowSize)));
 }
 
 QPoint remindwarningform::PlaceOn(const QRect &screen)

@@ -219,6 +219,9 @@ void startboxform::setCloseMarkLit(bool lit)
 
 QRect startboxform::primaryScreenRect()
 {
+    // The work area of the screen that holds the taskbar's notification
+    // area: never over the taskbar.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(QPoint(0, 0), PopupClock::WindowSize);
+    return screen ? CornerArea(screen->geometry(), screen->availableGeometry(), PopupClock::WindowSize)
+                  : QRect(QPoint(0, 0), PopupClock::WindowSize);
 }

@@ -31,6 +31,27 @@ QPoint PopupCorner(const QRect &screen, QSize window)
     return {LeftFor(screen, window), TopFor(screen, window, BottomGap)};
 }
 
+QRect CornerArea(const QRect &screen, const QRect &workArea, QSize window)
+{
+    if (!workArea.isValid() || workArea == screen || !screen.contains(workArea))
+        return screen;
+    const int top = workArea.top() - screen.top();
+    const int bottom = screen.bottom() - workArea.bottom();
+    const int left = workArea.left() - screen.left();
+    const int right = screen.right() - workArea.right();
+    QRect area = workArea;
+    if (top > bottom && top >= left && top >= right) {
+        // Below a taskbar at the top: an area whose bottom-right corner puts
+        // the window that far below the work area's top edge as it would
+        // stand above a bottom one.
+        area.setHeight(window.height() + BottomGap + (BottomGap - BottomGapAtLoad));
+    } else if (left > bottom && left > right && left > top) {
+        // Beside one on the left: likewise from the work area's left edge.
+        area.setWidth(window.width() + 2 * RightGap);
+    }
+    return area;
+}
+
 PopupClock::PopupClock(const AppState &state)
     : m_state(state)
 {}

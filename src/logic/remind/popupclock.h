@@ -14,6 +14,16 @@ struct AppState;
 // takes the same corner).
 QPoint PopupCorner(const QRect &screen, QSize window);
 
+// The area that the corner windows (the pop-up, the note before a reminder,
+// the micro-rest prompt) are placed in, as PopupCorner and PopupClock place
+// them in a screen: the whole screen where nothing of it is reserved (the
+// design's place), else its work area, so that no corner window stands over
+// a taskbar or panel. The corner is the one beside the taskbar's
+// notification area: bottom-right above a taskbar at the bottom (or the
+// right), top-right below one at the top, bottom-left beside one on the
+// left; a window of the given size lands there with the same gaps.
+QRect CornerArea(const QRect &screen, const QRect &workArea, QSize window);
+
 // Placement and countdown of the reminder pop-up, ticked every 100 ms. It
 // sits in the bottom-right corner of the whole primary screen (not the work
 // area): 15 pixels above the bottom edge when it opens, 36 from the second

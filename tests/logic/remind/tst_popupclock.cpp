@@ -14,6 +14,8 @@ private slots:
     void placement_data();
     void placement();
     void followsScreenSizeChange();
+    void cornerAboveTheTaskbar_data();
+    void cornerAboveTheTaskbar();
     void countdownCaptionsAndCloseOnTick1800();
     void autoHideOffNeverCloses();
     void autoHideSwitchedOffWhileOpen();
@@ -47,6 +49,46 @@ void TestPopupClock::placement()
     QCOMPARE(clock.tick(screen).position, fromTick2);
     for (int i = 0; i < 50; ++i)
         QCOMPARE(clock.tick(screen).position, fromTick2);
+}
+
+// The corner windows stand in the work area, in the corner beside the
+// taskbar's notification area, never over the taskbar: at load and settled.
+void TestPopupClock::cornerAboveTheTaskbar_data()
+{
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QString>("corner"); // where the settled pop-up stands
+    QTest::newRow("nothing reserved: the design's place") << FullHd << "bottom-right";
+    QTest::newRow("Windows 10 taskbar, 40 px") << QRect(0, 0, 1920, 1040) << "bottom-right";
+    QTest::newRow("Windows 11 taskbar, 48 px") << QRect(0, 0, 1920, 1032) << "bottom-right";
+    QTest::newRow("taskbar at the top") << QRect(0, 48, 1920, 1032) << "top-right";
+    QTest::newRow("taskbar on the left") << QRect(62, 0, 1858, 1080) << "bottom-left";
+    QTest::newRow("taskbar on the right") << QRect(0, 0, 1858, 1080) << "bottom-right";
+    QTest::newRow("panels at the top and bottom") << QRect(0, 27, 1920, 1023) << "bottom-right";
+}
+
+void TestPopupClock::cornerAboveTheTaskbar()
+{
+    QFETCH(QRect, workArea);
+    QFETCH(QString, corner);
+    const QRect area = CornerArea(FullHd, workArea, PopupClock::WindowSize);
+    AppState state;
+    PopupClock clock(state);
+    const QRect atLoad(clock.load(area), PopupClock::WindowSize);
+    clock.tick(area);
+    const QRect settled(clock.tick(area).position, PopupClock::WindowSize);
+    for (const QRect &at : {atLoad, settled})
+        QVERIFY2(workArea.contains(at), qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    QCOMPARE(QRect(PopupCorner(area, PopupClock::WindowSize), PopupClock::WindowSize), settled);
+    if (workArea == FullHd)
+        QCOMPARE(settled.topLeft(), QPoint(1658, 848));
+    const QPoint middle = workArea.center();
+    QCOMPARE(settled.center().y() > middle.y(), corner.startsWith(QLatin1String("bottom")));
+    QCOMPARE(settled.center().x() > middle.x(), corner.endsWith(QLatin1String("right")));
+    // Near its corner: within 60 pixels of the work area's edges.
+    QVERIFY(corner.startsWith(QLatin1String("bottom")) ? workArea.bottom() - settled.bottom() <= 60
+                                                        : settled.top() - workArea.top() <= 60);
+    QVERIFY(corner.endsWith(QLatin1String("right")) ? workArea.right() - settled.right() <= 60
+                                                     : settled.left() - workArea.left() <= 60);
 }
 
 void TestPopupClock::followsScreenSizeChange()
