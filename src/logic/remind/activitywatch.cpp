@@ -66,9 +66,10 @@ void ActivityWatch::readIdle(const QDateTime &now, qint64 breakSeconds, bool idl
     }
     const bool belowBreak = m_idle && *m_idle < breakSeconds && !m_lockedSince.isValid();
     if (belowBreak && m_idleWatchedFor == 0) {
-        const bool watched = m_activity->idle.watchIdle(breakSeconds, [this] {
+        const bool watched = m_activity->idle.watchIdle(breakSeconds, [this, breakSeconds] {
             m_idleWatchedFor = 0;
             m_idleReached = true;
+            m_idleReachedFor = breakSeconds;
         });
         m_idleWatchedFor = watched ? breakSeconds : 0;
     }
@@ -137,8 +138,9 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
         returned = std::exchange(m_returned, false);
         // The idle alarm rang, or was set for another break length: the
         // idle time is read now.
-        const bool alarmNews = std::exchange(m_idleReached, false) ||
-                               (m_idleWatchedFor != 0 && m_idleWatchedFor != rules.breakSeconds);
+        const bool alarmRang = std::exchange(m_idleReached, false);
+        const bool breakReached = alarmRang && std::exchange(m_idleReachedFor, 0) == rules.breakSeconds;
+        const bool alarmNews = alarmRang || (m_idleWatchedFor != 0 && m_idleWatchedFor != rules.breakSeconds);
         if (returned && wasResting && slept == 0) {
             m_nextIdleRead = now.addSecs(1);
         } else {
@@ -153,6 +155,11 @@ void ActivityWatch::observe(const QDateTime &now, qint64 secondsToDue, const Rem
         situation.idleSeconds = m_idle;
         if (m_lockedSince.isValid())
             situation.absentSeconds = std::max(slept, m_lockedSince.secsTo(now));
+        // The desktop said the idle time reached the break length, and the
+        // user was back before the program could read it (a busy machine):
+        // a rest all the same.
+        if (breakReached && m_idle && *m_idle < rules.breakSeconds)
+            situation.absentSeconds = std::max(situation.absentSeconds, rules.breakSeconds);
     } else {
         m_idle.reset();
         m_lockedSince = QDateTime();

@@ -120,4 +120,5 @@ private:
     // it will not), and it told, since the last wake.
     qint64 m_idleWatchedFor = 0;
     bool m_idleReached = false;
+    qint64 m_idleReachedFor = 0; // the length the alarm rang for
 };

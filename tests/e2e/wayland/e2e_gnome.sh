@@ -269,7 +269,7 @@ back=$SECONDS
 echo "c: idle ${idle_before} ms before the user came back, $((back - chart_ended)) s after the chart"
 # Without the break, the next reminder came 30 s after the chart's end.
 while ((SECONDS < chart_ended + 30 + 8)); do
-  (($(grep -c 'member=Notify' "$WORK/bus.log") == notices_before)) || fail "a reminder came after a minute away"
+  (($(grep -c 'member=Notify' "$WORK/bus.log") == notices_before)) || fail "a reminder came after a minute away: $(cat "$WORK/program.log"; grep -A12 "member=Notify" "$WORK/bus.log" | tail -n 40)"
   sleep 0.5
 done
 echo "c: the minute away counted as a break: no reminder in the $((SECONDS - back)) s after the return"

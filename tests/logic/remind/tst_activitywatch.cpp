@@ -238,6 +238,27 @@ private Q_SLOTS:
         }
     }
 
+    // The desktop's alarm rang at the break length, but the program woke for
+    // it only after the user was back (a busy machine): the break counts
+    // all the same, once.
+    void breakToldLateStillCounts()
+    {
+        Rig rig;
+        rig.activity.tellsIdle = true;
+        rig.activity.tellsLock = true;
+        rig.tick();
+        rig.typing = false;
+        rig.clock.advance(Rules.breakSeconds);
+        QVERIFY(rig.activity.ringIdleAlarm());
+        rig.activity.input(); // back before the wake
+        rig.clock.advance(1);
+        RemindSituation s;
+        rig.watch.observe(rig.clock.now(), 3000, Rules, s);
+        QCOMPARE(s.absentSeconds, Rules.breakSeconds);
+        QCOMPARE(s.idleSeconds, std::optional<qint64>(1));
+        QCOMPARE(rig.tick().absentSeconds, 0);
+    }
+
     // A desktop that tells of the lock and of the idle time reaching the
     // break length: at the keyboard nothing is asked after the first look,
     // and no read is due; the lock is seen on the wake its news causes and
