@@ -13,6 +13,7 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QDBusPendingCallWatcher>
 #include <QTest>
 #include <QTimer>
 
@@ -524,6 +525,12 @@ private Q_SLOTS:
         QVERIFY(monitor->watchReturn([&told] { ++told; }));
         QTRY_COMPARE(mutter.userActive.size(), 1);
         const uint id = mutter.userActive.first();
+        // The monitor knows the watch's number once the answer has come: a
+        // question to the same service after it is answered after it.
+        QDBusPendingCallWatcher after(QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall(MutterName, MutterPath, MutterName, QStringLiteral("GetIdletime"))));
+        QTRY_VERIFY(after.isFinished());
+        QCoreApplication::processEvents();
         monitor.reset();
         QTRY_COMPARE(mutter.removed, QList<uint>{id});
         QCOMPARE(told, 1);
