@@ -362,16 +362,16 @@ void RemoveBlockingLogFiles(const QString &path)
     const QFileInfo index(path + QStringLiteral("-shm"));
     if (log.size() > 0)
         return;
-    const auto blocks = [](const QFileInfo &f) {
-        return f.exists() && !(f.permissions() & QFileDevice::WriteOwner) &&
-               FileOwner::OwnedByCurrentUser(f.filePath());
-    };
-    if (!blocks(log) && !blocks(index))
+    const auto ours = [](const QFileInfo &f) { return f.exists() && FileOwner::OwnedByCurrentUser(f.filePath()); };
+    const bool logOurs = ours(log);
+    const bool indexOurs = ours(index);
+    const auto blocks = [](const QFileInfo &f, bool own) { return own && !(f.permissions() & QFileDevice::WriteOwner); };
+    if (!blocks(log, logOurs) && !blocks(index, indexOurs))
         return;
-    for (const QFileInfo &f : {index, log}) {
-        if (f.exists() && FileOwner::OwnedByCurrentUser(f.filePath()))
-            QFile::remove(f.filePath());
-    }
+    if (indexOurs)
+        QFile::remove(index.filePath());
+    if (logOurs)
+        QFile::remove(log.filePath());
 }
 
 // How many records the user is told of: each run is one, with its day's

@@ -23,11 +23,7 @@ make_program_copy
 start_x 1280x1024
 start_wm
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 # The accessibility bus and its registry, for this session only.
 "$LAUNCHER" --launch-immediately >"$WORK/a11y.log" 2>&1 &
 PIDS+=($!)

@@ -18,11 +18,7 @@ source "$(dirname "$0")/remindsession.sh"
 make_program_copy
 sed -i 's/^autohide=.*/autohide=False/' "$WORK/app/config.ini"
 start_x 1280x1024
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 start_wm
 start_tray_host
 

@@ -21,11 +21,7 @@ make_program_copy
 set_settings nexts=1 micromin=0 autohide=False
 start_x 1280x1024
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 WM=${3:-openbox}
 if [[ "$WM" == xfwm4 ]]; then

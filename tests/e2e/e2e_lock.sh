@@ -16,11 +16,7 @@ sed -i 's/^autohide=.*/autohide=False\nbreakmin=1/' "$WORK/app/config.ini"
 grep -q '^breakmin=1' "$WORK/app/config.ini" || fail "could not set up the settings"
 start_x 1280x1024
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 start_wm
 start_tray_host

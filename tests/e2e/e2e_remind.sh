@@ -24,12 +24,7 @@ grep -q '^breakmin=1' "$WORK/app/config.ini" || fail "could not set up the setti
 BREAK_SECONDS=65
 start_x 1280x1024
 
-# A session bus of the test's own.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 start_wm
 start_tray_host

@@ -106,6 +106,16 @@ start_wm() {
   sleep 0.5
 }
 
+# A session bus of the test's own, for the program and the stand-ins; sets
+# DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+  PIDS+=($!)
+  wait_seconds 10 test -s "$WORK/bus" || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 start_tray_host() {
   trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
     --SetDockType true --transparent false >"$WORK/trayer.log" 2>&1 &

@@ -193,6 +193,19 @@ class TestSingleInstance : public QObject
     QTemporaryDir m_cache;
 #endif
 
+    // Two starts with the program's keys: the first is guarded and listens,
+    // the second hands over to it.
+    static void DefaultKeysMeet()
+    {
+        SingleInstance first(SingleInstance::DefaultKeys());
+        QVERIFY(first.claim());
+        QVERIFY2(first.guarded(), qPrintable(first.unguardedReason()));
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        SingleInstance second(SingleInstance::DefaultKeys());
+        QVERIFY(!second.claim());
+        QVERIFY(activated.wait(2000));
+    }
+
 private Q_SLOTS:
     void secondStartAsksTheFirst()
     {
@@ -522,13 +535,9 @@ private Q_SLOTS:
         QVERIFY(SingleInstance::DefaultKey().isEmpty());
         QCOMPARE(SingleInstance::DefaultKeys().size(), 1);
 
-        SingleInstance first(SingleInstance::DefaultKeys());
-        QVERIFY(first.claim());
-        QVERIFY2(first.guarded(), qPrintable(first.unguardedReason()));
-        QSignalSpy activated(&first, &SingleInstance::activationRequested);
-        SingleInstance second(SingleInstance::DefaultKeys());
-        QVERIFY(!second.claim());
-        QVERIFY(activated.wait(2000));
+        DefaultKeysMeet();
+        if (QTest::currentTestFailed())
+            return;
         // Another home is another user's session: kept apart.
         ScopedEnv otherHome("HOME", QFile::encodeName(base.path()));
         SingleInstance other(SingleInstance::DefaultKeys());
@@ -571,13 +580,9 @@ private Q_SLOTS:
         });
         QVERIFY(squatted);
 
-        SingleInstance first(SingleInstance::DefaultKeys());
-        QVERIFY(first.claim());
-        QVERIFY2(first.guarded(), qPrintable(first.unguardedReason()));
-        QSignalSpy activated(&first, &SingleInstance::activationRequested);
-        SingleInstance second(SingleInstance::DefaultKeys());
-        QVERIFY(!second.claim());
-        QVERIFY(activated.wait(2000));
+        DefaultKeysMeet();
+        if (QTest::currentTestFailed())
+            return;
 
         SingleInstance onlyThatName(abstract);
         QVERIFY(onlyThatName.claim());
